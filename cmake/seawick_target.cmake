@@ -1,0 +1,19 @@
+# Warnings and sanitizers for the project's own targets (never for imported ones).
+function(seawick_configure_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(SEAWICK_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# Static library of one module; sources are listed explicitly by the caller.
+function(seawick_library target)
+  add_library(${target} STATIC ${ARGN})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  seawick_configure_target(${target})
+  if(SEAWICK_SANITIZE)
+    target_link_options(${target} INTERFACE -fsanitize=address,undefined)
+  endif()
+endfunction()

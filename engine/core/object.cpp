@@ -1,0 +1,136 @@
+#include "engine/core/object.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.hpp"
+
+namespace engine {
+
+Object::Object(World& world, std::string name, uint64_t id) : world_(&world), id_(id), name_(std::move(name)) {}
+
+Object::~Object() = default;
+
+void Object::set_tag(std::string tag) {
+  if (tag == tag_) return;
+  std::string old = std::exchange(tag_, std::move(tag));
+  world_->tag_changed(*this, old);
+}
+
+bool Object::active_in_hierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_self_) return false;
+  return true;
+}
+
+void Object::set_active(bool active) {
+  if (active == active_self_ || destroyed_) return;
+  active_self_ = active;
+  world_->refresh_activation(*this);
+}
+
+void Object::set_parent(Object* parent, bool keep_world_pose) {
+  if (parent == parent_ || parent == this) return;
+  for (Object* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  Vec3 world_pos = position();
+  Quat world_rot = rotation();
+  bool was_active = active_in_hierarchy();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keep_world_pose) {
+    set_position(world_pos);
+    set_rotation(world_rot);
+  }
+  if (was_active != active_in_hierarchy()) world_->refresh_activation(*this);
+}
+
+Object& Object::root() {
+  Object* o = this;
+  while (o->parent_) o = o->parent_;
+  return *o;
+}
+
+Object* Object::find_child(std::string_view path) const {
+  const Object* current = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    const Object* next = nullptr;
+    for (Object* child : current->children_)
+      if (!child->destroyed_ && child->name_ == name) {
+        next = child;
+        break;
+      }
+    if (!next) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Object*>(current);
+}
+
+std::string Object::path() const {
+  std::string result = name_;
+  for (const Object* o = parent_; o; o = o->parent_) result = o->name_ + "/" + result;
+  return result;
+}
+
+Mat4 Object::local_to_world() const {
+  Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+               glm::scale(Mat4(1.0f), local_scale_);
+  return parent_ ? parent_->local_to_world() * local : local;
+}
+
+Vec3 Object::position() const {
+  return parent_ ? parent_->transform_point(local_position_) : local_position_;
+}
+
+Quat Object::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+}
+
+void Object::set_position(Vec3 world_position) {
+  local_position_ = parent_ ? parent_->inverse_transform_point(world_position) : world_position;
+}
+
+void Object::set_rotation(Quat world_rotation) {
+  world_rotation = glm::normalize(world_rotation);
+  local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world_rotation) : world_rotation;
+}
+
+Vec3 Object::transform_point(Vec3 local_point) const {
+  Vec3 p = local_position_ + local_rotation_ * (local_scale_ * local_point);
+  return parent_ ? parent_->transform_point(p) : p;
+}
+
+Vec3 Object::inverse_transform_point(Vec3 world_point) const {
+  Vec3 in_parent = parent_ ? parent_->inverse_transform_point(world_point) : world_point;
+  Vec3 unrotated = glm::inverse(local_rotation_) * (in_parent - local_position_);
+  auto safe = [](float s) { return s == 0.0f ? 1.0f : s; };
+  return unrotated / Vec3{safe(local_scale_.x), safe(local_scale_.y), safe(local_scale_.z)};
+}
+
+void Object::look_at(Vec3 world_target, Vec3 world_up) {
+  Vec3 dir = world_target - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  dir = glm::normalize(dir);
+  if (std::abs(glm::dot(dir, glm::normalize(world_up))) > 0.9999f) world_up = {0, 0, 1};
+  set_rotation(glm::quatLookAtLH(dir, world_up));
+}
+
+Component& Object::attach(std::unique_ptr<Component> component, int execution_order, uint8_t hooks) {
+  Component& ref = *component;
+  ref.object_ = this;
+  ref.execution_order_ = execution_order;
+  ref.hooks_ = hooks;
+  components_.push_back(std::move(component));
+  world_->attached(*this, ref);
+  return ref;
+}
+
+void Object::destroy(float delay_seconds) { world_->destroy(*this, delay_seconds); }
+
+void Object::keep_across_scenes() { root().persistent_ = true; }
+
+}  // namespace engine

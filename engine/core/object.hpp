@@ -1,0 +1,196 @@
+#pragma once
+// Objects: named, tagged nodes of a scene with a transform, children and components.
+// Destroying is deferred to the end of the frame; handles to a destroyed object read empty.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+class World;
+
+inline constexpr std::string_view kUntagged = "Untagged";
+
+class Object : public Trackable {
+ public:
+  Object(World& world, std::string name, uint64_t id);
+  ~Object() override;
+
+  World& world() const { return *world_; }
+  uint64_t id() const { return id_; }
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string tag);
+  bool compare_tag(std::string_view tag) const { return tag_ == tag; }
+
+  // Activation: active_self is the object's own flag; it is active in the hierarchy only
+  // when it and every ancestor are active.
+  bool active_self() const { return active_self_; }
+  bool active_in_hierarchy() const;
+  void set_active(bool active);
+
+  // Hierarchy. Reparenting keeps the world pose unless keep_world_pose is false.
+  Object* parent() const { return parent_; }
+  const std::vector<Object*>& children() const { return children_; }
+  void set_parent(Object* parent, bool keep_world_pose = true);
+  Object& root();
+  // Child by name or by a path of names ("A/B/C") below this object.
+  Object* find_child(std::string_view path) const;
+  // Names from the root down, joined with '/'.
+  std::string path() const;
+
+  // Transform, local (relative to the parent) and world.
+  Vec3 local_position() const { return local_position_; }
+  Quat local_rotation() const { return local_rotation_; }
+  Vec3 local_scale() const { return local_scale_; }
+  void set_local_position(Vec3 p) { local_position_ = p; }
+  void set_local_rotation(Quat r) { local_rotation_ = glm::normalize(r); }
+  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  Vec3 position() const;
+  Quat rotation() const;
+  void set_position(Vec3 world_position);
+  void set_rotation(Quat world_rotation);
+  Mat4 local_to_world() const;
+  Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+  Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+  Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+  Vec3 transform_point(Vec3 local_point) const;
+  Vec3 inverse_transform_point(Vec3 world_point) const;
+  void look_at(Vec3 world_target, Vec3 world_up = {0, 1, 0});
+
+  // Components.
+  template <class T, class... Args>
+  T& add_component(Args&&... args);
+  template <class T>
+  T* get_component() const;
+  template <class T>
+  std::vector<T*> get_components() const;
+  template <class T>
+  T* get_component_in_children(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> get_components_in_children(bool include_inactive = false) const;
+  template <class T>
+  T* get_component_in_parent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Typed message: calls (receiver.*method)(args...) on every live component of this
+  // object that implements Interface; silently nothing when none does.
+  template <class Interface, class... Params, class... Args>
+  void send(void (Interface::*method)(Params...), Args&&... args);
+
+  void destroy(float delay_seconds = 0.0f);
+  bool is_destroyed() const { return destroyed_; }
+  // Keeps this object's root alive across scene loads.
+  void keep_across_scenes();
+  bool kept_across_scenes() const { return persistent_; }
+
+ private:
+  friend class World;
+  Component& attach(std::unique_ptr<Component> component, int execution_order, uint8_t hooks);
+
+  World* world_;
+  uint64_t id_;
+  std::string name_;
+  std::string tag_{kUntagged};
+  bool active_self_ = true;
+  bool destroyed_ = false;
+  bool persistent_ = false;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 local_position_{0.0f};
+  Quat local_rotation_{kIdentityRotation};
+  Vec3 local_scale_{1.0f};
+};
+
+namespace detail {
+template <class T>
+constexpr int execution_order_of() {
+  if constexpr (requires { T::execution_order; })
+    return T::execution_order;
+  else
+    return 0;
+}
+// A class overrides a hook when &T::hook no longer names Component's own member.
+template <class T>
+constexpr uint8_t hooks_of() {
+  uint8_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) hooks |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::late_update), void (Component::*)()>) hooks |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::fixed_update), void (Component::*)()>) hooks |= kHookFixedUpdate;
+  return hooks;
+}
+}  // namespace detail
+
+template <class T, class... Args>
+T& Object::add_component(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *component;
+  attach(std::move(component), detail::execution_order_of<T>(), detail::hooks_of<T>());
+  return ref;
+}
+
+template <class T>
+T* Object::get_component() const {
+  for (auto& c : components_)
+    if (!c->is_destroyed())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::get_components() const {
+  std::vector<T*> found;
+  for (auto& c : components_)
+    if (!c->is_destroyed())
+      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+  return found;
+}
+
+template <class T>
+T* Object::get_component_in_children(bool include_inactive) const {
+  if (!include_inactive && !active_in_hierarchy()) return nullptr;
+  if (T* own = get_component<T>()) return own;
+  for (Object* child : children_)
+    if (T* found = child->get_component_in_children<T>(include_inactive)) return found;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::get_components_in_children(bool include_inactive) const {
+  std::vector<T*> found;
+  if (!include_inactive && !active_in_hierarchy()) return found;
+  found = get_components<T>();
+  for (Object* child : children_) {
+    auto more = child->get_components_in_children<T>(include_inactive);
+    found.insert(found.end(), more.begin(), more.end());
+  }
+  return found;
+}
+
+template <class T>
+T* Object::get_component_in_parent() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (T* found = o->get_component<T>()) return found;
+  return nullptr;
+}
+
+template <class Interface, class... Params, class... Args>
+void Object::send(void (Interface::*method)(Params...), Args&&... args) {
+  // Index loop: a receiver may add components while handling the message.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->is_destroyed()) continue;
+    if (auto* receiver = dynamic_cast<Interface*>(c)) (receiver->*method)(args...);
+  }
+}
+
+}  // namespace engine
