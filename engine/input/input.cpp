@@ -1,0 +1,44 @@
+#include "engine/input/input.hpp"
+
+namespace engine {
+
+float Input::axis(std::string_view name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? 0.0f : it->second;
+}
+
+void Input::set_axis(std::string_view name, float value) { axes_.insert_or_assign(std::string(name), value); }
+
+bool Input::button(std::string_view name) const { return held_.contains(name); }
+
+bool Input::button_down(std::string_view name) const { return down_now_.contains(name); }
+
+void Input::press(std::string_view name) {
+  if (held_.contains(name) && !release_next_.contains(name)) return;  // already down
+  down_next_.emplace(name);
+  held_.emplace(name);
+  release_next_.erase(std::string(name));
+}
+
+void Input::release(std::string_view name) {
+  // A press and release before the same frame must still be seen going down once.
+  if (down_next_.contains(name))
+    release_next_.emplace(name);
+  else
+    held_.erase(std::string(name));
+}
+
+void Input::tap(std::string_view name) {
+  press(name);
+  release(name);
+}
+
+void Input::frame_begin(World&) {
+  down_now_ = std::move(down_next_);
+  down_next_.clear();
+  // Buttons released since the last frame: still "down" this frame, no longer held after it.
+  for (auto& name : release_next_) held_.erase(name);
+  release_next_.clear();
+}
+
+}  // namespace engine

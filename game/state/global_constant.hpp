@@ -1,0 +1,22 @@
+#pragma once
+// Cross-scene state of one run of the program: set once at start-up, never saved, never
+// reset by a scene load. Each field is written and read directly by the components that
+// own that part of the battle or the menus.
+#include <cstdint>
+
+struct GlobalConstant {
+  GlobalConstant() = delete;
+
+  inline static bool isGameOver = false;
+  inline static bool isNextLevelCome = false;
+  inline static bool isGameSuccess = false;
+  inline static float currentHealth = 0.0f;
+  inline static int32_t TotalKill = 0;
+  inline static int32_t cashModeCash = 0;
+  inline static int32_t selectedLevel = 0;
+  inline static int32_t seletedPlayer = 0;
+  inline static int32_t missileAmmo = 0;
+  inline static int32_t healthKit = 0;
+  inline static int32_t helpCount = 0;
+  inline static int32_t watchVideoIndex = 0;
+};

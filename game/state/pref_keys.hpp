@@ -1,0 +1,43 @@
+#pragma once
+// Every key of the preference store, in one place. Keys built at run time append the
+// index in decimal without leading zeros ("Vehicle3", "Achievement2Claimed").
+#include <string>
+#include <string_view>
+
+namespace pref_keys {
+
+inline constexpr std::string_view Mode = "Mode";
+inline constexpr std::string_view Coins = "Coins";
+inline constexpr std::string_view LevelsUnlockedCareer = "LevelsUnlockedCareer";
+inline constexpr std::string_view LevelsUnlockedTime = "LevelsUnlockedTime";
+inline constexpr std::string_view LevelsUnlocked = "LevelsUnlocked";
+inline constexpr std::string_view CoinsMode = "CoinsMode";
+inline constexpr std::string_view currentItem = "currentItem";
+inline constexpr std::string_view missileAmmo = "missileAmmo";
+inline constexpr std::string_view healthKit = "healthKit";
+inline constexpr std::string_view HelpChance = "HelpChance";
+inline constexpr std::string_view SoundVolume = "SoundVolume";
+inline constexpr std::string_view Sound = "Sound";
+inline constexpr std::string_view Controls = "Controls";
+inline constexpr std::string_view QualityLevel = "QualityLevel";
+inline constexpr std::string_view PrivacyPolicy = "PrivacyPolicy";
+inline constexpr std::string_view Video2Count = "Video2Count";
+inline constexpr std::string_view Video3Count = "Video3Count";
+inline constexpr std::string_view CurrentLevel = "CurrentLevel";
+inline constexpr std::string_view CurrentVehicle = "CurrentVehicle";
+inline constexpr std::string_view AdsShow = "AdsShow";
+
+// Defaults that readers pass where the table gives one other than 0.
+inline constexpr int kHealthKitDefault = 1;
+inline constexpr float kSoundVolumeDefault = 1.0f;
+inline constexpr int kQualityLevelDefault = 3;
+
+// Last level index of each numbered mode; progress stops growing there.
+inline constexpr int kLastCareerLevel = 13;
+inline constexpr int kLastTimeAttackLevel = 14;
+
+inline std::string Vehicle(int index) { return "Vehicle" + std::to_string(index); }
+inline std::string AchievementAvailable(int index) { return "Achievement" + std::to_string(index) + "Available"; }
+inline std::string AchievementClaimed(int index) { return "Achievement" + std::to_string(index) + "Claimed"; }
+
+}  // namespace pref_keys
