@@ -34,10 +34,11 @@ void Input::tap(std::string_view name) {
 }
 
 void Input::frame_begin(World&) {
+  for (auto& name : release_after_frame_) held_.erase(name);
   down_now_ = std::move(down_next_);
   down_next_.clear();
-  // Buttons released since the last frame: still "down" this frame, no longer held after it.
-  for (auto& name : release_next_) held_.erase(name);
+  // Tapped between frames: down and held for this one frame, released after it.
+  release_after_frame_ = std::move(release_next_);
   release_next_.clear();
 }
 

@@ -35,6 +35,7 @@ class Input : public System {
   std::set<std::string, std::less<>> down_now_;
   std::set<std::string, std::less<>> down_next_;
   std::set<std::string, std::less<>> release_next_;
+  std::set<std::string, std::less<>> release_after_frame_;
 };
 
 }  // namespace engine
