@@ -1,0 +1,75 @@
+#include <algorithm>
+
+#include "engine/ui/ui.hpp"
+
+namespace engine::ui {
+
+ScreenRect compute_rect(const Object& element) {
+  const Object* parent = element.parent();
+  const Rect* rect = element.get_component<Rect>();
+  if (element.get_component<Canvas>() || !rect) {
+    // A canvas fills the reference screen; an element without a Rect takes its parent's.
+    if (element.get_component<Canvas>() || !parent) return {0, 0, kReferenceSize.x, kReferenceSize.y};
+    return compute_rect(*parent);
+  }
+  ScreenRect outer = parent ? compute_rect(*parent) : ScreenRect{0, 0, kReferenceSize.x, kReferenceSize.y};
+  float left = outer.x + outer.width * rect->anchor_min.x;
+  float right = outer.x + outer.width * rect->anchor_max.x;
+  float top = outer.y + outer.height * rect->anchor_min.y;
+  float bottom = outer.y + outer.height * rect->anchor_max.y;
+  float width = (right - left) + rect->size.x;
+  float height = (bottom - top) + rect->size.y;
+  // The pivot sits at the anchor centre plus the offset.
+  float anchor_x = left + (right - left) * rect->pivot.x;
+  float anchor_y = top + (bottom - top) * rect->pivot.y;
+  float x = anchor_x + rect->position.x - width * rect->pivot.x;
+  float y = anchor_y + rect->position.y - height * rect->pivot.y;
+  return {x, y, width, height};
+}
+
+namespace {
+
+void collect(Object& element, std::vector<Object*>& out) {
+  if (!element.active_self() || element.is_destroyed()) return;
+  out.push_back(&element);
+  for (Object* child : element.children()) collect(*child, out);
+}
+
+bool takes_touches(const Object& element) {
+  if (auto* button = element.get_component<Button>(); button && button->enabled()) return true;
+  if (auto* slider = element.get_component<Slider>(); slider && slider->enabled()) return true;
+  if (auto* image = element.get_component<Image>(); image && image->enabled() && image->raycast_target) return true;
+  if (auto* panel = element.get_component<Panel>(); panel && panel->enabled() && panel->color.a > 0.0f) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<Object*> elements_in_draw_order(const World& world) {
+  std::vector<Canvas*> canvases;
+  for (auto& o : world.objects())
+    if (!o->is_destroyed() && o->active_in_hierarchy())
+      if (auto* canvas = o->get_component<Canvas>()) canvases.push_back(canvas);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  std::vector<Object*> out;
+  for (Canvas* canvas : canvases) collect(canvas->object(), out);
+  return out;
+}
+
+Object* hit_test(const World& world, Vec2 reference_point) {
+  auto elements = elements_in_draw_order(world);
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+    if (takes_touches(**it) && compute_rect(**it).contains(reference_point)) return *it;
+  return nullptr;
+}
+
+bool is_over_interface(const World& world, Vec2 reference_point) { return hit_test(world, reference_point) != nullptr; }
+
+Button* button_at(const World& world, Vec2 reference_point) {
+  for (Object* o = hit_test(world, reference_point); o; o = o->parent())
+    if (auto* button = o->get_component<Button>()) return button;
+  return nullptr;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,186 @@
+#pragma once
+// The user-interface object model, headless: canvases at the 1280 x 720 reference size,
+// rectangles anchored in their parent, panels, text, images, buttons, sliders, horizontal
+// scroll views and layout groups, hit testing, and layouts loaded from JSON. UI elements
+// are ordinary objects (so they are shown and hidden by activation and found by path);
+// drawing them is the renderer's business, not this module's.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/core.hpp"
+
+namespace engine::ui {
+
+inline constexpr Vec2 kReferenceSize{1280.0f, 720.0f};
+
+using Color = Vec4;  // r, g, b, a in 0..1
+
+// A rectangle in reference canvas pixels, origin at the top left, y growing down.
+struct ScreenRect {
+  float x = 0, y = 0, width = 0, height = 0;
+  bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+  Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+};
+
+// Placement in the parent's rectangle. Anchors are fractions of the parent (0,0 top left);
+// with equal anchors the element has `size` and `position` offsets its pivot from the
+// anchor point; with stretched anchors `size` is added to the stretched extent.
+class Rect : public Component {
+ public:
+  Vec2 anchor_min{0.5f, 0.5f};
+  Vec2 anchor_max{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 position{0.0f, 0.0f};
+  Vec2 size{100.0f, 100.0f};
+
+  void stretch() { anchor_min = {0, 0}; anchor_max = {1, 1}; size = {0, 0}; position = {0, 0}; }
+};
+
+// The root of a UI tree; canvases draw (and take touches) by sort order.
+class Canvas : public Component {
+ public:
+  int sort_order = 0;
+};
+
+// A panel: a rectangle with an optional background colour that blocks touches.
+class Panel : public Component {
+ public:
+  Color color{0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Component {
+ public:
+  std::string text;
+  float font_size = 24.0f;
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  TextAlign align = TextAlign::Center;
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+class Image : public Component {
+ public:
+  std::shared_ptr<const Sprite> sprite;  // none: a plain rectangle of `color`
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  FillMethod fill_method = FillMethod::None;
+  float fill_amount = 1.0f;  // 0..1 of the image shown when fill_method is set
+  bool raycast_target = true;
+
+  void set_fill_amount(float amount) { fill_amount = amount < 0 ? 0 : (amount > 1 ? 1 : amount); }
+};
+
+// Click actions run in the order they were added; a button that is not interactable, or
+// not active in the hierarchy, ignores clicks.
+class Button : public Component {
+ public:
+  bool interactable = true;
+  Color normal_color{1.0f, 1.0f, 1.0f, 1.0f};
+  Color pressed_color{0.78f, 0.78f, 0.78f, 1.0f};
+  Color disabled_color{0.78f, 0.78f, 0.78f, 0.5f};
+  bool pressed = false;  // visual state while a finger or the mouse holds it
+
+  int add_listener(std::function<void()> action);
+  void remove_listener(int id);
+  void remove_all_listeners() { listeners_.clear(); }
+  size_t listener_count() const { return listeners_.size(); }
+  // Runs the click actions; false when the button cannot be clicked now.
+  bool click();
+  bool can_click() const;
+
+ private:
+  std::vector<std::pair<int, std::function<void()>>> listeners_;
+  int next_id_ = 1;
+};
+
+class Slider : public Component {
+ public:
+  float min_value = 0.0f;
+  float max_value = 1.0f;
+  bool whole_numbers = false;
+  bool interactable = true;
+
+  float value() const { return value_; }
+  float normalized_value() const;
+  // Clamps (and rounds for whole numbers); listeners hear changes only.
+  void set_value(float value);
+  void set_normalized_value(float t) { set_value(min_value + (max_value - min_value) * t); }
+  int add_listener(std::function<void(float)> action);
+
+ private:
+  float value_ = 0.0f;
+  std::vector<std::pair<int, std::function<void(float)>>> listeners_;
+  int next_id_ = 1;
+};
+
+// A horizontal scroll view: `content` is wider than the view; normalized_position 0 shows
+// its left edge, 1 its right edge.
+class ScrollView : public Component {
+ public:
+  Handle<Object> content;
+  bool horizontal = true;
+
+  float normalized_position() const { return normalized_position_; }
+  void set_normalized_position(float t);
+  // Moves the content by reference pixels (positive shows more of the right side).
+  void scroll_by(float pixels);
+  void late_update() override;  // places the content for the current position
+
+ private:
+  float normalized_position_ = 0.0f;
+};
+
+enum class LayoutDirection { Horizontal, Vertical };
+
+// Places its active children one after the other each frame (and on apply()).
+class LayoutGroup : public Component {
+ public:
+  LayoutDirection direction = LayoutDirection::Horizontal;
+  float spacing = 0.0f;
+  float padding = 0.0f;
+
+  void apply();
+  void late_update() override { apply(); }
+};
+
+// Rectangle of an element in reference canvas pixels (the canvas fills 1280 x 720).
+ScreenRect compute_rect(const Object& element);
+
+// The topmost active element under a point that takes touches (a panel with a visible
+// background, an image marked raycast_target, a button, a slider); nullptr when none.
+Object* hit_test(const World& world, Vec2 reference_point);
+bool is_over_interface(const World& world, Vec2 reference_point);
+// The button that a touch at this point would click (the hit element or its ancestor).
+Button* button_at(const World& world, Vec2 reference_point);
+
+// Every UI element in drawing order (canvases by sort order, then depth first), active ones only.
+std::vector<Object*> elements_in_draw_order(const World& world);
+
+// Building helpers: each creates a child object with a Rect and the named widget.
+struct Placement {
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 position{0.0f, 0.0f};
+  Vec2 size{100.0f, 100.0f};
+  Vec2 pivot{0.5f, 0.5f};
+};
+Object& make_canvas(World& world, std::string name, int sort_order = 0);
+Object& make_element(Object& parent, std::string name, const Placement& placement);
+Object& make_panel(Object& parent, std::string name, const Placement& placement, Color color = {0, 0, 0, 0});
+Text& make_text(Object& parent, std::string name, const Placement& placement, std::string text, float font_size = 24.0f);
+Image& make_image(Object& parent, std::string name, const Placement& placement, Color color = {1, 1, 1, 1});
+Button& make_button(Object& parent, std::string name, const Placement& placement, std::string label = "");
+Slider& make_slider(Object& parent, std::string name, const Placement& placement, float min_value, float max_value);
+ScrollView& make_scroll_view(Object& parent, std::string name, const Placement& placement, float content_width);
+
+// Builds the elements described by a JSON layout under `parent`. Faults are logged as
+// "source: json-path: message" and make it return false (elements built so far stay).
+// Node: {"name", "type": "element|panel|text|image|button|slider|scroll|layout",
+//        "anchor": [x,y] | "anchor_min"/"anchor_max", "pivot", "pos", "size",
+//        "color": [r,g,b,a], "text", "font_size", "align", "active", "children": [...]}.
+bool load_layout(Object& parent, std::string_view json_text, std::string_view source_name);
+
+}  // namespace engine::ui
