@@ -1,0 +1,16 @@
+#pragma once
+// CameraShake: the short shake of the battle camera rig that goes with every death. The
+// rig's follow component is paused while the rig is being shaken.
+#include "engine/core/core.hpp"
+
+class CameraShake : public engine::Component {
+ public:
+  inline static engine::Handle<CameraShake> Instance;
+
+  // The camera-follow component that normally moves the rig; optional.
+  engine::Handle<engine::Component> cameraMotion;
+
+  void start() override;
+  // Runs as a routine of whichever component starts it.
+  engine::Routine Shake(float duration, float magnitude);
+};
