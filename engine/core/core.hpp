@@ -2,6 +2,7 @@
 // Engine core: objects, components and their lifecycle, scenes, time, routines, delayed
 // calls, weak handles, the seeded random source and the log. Knows nothing of naval
 // rules, drawing, physics or storage; those are other modules and reach it as services.
+#include "engine/core/app_control.hpp"
 #include "engine/core/app_paths.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"

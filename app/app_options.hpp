@@ -1,0 +1,24 @@
+#pragma once
+// What the command line asked for.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct AppOptions {
+  bool headless = false;
+  std::filesystem::path data_dir;
+  std::filesystem::path content_dir;
+  uint64_t seed = 1;
+  std::string scene;
+  std::optional<int64_t> frames;
+  std::optional<double> sim_seconds;
+  std::filesystem::path script;
+  std::filesystem::path dump_state;
+  std::filesystem::path screenshot;
+  bool autopilot = false;
+  bool check_content = false;
+};
+
+// Runs the game as asked; returns the process exit code.
+int RunGame(const AppOptions& options);

@@ -1,0 +1,36 @@
+// The seawick executable: parses the command line and runs the game.
+#include <CLI/CLI.hpp>
+
+#include "app/app_options.hpp"
+#include "engine/platform/prefs.hpp"
+
+int main(int argc, char* argv[]) {
+  CLI::App cli{"Seawick: naval combat on open water."};
+  cli.set_version_flag("--version", std::string("seawick ") + SEAWICK_VERSION);
+  AppOptions options;
+  std::string data_dir, content_dir, script, dump, screenshot;
+  int64_t frames = -1;
+  double sim_seconds = -1;
+  cli.add_flag("--headless", options.headless, "no window and no audio device; fixed 1/60 s frames");
+  cli.add_option("--data-dir", data_dir, "where the preference store, caches and logs live");
+  cli.add_option("--content", content_dir, "the authored content to load");
+  cli.add_option("--seed", options.seed, "the random seed");
+  cli.add_option("--scene", options.scene, "start in this scene instead of the start scene");
+  cli.add_option("--script", script, "JSON file of timed input events");
+  cli.add_flag("--autopilot", options.autopilot, "a bot steers and fires the player's boat in battle scenes");
+  cli.add_option("--frames", frames, "stop after this many frames");
+  cli.add_option("--sim-seconds", sim_seconds, "stop after this much unscaled simulated time");
+  cli.add_option("--dump-state", dump, "on exit, write the game state as JSON to this file");
+  cli.add_option("--screenshot", screenshot, "save the last frame as PNG");
+  cli.add_flag("--check-content", options.check_content, "validate the authored content and exit");
+  CLI11_PARSE(cli, argc, argv);
+
+  options.data_dir = data_dir.empty() ? engine::default_data_directory() : std::filesystem::path(data_dir);
+  options.content_dir = content_dir.empty() ? std::filesystem::path(SEAWICK_CONTENT_DIR) : std::filesystem::path(content_dir);
+  options.script = script;
+  options.dump_state = dump;
+  options.screenshot = screenshot;
+  if (frames >= 0) options.frames = frames;
+  if (sim_seconds >= 0) options.sim_seconds = sim_seconds;
+  return RunGame(options);
+}

@@ -1,0 +1,90 @@
+// Builds the world with its services and scenes, then runs it headless or in a window.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/app_options.hpp"
+#include "app/scene_catalog.hpp"
+#include "app/script_player.hpp"
+#include "app/state_dump.hpp"
+#include "engine/core/core.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/prefs.hpp"
+
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr double kDefaultHeadlessSeconds = 60.0;
+
+bool HasDisplay() {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  // SDL falls back to an offscreen driver silently; only an explicit driver counts.
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+bool ReachedLimit(const AppOptions& options, const engine::World& world, double elapsed) {
+  if (options.frames && world.time().frame_count >= *options.frames) return true;
+  if (options.sim_seconds) return elapsed + 1e-9 >= *options.sim_seconds;
+  if (!options.frames) return elapsed + 1e-9 >= kDefaultHeadlessSeconds;
+  return false;
+}
+
+int RunHeadless(engine::World& world, const AppOptions& options, std::optional<ScriptPlayer>& script) {
+  auto& control = *world.service<engine::AppControl>();
+  for (int64_t frame = 0;; ++frame) {
+    double elapsed = double(frame) * kHeadlessFrame;
+    if (ReachedLimit(options, world, elapsed)) break;
+    if (script && !script->apply_until(world, elapsed)) break;
+    if (control.quit_requested()) break;
+    world.step(kHeadlessFrame);
+    if (control.quit_requested()) break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& options) {
+  if (!options.headless && !HasDisplay()) {
+    std::fprintf(stderr, "seawick: no display found (DISPLAY is not set); use --headless to run without a window\n");
+    return 2;
+  }
+  std::optional<ScriptPlayer> script;
+  if (!options.script.empty()) {
+    std::string error;
+    script = ScriptPlayer::load(options.script, error);
+    if (!script) {
+      std::fprintf(stderr, "seawick: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  engine::World world({.seed = options.seed});
+  world.emplace_service<engine::AppPaths>(engine::AppPaths{options.content_dir, options.data_dir});
+  world.emplace_service<engine::AppControl>();
+  world.emplace_service<engine::Input>();
+  std::unique_ptr<engine::Prefs> prefs = engine::Prefs::open(options.data_dir);
+  if (!prefs) {
+    std::fprintf(stderr, "seawick: the preference store in %s cannot be opened\n", options.data_dir.c_str());
+    return 2;
+  }
+  world.set_service(std::move(prefs));
+  RegisterScenes(world);
+
+  std::string start = options.scene.empty() ? std::string(kStartScene) : options.scene;
+  if (!world.has_scene(start)) {
+    std::fprintf(stderr, "seawick: no scene named \"%s\"\n", start.c_str());
+    return 2;
+  }
+  world.load_scene(start);
+
+  int code = RunHeadless(world, options, script);
+  if (!options.dump_state.empty() && !WriteStateDump(world, options.dump_state)) {
+    std::fprintf(stderr, "seawick: cannot write %s\n", options.dump_state.c_str());
+    return 2;
+  }
+  return code;
+}

@@ -1,0 +1,6 @@
+#include "app/scene_catalog.hpp"
+
+#include "engine/core/core.hpp"
+#include "game/menu/menu_scenes.hpp"
+
+void RegisterScenes(engine::World& world) { RegisterMenuScenes(world); }

@@ -1,0 +1,120 @@
+#include "app/script_player.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/core.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/ui.hpp"
+
+std::optional<ScriptPlayer> ScriptPlayer::load(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return parse(text.str(), file.string(), error);
+}
+
+std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const std::string& source, std::string& error) {
+  using nlohmann::json;
+  json root = json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_array()) {
+    error = source + ": $: expected a JSON list of events";
+    return std::nullopt;
+  }
+  ScriptPlayer player;
+  for (size_t i = 0; i < root.size(); ++i) {
+    const json& e = root[i];
+    std::string path = source + ": $[" + std::to_string(i) + "]";
+    if (!e.is_object() || !e.contains("at") || !e["at"].is_number() || e["at"].get<double>() < 0) {
+      error = path + ".at: expected a number of seconds >= 0";
+      return std::nullopt;
+    }
+    Event event;
+    event.at = e["at"].get<double>();
+    if (e.contains("axis")) {
+      if (!e["axis"].is_string() || !e.contains("value") || !e["value"].is_number()) {
+        error = path + ": an axis event needs \"axis\": NAME and \"value\": NUMBER";
+        return std::nullopt;
+      }
+      event.kind = Event::Kind::Axis;
+      event.name = e["axis"].get<std::string>();
+      event.value = e["value"].get<float>();
+    } else if (e.contains("press") && e["press"].is_string()) {
+      event.kind = Event::Kind::Press;
+      event.name = e["press"].get<std::string>();
+    } else if (e.contains("click") && e["click"].is_string()) {
+      event.kind = Event::Kind::Click;
+      event.name = e["click"].get<std::string>();
+    } else if (e.contains("quit") && e["quit"] == true) {
+      event.kind = Event::Kind::Quit;
+    } else {
+      error = path + ": expected one of \"axis\", \"press\", \"click\", \"quit\"";
+      return std::nullopt;
+    }
+    player.events_.push_back(std::move(event));
+  }
+  std::stable_sort(player.events_.begin(), player.events_.end(),
+                   [](const Event& a, const Event& b) { return a.at < b.at; });
+  return player;
+}
+
+bool ScriptPlayer::apply_until(engine::World& world, double seconds) {
+  // A little slack so that "at": 1.0 lands on the frame starting at 60/60 s.
+  while (next_ < events_.size() && events_[next_].at <= seconds + 1e-9) {
+    const Event& event = events_[next_++];
+    auto* input = world.service<engine::Input>();
+    switch (event.kind) {
+      case Event::Kind::Axis:
+        if (input) input->set_axis(event.name, event.value);
+        break;
+      case Event::Kind::Press:
+        if (input) input->tap(event.name);
+        break;
+      case Event::Kind::Click:
+        click(world, event.name);
+        break;
+      case Event::Kind::Quit:
+        return false;
+    }
+  }
+  return true;
+}
+
+void ScriptPlayer::click(engine::World& world, const std::string& target) {
+  engine::Object* object = nullptr;
+  if (target.find('/') != std::string::npos) {
+    object = world.find_path(target);
+  } else {
+    auto named = world.find_active_named(target);
+    if (named.size() > 1) {
+      engine::log_error("script: click \"" + target + "\": " + std::to_string(named.size()) +
+                        " active objects have that name; give its path");
+      return;
+    }
+    if (!named.empty()) object = named.front();
+  }
+  if (!object) {
+    engine::log_error("script: click \"" + target + "\": no such object");
+    return;
+  }
+  auto* button = object->get_component<engine::ui::Button>();
+  if (!button) {
+    engine::log_error("script: click \"" + target + "\": not a button");
+    return;
+  }
+  if (!object->active_in_hierarchy()) {
+    engine::log_error("script: click \"" + target + "\": hidden");
+    return;
+  }
+  if (!button->interactable || !button->enabled()) {
+    engine::log_error("script: click \"" + target + "\": not interactable");
+    return;
+  }
+  button->click();
+}

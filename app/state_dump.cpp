@@ -1,0 +1,82 @@
+#include "app/state_dump.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/core.hpp"
+#include "engine/platform/prefs.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/state/global_constant.hpp"
+
+namespace {
+
+nlohmann::json DumpGlobalConstant() {
+  return {
+      {"isGameOver", GlobalConstant::isGameOver},
+      {"isNextLevelCome", GlobalConstant::isNextLevelCome},
+      {"isGameSuccess", GlobalConstant::isGameSuccess},
+      {"currentHealth", GlobalConstant::currentHealth},
+      {"TotalKill", GlobalConstant::TotalKill},
+      {"cashModeCash", GlobalConstant::cashModeCash},
+      {"selectedLevel", GlobalConstant::selectedLevel},
+      {"seletedPlayer", GlobalConstant::seletedPlayer},
+      {"missileAmmo", GlobalConstant::missileAmmo},
+      {"healthKit", GlobalConstant::healthKit},
+      {"helpCount", GlobalConstant::helpCount},
+      {"watchVideoIndex", GlobalConstant::watchVideoIndex},
+  };
+}
+
+nlohmann::json DumpPrefs(const engine::World& world) {
+  nlohmann::json prefs = nlohmann::json::object();
+  if (auto* store = world.service<engine::Prefs>())
+    for (const auto& entry : store->entries()) {
+      if (entry.is_float)
+        prefs[entry.key] = entry.float_value;
+      else
+        prefs[entry.key] = entry.int_value;
+    }
+  return prefs;
+}
+
+}  // namespace
+
+std::string DumpState(const engine::World& world) {
+  nlohmann::json panels = nlohmann::json::array();
+  nlohmann::json labels = nlohmann::json::array();
+  nlohmann::json objects = nlohmann::json::array();
+  for (const auto& o : world.objects()) {
+    if (o->is_destroyed() || !o->active_in_hierarchy()) continue;
+    if (o->get_component<engine::ui::Panel>()) panels.push_back(o->path());
+    if (auto* text = o->get_component<engine::ui::Text>(); text && text->enabled())
+      labels.push_back({{"path", o->path()}, {"text", text->text}});
+    if (o->tag() != engine::kUntagged) {
+      engine::Vec3 p = o->position();
+      objects.push_back({{"name", o->name()}, {"tag", o->tag()}, {"position", {p.x, p.y, p.z}}});
+    }
+  }
+  nlohmann::json dump = {
+      {"scene", world.scene_name()},
+      {"frames", world.time().frame_count},
+      {"prefs", DumpPrefs(world)},
+      {"global", DumpGlobalConstant()},
+      {"panels", panels},
+      {"labels", labels},
+      {"objects", objects},
+  };
+  return dump.dump(2);
+}
+
+bool WriteStateDump(const engine::World& world, const std::filesystem::path& file) {
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    if (!out) return false;
+    out << DumpState(world) << '\n';
+    if (!out) return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(temp, file, error);
+  return !error;
+}
