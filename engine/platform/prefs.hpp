@@ -1,6 +1,11 @@
 #pragma once
 // The preference store: 32-bit integers and floats under case-sensitive keys, kept in an
 // SQLite database (WAL, synchronous=FULL) so that every write is durable when it returns.
+//
+// Several processes may open the same data directory: SQLite's file locks keep the
+// database whole, and a writer that finds the database locked waits (busy timeout,
+// kBusyTimeoutMs) before its write fails with a logged error. One Prefs object is used
+// from one thread.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,6 +24,9 @@ class Prefs {
     float float_value = 0.0f;
   };
 
+  static constexpr int kBusyTimeoutMs = 5000;
+  static constexpr const char* kFileName = "prefs.sqlite3";
+
   // Opens, or creates, data_dir/prefs.sqlite3. A file there that is not a readable store
   // is renamed aside (kept) and a fresh store is started; nullptr only when no store can
   // be made at all (the reason is logged).
@@ -31,6 +39,7 @@ class Prefs {
   int32_t get_int(std::string_view key, int32_t default_value = 0) const;
   float get_float(std::string_view key, float default_value = 0.0f) const;
   bool has_key(std::string_view key) const;
+  // A write that fails (disk full, lock held past the busy timeout) is logged.
   void set_int(std::string_view key, int32_t value);
   void set_float(std::string_view key, float value);
   std::vector<Entry> entries() const;  // sorted by key
@@ -42,7 +51,7 @@ class Prefs {
   std::unique_ptr<Impl> impl_;
 };
 
-// $XDG_DATA_HOME/seawick, else ~/.local/share/seawick.
+// $XDG_DATA_HOME/seawick, else ~/.local/share/seawick; created when missing.
 std::filesystem::path default_data_directory();
 
 }  // namespace engine
