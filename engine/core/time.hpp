@@ -14,7 +14,7 @@ struct Time {
   float time_scale = 1.0f;
   float fixed_delta_time = 0.02f;
   double fixed_time = 0.0;           // game time of the last physics step
-  int64_t frame_count = 0;           // frames completed before the current one
+  int64_t frame_count = 0;           // frames begun so far: the current frame's number inside one
   int max_fixed_steps_per_frame = 8; // keeps a slow frame from spiralling
 };
 

@@ -255,16 +255,18 @@ void World::perform_scene_load(const std::string& name) {
 
 void World::step(double unscaled_seconds) {
   in_frame_ = true;
+  ++time_.frame_count;
+  const double scaled_seconds = unscaled_seconds * double(time_.time_scale);
   time_.unscaled_delta_time = float(unscaled_seconds);
-  time_.delta_time = float(unscaled_seconds * time_.time_scale);
-  time_.time += double(time_.delta_time);
+  time_.delta_time = float(scaled_seconds);
+  time_.time += scaled_seconds;
   time_.unscaled_time += unscaled_seconds;
 
   for (System* s : systems_) s->frame_begin(*this);
   register_pending_components();
   run_starts();
 
-  fixed_accumulator_ += double(time_.delta_time);
+  fixed_accumulator_ += scaled_seconds;
   int steps = 0;
   const double fixed = time_.fixed_delta_time;
   while (fixed > 0 && fixed_accumulator_ + 1e-9 >= fixed) {
@@ -292,7 +294,6 @@ void World::step(double unscaled_seconds) {
     scene_load_requested_ = false;
     perform_scene_load(pending_scene_);
   }
-  ++time_.frame_count;
   in_frame_ = false;
 }
 

@@ -1,3 +1,188 @@
 #include <gtest/gtest.h>
-#include "engine/core/core.hpp"
-TEST(Smoke, Builds) { engine::World w; w.step(1.0/60); }
+
+#include "tests/core/recorder.hpp"
+
+using engine::Object;
+using engine::World;
+using Lines = std::vector<std::string>;
+
+TEST(Lifecycle, HooksRunInTheDocumentedOrder) {
+  Journal j;
+  World world;
+  Object& o = world.create("o");
+  o.add_component<Recorder>(j, "a");
+  EXPECT_EQ(j.lines, (Lines{"a.awake", "a.enable"}));
+  j.lines.clear();
+  world.step(0.02);  // exactly one physics step
+  EXPECT_EQ(j.lines, (Lines{"a.start", "a.fixed", "a.update", "a.late"}));
+  j.lines.clear();
+  o.destroy();
+  EXPECT_EQ(j.lines, (Lines{"a.disable", "a.destroy"}));
+}
+
+TEST(Lifecycle, ObjectsSpawnedDuringAFrameStartOnTheNextOne) {
+  struct Spawner : engine::Component {
+    Journal* j = nullptr;
+    bool done = false;
+    void update() override {
+      j->add("spawner.update");
+      if (done) return;
+      done = true;
+      world().create("child").add_component<Recorder>(*j, "b");
+    }
+  };
+  Journal j;
+  World world;
+  world.create("s").add_component<Spawner>().j = &j;
+  world.step(kFrame);
+  EXPECT_EQ(j.lines, (Lines{"spawner.update", "b.awake", "b.enable"}));
+  j.lines.clear();
+  world.step(kFrame);
+  EXPECT_EQ(j.count("b.start"), 1);
+  EXPECT_EQ(j.count("b.update"), 1);
+  EXPECT_EQ(j.count("spawner.update"), 1);
+}
+
+TEST(Lifecycle, DestroyingDuringAFrameNeitherSkipsNorDoubleCallsOthers) {
+  // The first component destroys the second and third objects mid-frame; the fourth
+  // must still run exactly once, the destroyed ones never again.
+  struct Killer : engine::Component {
+    std::vector<engine::Handle<Object>> victims;
+    void update() override {
+      for (auto& v : victims)
+        if (v) v->destroy();
+    }
+  };
+  Journal j;
+  World world;
+  auto& killer = world.create("k").add_component<Killer>();
+  Object& b = world.create("b");
+  b.add_component<Recorder>(j, "b");
+  Object& c = world.create("c");
+  c.add_component<Recorder>(j, "c");
+  world.create("d").add_component<Recorder>(j, "d");
+  world.step(kFrame);
+  killer.victims = {&b, &c};
+  j.lines.clear();
+  world.step(kFrame);
+  EXPECT_EQ(j.count("b.update"), 0);
+  EXPECT_EQ(j.count("c.update"), 0);
+  EXPECT_EQ(j.count("d.update"), 1);
+  EXPECT_EQ(j.count("b.destroy"), 1);
+  world.step(kFrame);
+  EXPECT_EQ(j.count("d.update"), 2);
+  EXPECT_EQ(world.objects().size(), 2u);
+}
+
+namespace {
+struct Late : engine::Component {
+  Journal* j;
+  void start() override { j->add("late.start"); }
+  void update() override { j->add("late.update"); }
+};
+struct Early : engine::Component {
+  static constexpr int execution_order = -100;
+  Journal* j;
+  void start() override { j->add("early.start"); }
+  void update() override { j->add("early.update"); }
+};
+}  // namespace
+
+TEST(Lifecycle, ExecutionOrderRunsFirstWhateverTheCreationOrder) {
+  Journal j;
+  World world;
+  world.create("a").add_component<Late>().j = &j;
+  world.create("b").add_component<Early>().j = &j;
+  world.step(kFrame);
+  EXPECT_EQ(j.lines, (Lines{"early.start", "late.start", "early.update", "late.update"}));
+}
+
+TEST(Lifecycle, DeactivationDisablesTheHierarchyAndReactivationEnablesWithoutANewStart) {
+  Journal j;
+  World world;
+  Object& parent = world.create("p");
+  Object& child = world.create("c", &parent);
+  child.add_component<Recorder>(j, "c");
+  world.step(kFrame);
+  j.lines.clear();
+  parent.set_active(false);
+  EXPECT_FALSE(child.active_in_hierarchy());
+  world.step(kFrame);
+  EXPECT_EQ(j.lines, (Lines{"c.disable"}));
+  j.lines.clear();
+  parent.set_active(true);
+  EXPECT_EQ(j.lines, (Lines{"c.enable"}));
+  world.step(kFrame);
+  EXPECT_EQ(j.count("c.start"), 0);
+  EXPECT_EQ(j.count("c.update"), 1);
+}
+
+TEST(Lifecycle, AComponentOnAnInactiveObjectAwakensWhenFirstActivated) {
+  Journal j;
+  World world;
+  Object& o = world.create("o");
+  o.set_active(false);
+  o.add_component<Recorder>(j, "a");
+  world.step(kFrame);
+  EXPECT_TRUE(j.lines.empty());
+  o.set_active(true);
+  EXPECT_EQ(j.lines, (Lines{"a.awake", "a.enable"}));
+}
+
+TEST(Lifecycle, ASpawnedTemplateAwakensOnlyOnceItIsWholeAndInPlace) {
+  struct SeesSibling : engine::Component {
+    bool saw_child = false;
+    engine::Vec3 seen_position{};
+    void awake() override {
+      saw_child = object().find_child("gun") != nullptr;
+      seen_position = object().position();
+    }
+  };
+  World world;
+  world.register_template("boat", [](Object& root) {
+    root.add_component<SeesSibling>();
+    root.world().create("gun", &root);
+  });
+  Object* boat = world.spawn("boat", {10, 0, 5}, engine::kIdentityRotation);
+  ASSERT_NE(boat, nullptr);
+  auto* seen = boat->get_component<SeesSibling>();
+  EXPECT_TRUE(seen->saw_child);
+  EXPECT_EQ(seen->seen_position, (engine::Vec3{10, 0, 5}));
+  engine::LogCapture log;
+  EXPECT_EQ(world.spawn("no-such", {}, engine::kIdentityRotation), nullptr);
+  EXPECT_TRUE(log.contains("no template named \"no-such\""));
+}
+
+TEST(Lifecycle, DelayedDestroyHappensAfterItsScaledDelay) {
+  World world;
+  Object& o = world.create("o");
+  engine::Handle<Object> handle(o);
+  o.destroy(0.5f);
+  for (int i = 0; i < 29; ++i) world.step(kFrame);
+  EXPECT_TRUE(handle);
+  world.step(kFrame);
+  world.step(kFrame);
+  EXPECT_FALSE(handle);
+}
+
+TEST(Messages, ReachEveryComponentThatImplementsTheInterfaceAndSkipOthers) {
+  struct Hit {
+    virtual void ApplyDamage(int amount) = 0;
+  };
+  struct Hull : engine::Component, Hit {
+    int taken = 0;
+    void ApplyDamage(int amount) override { taken += amount; }
+  };
+  struct Plain : engine::Component {};
+  World world;
+  Object& o = world.create("o");
+  auto& a = o.add_component<Hull>();
+  o.add_component<Plain>();
+  auto& b = o.add_component<Hull>();
+  o.send(&Hit::ApplyDamage, 7);
+  EXPECT_EQ(a.taken, 7);
+  EXPECT_EQ(b.taken, 7);
+  Object& other = world.create("plain");
+  other.add_component<Plain>();
+  other.send(&Hit::ApplyDamage, 3);  // nobody handles it: nothing happens
+}
