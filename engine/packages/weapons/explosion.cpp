@@ -1,0 +1,67 @@
+#include <algorithm>
+
+#include "engine/packages/weapons/weapons.hpp"
+
+namespace engine::weapons {
+
+void deliver_damage(World& world, Object& unit, const DamagePack& pack) {
+  if (auto* delivery = world.service<DamageDelivery>(); delivery && delivery->deliver)
+    delivery->deliver(unit, pack);
+  else
+    unit.send(&DamageReceiver::ApplyDamage, pack);
+}
+
+int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<const std::string> target_tags,
+            Object* attacker) {
+  auto* finder = world.service<TargetFinder>();
+  if (!finder) return 0;
+  std::vector<Object*> found;
+  for (const std::string& tag : target_tags) {
+    if (is_wreck_tag(tag)) continue;
+    TagId id = finder->find_tag_id(tag);
+    if (id != kNoTag) finder->within(id, center, radius, found);
+  }
+  // Each unit once, oldest first, and only while its root still carries a target tag.
+  std::vector<Handle<Object>> roots;
+  for (Object* object : found) {
+    Object& root = object->root();
+    if (std::find(target_tags.begin(), target_tags.end(), root.tag()) == target_tags.end()) continue;
+    if (is_wreck_tag(root.tag())) continue;
+    if (std::none_of(roots.begin(), roots.end(), [&](const Handle<Object>& h) { return h.get() == &root; }))
+      roots.emplace_back(root);
+  }
+  std::sort(roots.begin(), roots.end(), [](const Handle<Object>& a, const Handle<Object>& b) {
+    return a.get()->id() < b.get()->id();
+  });
+  // A hit may end another unit of the list (a death effect): skip the ones gone meanwhile.
+  int hit = 0;
+  for (auto& root : roots)
+    if (Object* unit = root.get(); unit && !unit->is_destroyed()) {
+      deliver_damage(world, *unit, DamagePack{damage, Handle<Object>(attacker)});
+      ++hit;
+    }
+  return hit;
+}
+
+void Explosion::on_enable() { explode(world(), object().position(), radius, damage, target_tags, attacker.get()); }
+
+void ProximityCharge::update() {
+  if (detonated) return;
+  auto* finder = world().service<TargetFinder>();
+  if (!finder) return;
+  Vec3 here = object().position();
+  for (const std::string& tag : target_tags) {
+    if (is_wreck_tag(tag)) continue;
+    TagId id = finder->find_tag_id(tag);
+    if (id == kNoTag || !finder->nearest(id, here, trigger_radius)) continue;
+    detonated = true;
+    explode(world(), here, blast_radius, damage, target_tags, &object());
+    if (!effect.empty()) {
+      if (auto* pool = world().service<ObjectPool>()) pool->spawn(effect, here, kIdentityRotation);
+    }
+    object().destroy();
+    return;
+  }
+}
+
+}  // namespace engine::weapons

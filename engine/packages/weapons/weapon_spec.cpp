@@ -1,0 +1,71 @@
+#include <nlohmann/json.hpp>
+
+#include "engine/packages/weapons/weapons.hpp"
+
+namespace engine::weapons {
+namespace {
+
+// Reads an optional number field; false (and error) when present but not a number >= min.
+template <class T>
+bool read_number(const nlohmann::json& json, const char* key, T& out, double min, std::string& error) {
+  auto it = json.find(key);
+  if (it == json.end()) return true;
+  if (!it->is_number() || it->get<double>() < min) {
+    error = std::string(key) + ": expected a number >= " + std::to_string(min);
+    return false;
+  }
+  out = it->get<T>();
+  return true;
+}
+
+bool read_text(const nlohmann::json& json, const char* key, std::string& out, std::string& error) {
+  auto it = json.find(key);
+  if (it == json.end()) return true;
+  if (!it->is_string()) {
+    error = std::string(key) + ": expected text";
+    return false;
+  }
+  out = it->get<std::string>();
+  return true;
+}
+
+}  // namespace
+
+std::optional<WeaponSpec> weapon_spec_from_json(const nlohmann::json& json, std::string& error) {
+  if (!json.is_object()) {
+    error = "expected an object";
+    return std::nullopt;
+  }
+  WeaponSpec spec;
+  ProjectileSpec& p = spec.projectile;
+  std::string kind = "shell";
+  bool ok = read_text(json, "name", spec.name, error) && read_number(json, "fire_interval", spec.fire_interval, 0, error) &&
+            read_text(json, "kind", kind, error) && read_text(json, "model", p.model, error) &&
+            read_number(json, "speed", p.speed, 0, error) && read_number(json, "lifetime", p.lifetime, 0, error) &&
+            read_number(json, "damage", p.damage, 0, error) && read_number(json, "hit_radius", p.hit_radius, 0, error) &&
+            read_number(json, "explosion_radius", p.explosion_radius, 0, error) &&
+            read_text(json, "explosion_effect", p.explosion_effect, error) &&
+            read_number(json, "turn_rate", p.turn_rate, 0, error) && read_number(json, "seek_range", p.seek_range, 0, error);
+  if (!ok) return std::nullopt;
+  if (kind == "shell") {
+    p.kind = ProjectileKind::Shell;
+  } else if (kind == "missile") {
+    p.kind = ProjectileKind::Missile;
+  } else {
+    error = "kind: expected \"shell\" or \"missile\"";
+    return std::nullopt;
+  }
+  if (spec.name.empty()) {
+    error = "name: expected a non-empty name";
+    return std::nullopt;
+  }
+  return spec;
+}
+
+void install_weapons(World& world) {
+  if (!world.service<TargetFinder>()) world.emplace_service<TargetFinder>(world);
+  if (!world.service<ObjectPool>()) world.emplace_service<ObjectPool>(world);
+  if (!world.service<ProjectileSystem>()) world.emplace_service<ProjectileSystem>(world);
+}
+
+}  // namespace engine::weapons

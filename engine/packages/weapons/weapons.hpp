@@ -1,0 +1,328 @@
+#pragma once
+// Weapon system: launchers, shells and homing missiles, explosions that deliver damage, a
+// shared object pool and the finder of objects by tag (a grid kept current every frame).
+// It knows no game rules: units take hits by implementing DamageReceiver; it draws nothing.
+//
+// [SECTION] Damage message          DamagePack, DamageReceiver
+// [SECTION] Finder by tag           TargetFinder, HitVolume
+// [SECTION] Shared object pool      ObjectPool, PooledObject
+// [SECTION] Projectiles             ProjectileSpec, ProjectileSystem
+// [SECTION] Launchers               Launcher
+// [SECTION] Explosions              explode(), Explosion, ProximityCharge
+// [SECTION] Set-up and content      install_weapons(), weapon specs from JSON
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/core.hpp"
+
+namespace engine::weapons {
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Damage message
+
+// What a projectile, explosion or charge hands to the unit it hits.
+struct DamagePack {
+  int32_t damage = 0;
+  Handle<Object> attacker;
+};
+
+// Implemented by the components of a unit's root that take hits ("ApplyDamage").
+class DamageReceiver {
+ public:
+  virtual ~DamageReceiver() = default;
+  virtual void ApplyDamage(const DamagePack& pack) = 0;
+};
+
+// How hits reach units: by default DamageReceiver::ApplyDamage on the unit's root; a game
+// whose units take hits through a message of its own installs this service to relay them.
+struct DamageDelivery {
+  std::function<void(Object& unit, const DamagePack& pack)> deliver;
+};
+void deliver_damage(World& world, Object& unit, const DamagePack& pack);
+
+// Tags that mark wrecks; never a target, whatever a weapon lists.
+inline bool is_wreck_tag(std::string_view tag) { return tag == kUntagged || tag == "Dead"; }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Finder by tag
+
+class HitVolume;
+using TagId = uint16_t;
+inline constexpr TagId kNoTag = std::numeric_limits<TagId>::max();
+
+// Every tagged object (all tags but "Untagged"), bucketed by tag in a grid over X/Z.
+// Tag changes, spawns and removals update it at once; positions are re-read once a frame
+// (frame_begin), so queries later in a frame see where objects stood at its start, and an
+// object tagged during the frame where it stood then. Inactive objects are never returned.
+class TargetFinder : public System {
+ public:
+  explicit TargetFinder(World& world, float cell_size = 32.0f);
+  TargetFinder(const TargetFinder&) = delete;
+  TargetFinder& operator=(const TargetFinder&) = delete;
+
+  // A stable small id per tag name (ids of unknown names are made on first use).
+  TagId tag_id(std::string_view tag);
+  // The id of a tag already seen, else kNoTag.
+  TagId find_tag_id(std::string_view tag) const;
+  const std::string& tag_name(TagId id) const;
+
+  // The active objects carrying the tag, oldest first.
+  std::vector<Object*> objects(std::string_view tag) const;
+  size_t count(TagId tag) const;
+
+  // The active object carrying the tag closest to point and strictly closer than
+  // max_distance; of equally close ones the oldest. nullptr when none.
+  Object* nearest(TagId tag, Vec3 point, float max_distance, float* distance = nullptr) const;
+  Object* nearest(std::string_view tag, Vec3 point, float max_distance, float* distance = nullptr) const;
+  // Appends the active objects carrying the tag whose hit sphere (HitVolume radius, 0 when
+  // none) reaches within radius of point, oldest first.
+  void within(TagId tag, Vec3 point, float radius, std::vector<Object*>& out) const;
+  // The object of the tag whose hit sphere the segment a-b passes within radius of, the
+  // first along the segment; fraction gets its place along it (0 at a, 1 at b).
+  Object* first_along(TagId tag, Vec3 a, Vec3 b, float radius, float* fraction = nullptr) const;
+
+  // The hit sphere of one object; its radius is re-read with the positions.
+  void set_volume(const Object& object, const HitVolume& volume);
+
+  // Re-reads every tracked object's position; runs once a frame on its own.
+  void refresh();
+  float cell_size() const { return cell_size_; }
+
+  void frame_begin(World&) override;
+  void object_tag_changed(Object& object, std::string_view old_tag) override;
+  void object_destroyed(Object& object) override;
+
+ private:
+  struct Entry {
+    Object* object;
+    uint64_t id;
+    Vec3 position;
+    float radius;
+    int64_t cell;
+    Handle<const HitVolume> volume;
+  };
+  struct TagSet {
+    std::string name;
+    std::vector<Entry> entries;
+    std::unordered_map<int64_t, std::vector<uint32_t>> cells;
+    float max_radius = 0.0f;
+  };
+  struct Slot {
+    TagId tag;
+    uint32_t index;
+  };
+
+  int64_t cell_of(Vec3 p) const;
+  void insert(Object& object, TagId tag);
+  void remove(const Object& object);
+  void move_to_cell(TagSet& set, uint32_t index, int64_t cell);
+  // Calls visit(entry) for every entry whose cell overlaps the X/Z box, or all of them
+  // when that is cheaper than walking the cells.
+  template <class Visit>
+  void visit_box(const TagSet& set, Vec3 lo, Vec3 hi, Visit&& visit) const;
+
+  World& world_;
+  float cell_size_;
+  std::vector<TagSet> tags_;
+  std::unordered_map<std::string, TagId> tag_ids_;
+  std::unordered_map<const Object*, Slot> slots_;
+  std::unordered_map<const Object*, Handle<const HitVolume>> volumes_;
+  int64_t refreshed_frame_ = -1;
+};
+
+// The radius of a unit's hit sphere around its object's position, for the finder.
+class HitVolume : public Component {
+ public:
+  float radius = 1.0f;
+  void awake() override;
+};
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Shared object pool
+
+// Reuses objects of a template instead of making and destroying them: a released object
+// is deactivated and handed out again, reactivated, by the next spawn of that template.
+class ObjectPool {
+ public:
+  explicit ObjectPool(World& world) : world_(world) {}
+  // A pooled object of the registered template; nullptr (and an error line) when unknown.
+  Object* spawn(std::string_view template_name, Vec3 position, Quat rotation);
+  // The same for a template given here, pooled under key.
+  Object& spawn(std::string_view key, const Template& tmpl, Vec3 position, Quat rotation);
+  // Deactivates a pooled object for reuse; an object not made by the pool is destroyed.
+  void release(Object& object);
+  size_t idle_count(std::string_view key) const;
+
+ private:
+  Object& reuse_or_make(std::string_view key, const Template* tmpl, Vec3 position, Quat rotation);
+  World& world_;
+  std::unordered_map<std::string, std::vector<Handle<Object>>> idle_;
+};
+
+// Marks an object that came from the pool; lifetime > 0 hands it back after that long.
+class PooledObject : public Component {
+ public:
+  std::string key;
+  float lifetime = 0.0f;
+  bool in_use = false;
+  void on_enable() override;
+  void release();
+};
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Projectiles
+
+enum class ProjectileKind { Shell, Missile };
+
+// One weapon's shot, authored per weapon template.
+struct ProjectileSpec {
+  ProjectileKind kind = ProjectileKind::Shell;
+  std::string model;             // template of the flying object; empty: a bare object
+  float speed = 200.0f;          // units per second
+  float lifetime = 3.0f;         // seconds before it is gone unexploded
+  int32_t damage = 25;
+  float hit_radius = 3.0f;       // how close it must pass to a target's hit sphere
+  float explosion_radius = 0.0f; // > 0: damage everything of its target tags this close
+  std::string explosion_effect;  // template made where it hits, from the pool
+  float turn_rate = 0.0f;        // missiles: degrees per second towards their target
+  float seek_range = 1000.0f;    // missiles: farthest target they pick
+};
+
+// A weapon template: what a launcher of that weapon fires and how often.
+struct WeaponSpec {
+  std::string name;
+  float fire_interval = 0.5f;
+  ProjectileSpec projectile;
+};
+
+inline constexpr size_t kMaxTargetTags = 4;
+
+// Moves every projectile in flight once a frame (at frame_begin, with the frame's game
+// time) and delivers its hit. Shells fly straight; missiles turn towards the nearest
+// object of their target tags. A hit reaches a unit whose root carries a target tag.
+class ProjectileSystem : public System {
+ public:
+  explicit ProjectileSystem(World& world);
+  void launch(const ProjectileSpec& spec, Vec3 position, Vec3 direction, std::span<const std::string> target_tags,
+              Object* attacker);
+  size_t in_flight() const { return flights_.size(); }
+  uint64_t launched() const { return launched_; }
+  uint64_t hits() const { return hits_; }
+  void step(float dt);
+
+  void frame_begin(World&) override;
+  void scene_loaded(World&) override { flights_.clear(); }
+
+ private:
+  struct Flight {
+    Handle<Object> body;
+    Handle<Object> attacker;
+    Handle<Object> homing_target;
+    Vec3 position;
+    Vec3 velocity;
+    float age;
+    float lifetime;
+    float speed;
+    float hit_radius;
+    float explosion_radius;
+    float turn_rate;
+    float seek_range;
+    int32_t damage;
+    uint32_t effect;  // index into effects_, or kNoEffect
+    bool missile;
+    uint8_t tag_count;
+    std::array<TagId, kMaxTargetTags> tags;
+  };
+  static constexpr uint32_t kNoEffect = std::numeric_limits<uint32_t>::max();
+
+  bool carries_target_tag(const Flight& flight, const Object& root) const;
+  void steer(Flight& flight, float dt);
+  Object* find_hit(const Flight& flight, Vec3 from, Vec3 to, float* fraction) const;
+  void finish(const Flight& flight, Vec3 where, Object* hit);
+  uint32_t effect_index(const std::string& name);
+
+  World& world_;
+  TargetFinder& finder_;
+  std::vector<Flight> flights_;
+  std::vector<std::string> effects_;
+  std::vector<Object*> scratch_;
+  uint64_t launched_ = 0;
+  uint64_t hits_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Launchers
+
+// A gun or missile rack. shoot() fires only when ready: when the game time now is later
+// than the last shot plus the fire interval; it then records the time of this shot. The
+// shot leaves from muzzle (local to the launcher's object) along the object's forward axis.
+class Launcher : public Component {
+ public:
+  std::vector<std::string> target_tags{"Enemy"};
+  bool show_crosshair = false;
+  bool active = true;  // the launcher in use on its mount (its crosshair shows only then)
+  float fire_interval = 0.5f;
+  double last_shot_time = -std::numeric_limits<double>::infinity();
+  Vec3 muzzle{0.0f};
+  ProjectileSpec projectile;
+
+  bool ready() const;
+  // True when a shot left.
+  bool shoot();
+  bool crosshair_visible() const { return active && show_crosshair; }
+  // Takes fire interval and projectile from a weapon template.
+  void configure(const WeaponSpec& spec);
+};
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Explosions
+
+// Damages once every unit whose root carries one of the tags and whose hit sphere lies
+// within radius of center. Returns how many units were hit.
+int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<const std::string> target_tags,
+            Object* attacker);
+
+// An explosion object: deals its damage each time it is enabled (also when reused from
+// the pool), at its own position.
+class Explosion : public Component {
+ public:
+  std::vector<std::string> target_tags{"Enemy"};
+  float radius = 5.0f;
+  int32_t damage = 50;
+  Handle<Object> attacker;
+  void on_enable() override;
+};
+
+// A charge that goes off when an object of its target tags comes within trigger_radius:
+// it explodes, makes its effect and removes its own object (a sea mine's warhead).
+class ProximityCharge : public Component {
+ public:
+  std::vector<std::string> target_tags{"Player"};
+  float trigger_radius = 4.0f;
+  float blast_radius = 6.0f;
+  int32_t damage = 40;
+  std::string effect;
+  bool detonated = false;
+  void update() override;
+};
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Set-up and content
+
+// Reads one weapon template; on a fault returns nothing and error names the field.
+std::optional<WeaponSpec> weapon_spec_from_json(const nlohmann::json& json, std::string& error);
+
+// The finder, the pool and the projectile system as world services (idempotent).
+void install_weapons(World& world);
+
+}  // namespace engine::weapons

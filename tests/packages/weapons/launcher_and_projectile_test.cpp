@@ -1,0 +1,128 @@
+#include "tests/packages/weapons/weapons_fixture.hpp"
+
+namespace weapons_test {
+namespace {
+
+class LauncherTest : public WeaponsWorld {
+ protected:
+  // A gun at the origin pointing along +Z.
+  Launcher& gun(std::vector<std::string> tags, float interval = 2.0f) {
+    Object& mount = world.create("Gun");
+    mount.set_tag("Player");
+    Launcher& l = mount.add_component<Launcher>();
+    l.target_tags = std::move(tags);
+    l.fire_interval = interval;
+    l.projectile.speed = 100.0f;
+    l.projectile.damage = 25;
+    l.projectile.hit_radius = 3.0f;
+    return l;
+  }
+};
+
+TEST_F(LauncherTest, shoots_only_when_the_interval_has_passed_and_records_the_shot) {
+  Launcher& l = gun({"Enemy"});
+  EXPECT_TRUE(l.ready());  // a new launcher is ready
+  frames(6);               // t = 0.1
+  EXPECT_TRUE(l.shoot());
+  double first = l.last_shot_time;
+  EXPECT_DOUBLE_EQ(first, world.time().time);
+  frames(6);
+  EXPECT_FALSE(l.shoot());
+  EXPECT_EQ(l.last_shot_time, first);
+  frames(120);
+  EXPECT_TRUE(l.shoot());
+  EXPECT_EQ(projectiles().launched(), 2u);
+}
+
+TEST_F(LauncherTest, a_shell_damages_the_first_unit_of_its_target_tags_on_its_line_with_its_attacker) {
+  Launcher& l = gun({"Enemy", "Untagged", "Dead"});
+  Object& friendly = unit("Player", {0, 0, 20});
+  Object& wreck = unit("Untagged", {0, 0, 30});
+  Object& dead = unit("Dead", {0, 0, 40});
+  Object& enemy = unit("Enemy", {0, 0, 60});
+  Object& behind = unit("Enemy", {0, 0, 80});
+  l.shoot();
+  frames(60);
+  EXPECT_TRUE(hits(friendly).hits.empty());
+  EXPECT_TRUE(hits(wreck).hits.empty());
+  EXPECT_TRUE(hits(dead).hits.empty());
+  ASSERT_EQ(hits(enemy).hits.size(), 1u);
+  EXPECT_EQ(hits(enemy).hits[0].damage, 25);
+  EXPECT_EQ(hits(enemy).hits[0].attacker.get(), &l.object());
+  EXPECT_TRUE(hits(behind).hits.empty());
+  EXPECT_EQ(projectiles().in_flight(), 0u);
+}
+
+TEST_F(LauncherTest, a_hit_goes_to_the_root_only_when_the_root_carries_a_target_tag) {
+  Launcher& l = gun({"Enemy"});
+  Object& hull = unit("Enemy", {0, 0, 50});
+  Object& turret = world.create("Turret", &hull);
+  turret.set_tag("Enemy");
+  Object& wreck = unit(std::string(kUntagged), {5, 0, 30});
+  Object& wreck_gun = world.create("Gun", &wreck);
+  wreck_gun.set_tag("Enemy");  // a gun left tagged on a wreck
+  wreck_gun.set_local_position({-5, 0, 0});
+  l.shoot();
+  frames(60);
+  EXPECT_TRUE(hits(wreck).hits.empty());
+  EXPECT_EQ(hits(hull).total(), 25);
+}
+
+TEST_F(LauncherTest, a_fast_shell_does_not_pass_through_a_small_target_between_frames) {
+  Launcher& l = gun({"Enemy"});
+  l.projectile.speed = 900.0f;  // 15 units a frame, far more than the hit sphere
+  l.projectile.hit_radius = 1.0f;
+  Object& enemy = unit("Enemy", {0.5f, 0, 107});
+  l.shoot();
+  frames(30);
+  EXPECT_EQ(hits(enemy).total(), 25);
+}
+
+TEST_F(LauncherTest, a_shell_that_hits_nothing_is_gone_after_its_lifetime_and_its_body_is_reused) {
+  Launcher& l = gun({"Enemy"}, 0.1f);
+  l.projectile.lifetime = 0.5f;
+  l.shoot();
+  frames(25);
+  EXPECT_EQ(projectiles().in_flight(), 1u);
+  frames(10);
+  EXPECT_EQ(projectiles().in_flight(), 0u);
+  EXPECT_EQ(world.service<ObjectPool>()->idle_count("Projectile"), 1u);
+  l.shoot();
+  EXPECT_EQ(world.service<ObjectPool>()->idle_count("Projectile"), 0u);
+}
+
+TEST_F(LauncherTest, a_missile_turns_onto_the_nearest_target_that_a_shell_would_miss) {
+  Object& enemy = unit("Enemy", {60, 0, 60});
+  unit("Enemy", {-300, 0, 400});
+  Launcher& shell = gun({"Enemy"});
+  shell.shoot();
+  frames(120);
+  EXPECT_TRUE(hits(enemy).hits.empty());
+
+  Launcher& missile = gun({"Enemy"});
+  missile.projectile.kind = ProjectileKind::Missile;
+  missile.projectile.turn_rate = 180.0f;
+  missile.projectile.speed = 60.0f;
+  missile.projectile.damage = 80;
+  missile.shoot();
+  frames(180);
+  EXPECT_EQ(hits(enemy).total(), 80);
+}
+
+TEST_F(LauncherTest, a_missile_retargets_when_its_target_becomes_a_wreck) {
+  Object& first = unit("Enemy", {0, 0, 40});
+  Object& second = unit("Enemy", {-40, 0, 40});
+  Launcher& missile = gun({"Enemy"});
+  missile.projectile.kind = ProjectileKind::Missile;
+  missile.projectile.turn_rate = 200.0f;
+  missile.projectile.speed = 40.0f;
+  missile.shoot();
+  frames(10);
+  first.set_tag(std::string(kUntagged));
+  frames(240);
+  EXPECT_TRUE(hits(first).hits.empty());
+  EXPECT_EQ(hits(second).hits.size(), 1u);
+}
+
+}  // namespace
+}  // namespace weapons_test
