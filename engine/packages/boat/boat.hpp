@@ -1,0 +1,159 @@
+#pragma once
+// Boat package: hulls held up by buoyancy on a water surface, engines, rudders and bow / stern
+// thrusters driven by a ship controller from an input record, and a camera-follow rig. Owns no
+// input mapping (the game supplies the record) and no water itself (a WaterSurface does).
+//
+// Sections: [Water] [Input record] [Buoyancy] [Propulsion] [ShipController] [CameraFollow]
+#include <memory>
+#include <vector>
+
+#include "engine/core/core.hpp"
+#include "engine/physics/physics.hpp"
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------
+// [Water]
+
+// The water height query the package asks. A component of the scene implements it; the first
+// active one found is used.
+class WaterSurface {
+ public:
+  virtual ~WaterSurface() = default;
+  virtual float water_height(float x, float z) const = 0;
+};
+
+// The scene's water surface, or null when there is none (then nothing floats or pushes).
+// Looked up at most once per physics step while none is found.
+const WaterSurface* find_water(World& world);
+
+// ---------------------------------------------------------------------------------------
+// [Input record]
+
+enum class HelmValue { Throttle, LeftThrottle, RightThrottle, Rudder, BowThruster, SternThruster };
+
+// The commands a ship controller reads every physics step; the game decides how they are made.
+class ShipInput {
+ public:
+  virtual ~ShipInput() = default;
+  // Refreshes the values; called once at the start of each physics step of the controller.
+  virtual void update(World& world) = 0;
+  virtual float get(HelmValue value) const = 0;
+  virtual void set(HelmValue value, float v) = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// [Buoyancy]
+
+// Holds up the nearest RigidBody at or above its object. Each sample point (local to this
+// object) below the water lifts like a spring: at rest every point sits `draft` below the
+// surface whatever the hull's mass. Submerged, the hull also meets water resistance along and
+// across its heading. Deactivating the object removes the lift and the hull sinks.
+class Buoyancy : public Component {
+ public:
+  std::vector<Vec3> points;
+  float draft = 0.5f;          // metres below the surface of each point at rest
+  float max_depth = 1.5f;      // a point deeper than this lifts no more
+  float damping_ratio = 0.6f;  // of the critical damping of the bobbing
+  float forward_drag = 0.15f;  // 1/s, resistance along the heading (coasting)
+  float side_drag = 1.5f;      // 1/s, resistance across it (the keel)
+
+  // Share of points under water in the last step (0..1).
+  float submerged() const { return submerged_; }
+
+  void start() override;
+  void fixed_update() override;
+
+ private:
+  Handle<RigidBody> body_;
+  float submerged_ = 0.0f;
+};
+
+// ---------------------------------------------------------------------------------------
+// [Propulsion]: parts on the hull, driven by the ship controller in its step.
+
+enum class ThrottleMapping { Throttle, LeftThrottle, RightThrottle };
+
+// Pushes along its object's forward axis at its position, only while that point is under water.
+class BoatEngine : public Component {
+ public:
+  ThrottleMapping mapping = ThrottleMapping::Throttle;
+  float max_thrust = 10000.0f;  // newtons at full throttle
+  float reverse_ratio = 0.5f;   // share of the thrust when running astern
+
+  // The command read in the last step and whether the propeller was under water.
+  float command() const { return command_; }
+  bool pushing() const { return pushing_; }
+
+  // Reads the command by the mapping rule: a left or right engine follows the main throttle
+  // whenever it is not 0, and then zeroes its own side's value.
+  static float read_command(ThrottleMapping mapping, ShipInput& input);
+  void drive(ShipInput& input, RigidBody& body, const WaterSurface* water);
+
+ private:
+  float command_ = 0.0f;
+  bool pushing_ = false;
+};
+
+// Turns the hull by pushing its object sideways; the push grows with the forward speed up to
+// full_effect_speed, so a boat barely turns at rest and its circle widens as it goes faster.
+class Rudder : public Component {
+ public:
+  float turn_force = 4000.0f;       // newtons at full rudder and full effect
+  float full_effect_speed = 4.0f;   // m/s
+
+  void drive(ShipInput& input, RigidBody& body, const WaterSurface* water);
+};
+
+enum class ThrusterSide { Bow, Stern };
+
+// Pushes its end of the hull sideways (positive: to the right), only under water.
+class Thruster : public Component {
+ public:
+  ThrusterSide side = ThrusterSide::Bow;
+  float force = 2000.0f;
+
+  void drive(ShipInput& input, RigidBody& body, const WaterSurface* water);
+};
+
+// ---------------------------------------------------------------------------------------
+// [ShipController]
+
+// On the hull (with the RigidBody). Each physics step: the input record's update, then every
+// engine, then every rudder, then every thruster. Parts are those listed, or when none are
+// listed, those found on the hull and its children when the controller starts.
+class ShipController : public Component {
+ public:
+  std::unique_ptr<ShipInput> input;
+  std::vector<Handle<BoatEngine>> engines;
+  std::vector<Handle<Rudder>> rudders;
+  std::vector<Handle<Thruster>> thrusters;
+
+  template <class T>
+  T* input_as() const { return dynamic_cast<T*>(input.get()); }
+
+  void start() override;
+  void fixed_update() override;
+
+ private:
+  Handle<RigidBody> body_;
+};
+
+// ---------------------------------------------------------------------------------------
+// [CameraFollow]
+
+// On a camera rig that is a child of the boat: keeps the rig behind and above the boat, level
+// and smoothly turning with its heading. Once the rig has no parent it holds still.
+class CameraFollow : public Component {
+ public:
+  Vec3 offset{0.0f, 6.0f, -18.0f};  // in the boat's heading frame
+  float look_height = 2.0f;
+  float follow_speed = 4.0f;        // 1/s; larger follows more tightly
+
+  void late_update() override;
+
+ private:
+  bool placed_ = false;
+};
+
+}  // namespace engine
