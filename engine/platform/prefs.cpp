@@ -7,8 +7,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 #include <system_error>
 
 #include "engine/core/log.hpp"
@@ -135,8 +137,14 @@ struct Prefs::Impl {
       return OpenResult::Damaged;
     }
 
+    // Switching a new file to WAL needs an exclusive lock and SQLite reports a busy file
+    // at once instead of waiting, so wait here as the busy timeout would.
     std::string mode;
-    if ((rc = run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "journal mode");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    while ((rc = run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK && (rc & 0xff) == SQLITE_BUSY &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (rc != SQLITE_OK) return fail(rc, "journal mode");
     if (mode != "wal") {
       *why = "journal mode: the store stays in \"" + mode + "\" mode";
       close();

@@ -1,0 +1,31 @@
+#pragma once
+// Whole-file access for the data directory. A write goes to a temporary file beside the
+// target, is synced and renamed over it, so readers see the old file or the new one and
+// never a half-written one. Errors come back as text (with the path); nothing is logged here.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// data_dir / name when name is a plain file name (no separators, not "." or ".."); else
+// nothing, so that no outside text can point a file anywhere else.
+std::optional<std::filesystem::path> data_file_path(const std::filesystem::path& data_dir, std::string_view name);
+
+bool file_exists(const std::filesystem::path& path);
+// Nothing when the file is absent or unreadable (error says which).
+std::optional<std::string> read_all_text(const std::filesystem::path& path, std::string* error = nullptr);
+std::optional<std::vector<uint8_t>> read_all_bytes(const std::filesystem::path& path, std::string* error = nullptr);
+bool write_all_text(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
+bool write_all_bytes(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error = nullptr);
+// True when the file is gone afterwards (also when it never existed).
+bool delete_file(const std::filesystem::path& path, std::string* error = nullptr);
+// Appends with one write on an O_APPEND descriptor, so concurrent appenders never
+// interleave within a line, then syncs.
+bool append_text(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
+
+}  // namespace engine
