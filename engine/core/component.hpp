@@ -13,7 +13,8 @@
 //   on_destroy   when it is destroyed (at the end of the frame that asked for it)
 //
 // Within a hook, components run by execution order (static constexpr int
-// execution_order in the class; lower first, default 0), then by creation. Only classes
+// execution_order in the class; lower first, default 0), then by creation; that holds for
+// awake and on_enable of objects built together (a scene, a spawn) as well. Only classes
 // that override update / late_update / fixed_update are ticked. Override hooks as public.
 #include <cstdint>
 #include <functional>

@@ -230,9 +230,18 @@ void World::end_build() {
   // Each object once, in creation order, parents before children.
   std::sort(pending.begin(), pending.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
   pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
-  for (Object* o : pending) {
-    bool active = o->active_in_hierarchy() && !o->destroyed_;
-    for (size_t i = 0; i < o->components_.size(); ++i) refresh_component(*o->components_[i], active);
+  // Components built together wake by execution order, so a set-up component with a low
+  // order runs its awake and on_enable before anything else of its scene reads it.
+  std::vector<Handle<Component>> components;
+  for (Object* o : pending)
+    for (auto& c : o->components_) components.emplace_back(c.get());
+  std::stable_sort(components.begin(), components.end(), [](const Handle<Component>& a, const Handle<Component>& b) {
+    return a->execution_order() < b->execution_order();
+  });
+  for (auto& handle : components) {
+    Component* c = handle.get();
+    if (!c || c->destroyed_) continue;
+    refresh_component(*c, c->object_->active_in_hierarchy() && !c->object_->destroyed_);
   }
 }
 

@@ -1,0 +1,24 @@
+#include "game/battle/battle_ads.hpp"
+
+#include "engine/core/log.hpp"
+
+void RequestBanner(engine::World& world) {
+  if (auto* ads = world.service<BannerAdService>())
+    ads->RequestBanner();
+  else
+    engine::log_info("RequestBanner: no advert service installed");
+}
+
+void DestroyBanner(engine::World& world) {
+  if (auto* ads = world.service<BannerAdService>())
+    ads->DestroyBanner();
+  else
+    engine::log_info("DestroyBanner: no advert service installed");
+}
+
+void ShowRewardedAd(engine::World& world) {
+  if (auto* ads = world.service<RewardedVideoService>())
+    ads->ShowRewardedAd();
+  else
+    engine::log_info("ShowRewardedAd: no advert service installed");
+}

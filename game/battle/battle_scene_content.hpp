@@ -1,0 +1,42 @@
+#pragma once
+// The authored content of one battle scene: its level records and the scene's own
+// LevelHandler fields, loaded from content/levels/<file>.json and checked in full before
+// anything is built.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/battle/level_data.hpp"
+
+struct ContentPlacement {
+  std::string templateName;
+  Pose pose;
+};
+
+struct BattleSceneContent {
+  std::string scene;
+  std::vector<std::string> player;
+  // Per level index: what its level content node holds.
+  std::vector<std::vector<ContentPlacement>> levelPrefeb;
+  Pose createAIObject;
+  std::string bgSound;
+  // Template of the extra environment; empty for none.
+  std::string freeModeEnviornemt;
+  int32_t cashAmmount = 0;
+  std::vector<LevelData> levels;
+};
+
+using TemplateExists = std::function<bool(std::string_view)>;
+
+// nullopt when the file has any fault; every fault is appended as "file: json-path: message".
+// `display_name` is the file name the fault lines use.
+std::optional<BattleSceneContent> LoadBattleSceneContent(const std::filesystem::path& file, std::string display_name,
+                                                         const TemplateExists& template_exists,
+                                                         std::vector<std::string>& faults);
+
+// The content file of each battle scene, relative to the content folder.
+std::filesystem::path BattleSceneFile(std::string_view scene);

@@ -1,0 +1,162 @@
+#include "game/battle/game_play.hpp"
+
+#include <cmath>
+
+#include "engine/platform/prefs.hpp"
+#include "game/battle/battle_ads.hpp"
+#include "game/battle/target_kill_manager.hpp"
+#include "game/state/game_data.hpp"
+#include "game/state/global_constant.hpp"
+#include "game/state/pref_keys.hpp"
+
+namespace {
+constexpr float kDefeatDelay = 5.0f;
+constexpr float kVictoryDelay = 6.0f;
+constexpr int kCareerMode = 0;
+constexpr int kTimeAttackMode = 1;
+constexpr int kCashMode = 3;
+constexpr int32_t kVictoryBaseReward = 1000;
+
+void set_active(const engine::Handle<engine::Object>& object, bool active) {
+  if (object) object->set_active(active);
+}
+void set_text(const engine::Handle<engine::ui::Text>& label, int32_t value) {
+  if (label) label->text = std::to_string(value);
+}
+}  // namespace
+
+float GamePlay::BattleVolume() const {
+  const engine::Prefs* prefs = world().service<engine::Prefs>();
+  if (!prefs) return pref_keys::kSoundVolumeDefault;
+  // The menus write "Sound" = 1 on first start; a battle entered before that plays with sound.
+  const int32_t sound_on = prefs->get_int(pref_keys::Sound, 1) != 0 ? 1 : 0;
+  return prefs->get_float(pref_keys::SoundVolume, pref_keys::kSoundVolumeDefault) * float(sound_on);
+}
+
+void GamePlay::start() {
+  if (!Instance) Instance = this;
+  RequestBanner(world());
+  GlobalConstant::isGameOver = false;
+  GlobalConstant::isGameSuccess = false;
+  temCount = countDownTime;
+  temphealth = maxhealth = GlobalConstant::currentHealth;
+  if (playerHealhImage) playerHealhImage->set_fill_amount(1.0f);
+  AmmoCount(AmmoType::Missile);
+  AmmoCount(AmmoType::Health);
+  AmmoCount(AmmoType::Help);
+  audioVolume = BattleVolume();
+}
+
+void GamePlay::update() {
+  if (GlobalConstant::currentHealth != temphealth) {
+    temphealth = GlobalConstant::currentHealth;
+    if (playerHealhImage && maxhealth != 0.0f) playerHealhImage->set_fill_amount(GlobalConstant::currentHealth / maxhealth);
+  }
+  // Defeat is tested first; whichever sequence starts excludes the other.
+  if (GlobalConstant::isGameOver && !isRun) {
+    isRun = true;
+    set_active(watchVideoToContinue, true);
+    invoke("GameOver", kDefeatDelay, &GamePlay::GameOver);
+    DestroyBanner(world());
+  }
+  if (GlobalConstant::isGameSuccess && !isRun && !GlobalConstant::isGameOver) {
+    isRun = true;
+    set_active(completeTitle, true);
+    invoke("GameSuccessFunction", kVictoryDelay, &GamePlay::GameSuccessFunction);
+    set_active(ControlCanvas, false);
+    DestroyBanner(world());
+  }
+  if (countDownStart) {
+    if (temCount >= 0.0f) CountDownTimeHandler();
+    if (temCount <= 0.0f) {
+      countDownStart = false;
+      set_active(gameoOver_P, true);
+      set_active(watchVideoToContinue, false);
+    }
+  }
+}
+
+void GamePlay::AmmoCount(AmmoType ammoType) {
+  switch (ammoType) {
+    case AmmoType::Missile: set_text(missileAmmo, GlobalConstant::missileAmmo); break;
+    case AmmoType::Help: set_text(helpCountText, GlobalConstant::helpCount); break;
+    case AmmoType::Health: set_text(healthCounteText, GlobalConstant::healthKit); break;
+  }
+}
+
+void GamePlay::gameplayBtnClick(const std::string& name) {
+  if (name == "btnPause") {
+    set_active(pause_P, true);
+    if (BattleVolume() > 0.0f) audioVolume = 0.0f;
+    set_active(ControlCanvas, false);
+    world().set_time_scale(0.0f);
+  } else if (name == "btnResume") {
+    set_active(ControlCanvas, true);
+    set_active(pause_P, false);
+    world().set_time_scale(1.0f);
+    audioVolume = BattleVolume();
+  } else if (name == "btnRestart") {
+    world().set_time_scale(1.0f);
+    world().reload_scene();
+  } else if (name == "btnBackToMenu") {
+    world().set_time_scale(1.0f);
+    audioVolume = BattleVolume();
+    world().load_scene("Menu");
+  } else if (name == "btnNextLevel") {
+    GlobalConstant::isNextLevelCome = true;
+    world().load_scene("Menu");
+  } else if (name == "btnGameOver") {
+    isOver = true;
+  }
+}
+
+void GamePlay::GetWatchVideoAmmo(int32_t num) {
+  GlobalConstant::watchVideoIndex = num;
+  ShowRewardedAd(world());
+}
+
+void GamePlay::GameSuccessFunction() {
+  engine::Prefs* prefs = world().service<engine::Prefs>();
+  const int mode = prefs ? prefs->get_int(pref_keys::Mode, 0) : 0;
+  if (GameData::Instance) {
+    GameData& data = *GameData::Instance;
+    const int32_t level = GlobalConstant::selectedLevel;
+    if (mode == kCareerMode && level == data.GetCareerModeLevel() && level != pref_keys::kLastCareerLevel)
+      data.SetCareerModeLevel(level + 1);
+    else if (mode == kTimeAttackMode && level == data.GetTimeModeLevel() && level != pref_keys::kLastTimeAttackLevel)
+      data.SetTimeModeLevel(level + 1);
+  }
+
+  engine::Random& rng = random();
+  set_text(destroyCount_Text, GlobalConstant::TotalKill);
+  set_text(admiral_Text, rng.range(0, 3));
+  const int32_t hidden_cost = rng.range(-29, -9);
+  set_text(ammoCost_Text, rng.range(-29, -9));
+  const int32_t total = hidden_cost + GlobalConstant::TotalKill + kVictoryBaseReward;
+  set_text(total_Text, total);
+  if (prefs) prefs->set_int(pref_keys::Coins, prefs->get_int(pref_keys::Coins, 0) + total);
+  set_active(gameSuccess_P, true);
+}
+
+void GamePlay::GameOver() {
+  set_active(watchVideoToContinue, false);
+  set_active(gameoOver_P, true);
+  engine::Prefs* prefs = world().service<engine::Prefs>();
+  if (!prefs || prefs->get_int(pref_keys::Mode, 0) != kCashMode) return;
+  // A cash-mode battle pays the cash earned on screen plus the scene's authored bonus.
+  const int32_t bonus = TargetKillManager::Instance ? TargetKillManager::Instance->cashAmmount : 0;
+  prefs->set_int(pref_keys::Coins, prefs->get_int(pref_keys::Coins, 0) + GlobalConstant::cashModeCash + bonus);
+}
+
+void GamePlay::CountDownTimeHandler() {
+  temCount -= time().delta_time;
+  if (countDownTimeText) countDownTimeText->text = std::to_string(int(std::lround(temCount)));
+}
+
+void GamePlay::IsRecoverHealth() {
+  isRun = false;
+  isOver = false;
+  countDownStart = false;
+  temCount = countDownTime;
+  set_active(watchVideoToContinue, false);
+}

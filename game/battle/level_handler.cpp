@@ -1,0 +1,83 @@
+#include "game/battle/level_handler.hpp"
+
+#include "engine/platform/prefs.hpp"
+#include "game/battle/battle_analytics.hpp"
+#include "game/battle/traffic_spawner.hpp"
+#include "game/state/global_constant.hpp"
+#include "game/state/pref_keys.hpp"
+
+namespace {
+constexpr int kFreeModeIndex = 2;
+constexpr int kCashModeIndex = 3;
+const engine::Vec3 kTrafficOffset{0.0f, 0.0f, 150.0f};
+
+int current_mode(const engine::World& world) {
+  const engine::Prefs* prefs = world.service<engine::Prefs>();
+  return prefs ? prefs->get_int(pref_keys::Mode, 0) : 0;
+}
+}  // namespace
+
+const LevelData& LevelHandler::CurrentLevel() const { return levels.at(size_t(GlobalConstant::selectedLevel)); }
+
+const LevelData* LevelHandler::Current() {
+  if (!Instance) return nullptr;
+  const size_t index = size_t(GlobalConstant::selectedLevel);
+  return index < Instance->levels.size() ? &Instance->levels[index] : nullptr;
+}
+
+void LevelHandler::on_enable() {
+  // A level is built once per scene load, even if the handler is re-enabled.
+  if (set_up_) return;
+  set_up_ = true;
+
+  const int mode = current_mode(world());
+  const bool open_arena = mode == kFreeModeIndex || mode == kCashModeIndex;
+  if (open_arena) {
+    GlobalConstant::selectedLevel = 0;
+    GlobalConstant::cashModeCash = 0;
+  }
+  if (!Instance) Instance = this;
+
+  const LevelData& level = CurrentLevel();
+  targetKillData = level.targetKillData;
+  protectionLevel = level.isProtectedLevel;
+
+  if (level.isProtectedLevel) {
+    const Transformation_Level& detail = level.Protected_LevelDetail;
+    ship_Target = detail.ship_Target;
+    ship_Protected = world().spawn(detail.Ship, detail.shipPosition.position, detail.shipPosition.rotation);
+  }
+
+  GlobalConstant::missileAmmo = level.missile;
+  GlobalConstant::helpCount = level.help;
+
+  // The open arenas draw a boat at random, never the last of the list.
+  const size_t boat = open_arena ? size_t(random().range(0, int(player.size()) - 1))
+                                 : size_t(GlobalConstant::seletedPlayer);
+  currentPlayer = world().spawn(player.at(boat), level.playerPosition.position, level.playerPosition.rotation);
+
+  startObjectiveList = level.StartObjective;
+  if (freeModeEnviornemt) freeModeEnviornemt->set_active(true);
+}
+
+void LevelHandler::BattleBigen() {
+  const LevelData& level = CurrentLevel();
+  if (bgSound) bgSound->set_active(true);
+  ResetPosAIObj();
+  for (const engine::Vec3& point : level.EnemeyPos) world().spawn(level.Enemey, point, engine::kIdentityRotation);
+  const size_t index = size_t(GlobalConstant::selectedLevel);
+  if (index < levelPrefeb.size() && levelPrefeb[index]) levelPrefeb[index]->set_active(true);
+
+  ReportModeEvent(world(), current_mode(world()));
+}
+
+void LevelHandler::ResetPosAIObj() {
+  if (!createAIObject) return;
+  const LevelData& level = CurrentLevel();
+  if (auto* spawner = createAIObject->get_component_in_children<TrafficSpawner>(true))
+    spawner->SetTrafficLimits(level.maxEnemy, level.totalEnemyGen);
+  if (currentPlayer) createAIObject->set_parent(currentPlayer.get());
+  createAIObject->set_position(engine::Vec3{0.0f});
+  createAIObject->set_local_position(kTrafficOffset);
+  createAIObject->set_active(true);
+}

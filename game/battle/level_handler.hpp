@@ -1,0 +1,45 @@
+#pragma once
+// LevelHandler: turns the chosen mode, level and boat into a running level. Set-up runs
+// when it is enabled, ahead of every other battle component; BattleBigen starts the fight
+// once the briefing is read.
+#include <string>
+#include <vector>
+
+#include "engine/core/core.hpp"
+#include "game/battle/level_data.hpp"
+#include "game/battle/level_types.hpp"
+
+class LevelHandler : public engine::Component, public LevelHandlerTypes {
+ public:
+  // Everything else in a battle scene reads Instance; set-up must come first.
+  static constexpr int execution_order = -1000;
+  inline static engine::Handle<LevelHandler> Instance;
+
+  std::vector<LevelData> levels;
+  // Player boat template names, in the boat selection's order.
+  std::vector<std::string> player;
+  // Per-level scene content, one node per level index, inactive until the battle begins.
+  std::vector<engine::Handle<engine::Object>> levelPrefeb;
+  engine::Handle<engine::Object> createAIObject;
+  engine::Handle<engine::Object> bgSound;
+  engine::Handle<engine::Object> freeModeEnviornemt;
+
+  std::vector<TargetKillData> targetKillData;
+  bool protectionLevel = false;
+  engine::Handle<engine::Object> currentPlayer;
+  engine::Handle<engine::Object> ship_Protected;
+  Pose ship_Target;
+  std::vector<std::string> startObjectiveList;
+
+  void on_enable() override;
+  void BattleBigen();
+  void ResetPosAIObj();
+
+  // The record the battle plays: entry GlobalConstant::selectedLevel of levels.
+  const LevelData& CurrentLevel() const;
+  // The current level of the scene's handler; nullptr when the scene has none.
+  static const LevelData* Current();
+
+ private:
+  bool set_up_ = false;
+};

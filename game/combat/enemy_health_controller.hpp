@@ -1,0 +1,34 @@
+#pragma once
+// EnemyHealthController: once an enemy's hit points reach 0 it turns the unit into a
+// sinking wreck (guns, AI and buoyancy off) and removes it 5 s later. It also publishes the
+// hit points of the level's key ship for the objective bar.
+#include <vector>
+
+#include "engine/core/core.hpp"
+
+namespace engine {
+class RigidBody;
+}
+class DamageManager;
+class DeadController;
+
+class EnemyHealthController : public engine::Component {
+ public:
+  engine::Handle<DamageManager> damageManager;
+  engine::Handle<engine::RigidBody> rig;
+  // The object carrying the hull's buoyancy.
+  engine::Handle<engine::Object> floatingOj;
+  // Navigation agent and boat AI of a moving unit; optional.
+  engine::Handle<engine::Component> agen;
+  engine::Handle<engine::Component> aIController;
+  // Gun turrets (their aiming components).
+  std::vector<engine::Handle<engine::Component>> gunsList;
+  float dragPower = 10.0f;
+  engine::Handle<engine::Component> anim;
+  engine::Handle<DeadController> deadController;
+  bool isAlive = true;
+
+  void start() override;
+  void update() override;
+  void Dead();
+};
