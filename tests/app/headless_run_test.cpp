@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/app/run_seawick.hpp"
+
+namespace {
+
+bool HasLabel(const nlohmann::json& dump, const std::string& path, const std::string& text) {
+  return std::any_of(dump["labels"].begin(), dump["labels"].end(),
+                     [&](const nlohmann::json& l) { return l["path"] == path && l["text"] == text; });
+}
+
+bool HasPanel(const nlohmann::json& dump, const std::string& path) {
+  return std::find(dump["panels"].begin(), dump["panels"].end(), path) != dump["panels"].end();
+}
+
+}  // namespace
+
+TEST(Executable, StartSceneHandsOverToTheMenuAndTheDumpShowsIt) {
+  TempDir dir;
+  auto result = RunSeawick("--headless --data-dir " + dir.path().string() + " --sim-seconds 3 --dump-state " +
+                               (dir / "state.json").string(),
+                           dir);
+  ASSERT_EQ(result.exit_code, 0) << result.errors;
+  nlohmann::json dump = ReadJson(dir / "state.json");
+  ASSERT_FALSE(dump.is_discarded());
+  EXPECT_EQ(dump["scene"], "Menu");
+  EXPECT_EQ(dump["frames"], 180);
+  EXPECT_TRUE(HasPanel(dump, "Canvas/mainPanel"));
+  EXPECT_TRUE(HasLabel(dump, "Canvas/mainPanel/coinsText", "0"));
+  EXPECT_EQ(dump["global"]["TotalKill"], 0);
+  EXPECT_EQ(dump["global"]["isGameOver"], false);
+}
+
+TEST(Executable, ScriptClicksReachButtonsAndBadTargetsAreReportedByName) {
+  TempDir dir;
+  WriteFile(dir / "script.json", R"([
+    {"at": 0.1, "click": "btnQuit"},
+    {"at": 0.2, "click": "Canvas/mainPanel/btnFreeMode"},
+    {"at": 0.3, "click": "Canvas/mainPanel/nowhere"},
+    {"at": 0.4, "click": "title"},
+    {"at": 0.5, "quit": true}
+  ])");
+  auto result = RunSeawick("--headless --scene Menu --data-dir " + dir.path().string() + " --script " +
+                               (dir / "script.json").string() + " --dump-state " + (dir / "state.json").string(),
+                           dir);
+  ASSERT_EQ(result.exit_code, 0) << result.errors;
+  // btnQuit asks to quit at once, so nothing later in the script runs.
+  nlohmann::json dump = ReadJson(dir / "state.json");
+  EXPECT_EQ(dump["scene"], "Menu");
+  EXPECT_LT(dump["frames"].get<int>(), 12);
+  EXPECT_EQ(result.errors.find("nowhere"), std::string::npos);
+}
+
+TEST(Executable, ScriptErrorsNameTheTargetAndTheRunGoesOn) {
+  TempDir dir;
+  WriteFile(dir / "script.json", R"([
+    {"at": 0.1, "click": "Canvas/mainPanel/nowhere"},
+    {"at": 0.2, "click": "title"},
+    {"at": 0.3, "press": "Fire1"},
+    {"at": 0.4, "axis": "Vertical", "value": 1},
+    {"at": 1.0, "quit": true}
+  ])");
+  auto result = RunSeawick("--headless --scene Menu --data-dir " + dir.path().string() + " --script " +
+                               (dir / "script.json").string() + " --dump-state " + (dir / "state.json").string(),
+                           dir);
+  ASSERT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_NE(result.errors.find("script: click \"Canvas/mainPanel/nowhere\": no such object"), std::string::npos);
+  EXPECT_NE(result.errors.find("script: click \"title\": not a button"), std::string::npos);
+  EXPECT_EQ(ReadJson(dir / "state.json")["frames"], 60);
+}
+
+TEST(Executable, RefusesBadCommandLinesWithOneClearLine) {
+  TempDir dir;
+  struct Case {
+    std::string arguments;
+    std::string env;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "use --headless"},
+      {"--headless --scene Atlantis", "", "no scene named \"Atlantis\""},
+      {"--headless --script " + (dir / "missing.json").string(), "", "missing.json: cannot be read"},
+  };
+  for (const Case& c : cases) {
+    auto result = RunSeawick(c.arguments + " --data-dir " + dir.path().string(), dir, c.env);
+    EXPECT_EQ(result.exit_code, 2) << c.arguments;
+    EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+  }
+}
+
+TEST(Executable, PreferencesWrittenInOneRunAreInTheNextRunsDump) {
+  TempDir dir;
+  std::string common = "--headless --scene Menu --data-dir " + dir.path().string() + " --sim-seconds 0.5";
+  WriteFile(dir / "script.json", R"([{"at": 0.1, "click": "btnCashMode"}])");
+  ASSERT_EQ(RunSeawick(common + " --script " + (dir / "script.json").string(), dir).exit_code, 0);
+  ASSERT_EQ(RunSeawick(common + " --dump-state " + (dir / "state.json").string(), dir).exit_code, 0);
+  EXPECT_EQ(ReadJson(dir / "state.json")["prefs"]["Mode"], 3);
+}

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "app/script_player.hpp"
+#include "engine/core/core.hpp"
+#include "engine/input/input.hpp"
+
+TEST(ScriptPlayer, MalformedScriptsAreRefusedWithThePlaceOfTheFault) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"{}", "s.json: $: expected a JSON list of events"},
+      {"[{\"click\": \"x\"}]", "s.json: $[0].at: expected a number of seconds >= 0"},
+      {"[{\"at\": 1, \"axis\": \"Vertical\"}]", "s.json: $[0]: an axis event needs"},
+      {"[{\"at\": 1, \"jump\": true}]", "s.json: $[0]: expected one of"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ScriptPlayer::parse(c.text, "s.json", error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+TEST(ScriptPlayer, EventsApplyInTimeOrderAndPressesGoDownForOneFrame) {
+  std::string error;
+  auto script = ScriptPlayer::parse(R"([{"at": 0.5, "press": "Fire1"}, {"at": 0.25, "axis": "Vertical", "value": 0.7}])",
+                                    "s.json", error);
+  ASSERT_TRUE(script) << error;
+  engine::World world;
+  auto& input = world.emplace_service<engine::Input>();
+  int downs = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    script->apply_until(world, frame / 60.0);
+    world.step(1.0 / 60);
+    downs += input.button_down("Fire1");
+    if (frame == 14) {
+      EXPECT_EQ(input.axis("Vertical"), 0.0f);
+    }
+    if (frame == 15) {
+      EXPECT_FLOAT_EQ(input.axis("Vertical"), 0.7f);
+    }
+  }
+  EXPECT_EQ(downs, 1);
+  EXPECT_FALSE(input.button("Fire1"));
+}

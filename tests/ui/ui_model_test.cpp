@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui.hpp"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+struct UiFixture : ::testing::Test {
+  World world;
+  Object& canvas = make_canvas(world, "Canvas");
+};
+
+}  // namespace
+
+TEST_F(UiFixture, RectsAnchorInTheirParentAtTheReferenceSize) {
+  Object& panel = make_panel(canvas, "panel", {{0.5f, 0.5f}, {0, 0}, {400, 200}}, {0, 0, 0, 1});
+  Object& corner = make_element(panel, "corner", {{1.0f, 0.0f}, {-10, 10}, {50, 20}, {1.0f, 0.0f}});
+  ScreenRect p = compute_rect(panel);
+  EXPECT_FLOAT_EQ(p.x, 440);
+  EXPECT_FLOAT_EQ(p.y, 260);
+  ScreenRect c = compute_rect(corner);
+  EXPECT_FLOAT_EQ(c.x, 440 + 400 - 10 - 50);
+  EXPECT_FLOAT_EQ(c.y, 270);
+  auto* rect = panel.get_component<Rect>();
+  rect->stretch();
+  ScreenRect full = compute_rect(panel);
+  EXPECT_FLOAT_EQ(full.width, 1280);
+  EXPECT_FLOAT_EQ(full.height, 720);
+}
+
+TEST_F(UiFixture, ButtonsRunTheirActionsOnlyWhenClickable) {
+  Button& button = make_button(canvas, "btnPlay", {{0.5f, 0.5f}, {0, 0}, {200, 80}}, "Play");
+  int clicks = 0;
+  int id = button.add_listener([&] { ++clicks; });
+  EXPECT_TRUE(button.click());
+  button.interactable = false;
+  EXPECT_FALSE(button.click());
+  button.interactable = true;
+  canvas.set_active(false);
+  EXPECT_FALSE(button.click());
+  canvas.set_active(true);
+  button.remove_listener(id);
+  EXPECT_TRUE(button.click());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(world.find_path("Canvas/btnPlay/Text")->get_component<Text>()->text, "Play");
+}
+
+TEST_F(UiFixture, HitTestingFindsTheTopmostTouchTargetAndIgnoresHiddenOnes) {
+  Button& under = make_button(canvas, "under", {{0.5f, 0.5f}, {0, 0}, {400, 400}});
+  Object& overlay = make_panel(canvas, "overlay", {{0.5f, 0.5f}, {0, 0}, {200, 200}}, {0, 0, 0, 0.5f});
+  Vec2 centre{640, 360};
+  EXPECT_EQ(hit_test(world, centre), &overlay);
+  EXPECT_EQ(button_at(world, centre), nullptr);  // the overlay swallows the touch
+  overlay.set_active(false);
+  EXPECT_EQ(button_at(world, centre), &under);
+  EXPECT_TRUE(is_over_interface(world, {640 + 150, 360}));
+  EXPECT_FALSE(is_over_interface(world, {10, 10}));
+  // A transparent panel is only a container: it takes no touches.
+  make_panel(canvas, "container", {{0.5f, 0.5f}, {0, 0}, {1280, 720}});
+  EXPECT_FALSE(is_over_interface(world, {10, 10}));
+}
+
+TEST_F(UiFixture, SlidersClampRoundAndReportChanges) {
+  Slider& slider = make_slider(canvas, "volume", {}, 0.0f, 10.0f);
+  std::vector<float> heard;
+  slider.add_listener([&](float v) { heard.push_back(v); });
+  slider.whole_numbers = true;
+  slider.set_value(3.4f);
+  slider.set_value(3.2f);  // rounds to the same value: no change reported
+  slider.set_value(42.0f);
+  EXPECT_EQ(heard, (std::vector<float>{3.0f, 10.0f}));
+  EXPECT_FLOAT_EQ(slider.normalized_value(), 1.0f);
+}
+
+TEST_F(UiFixture, HorizontalScrollViewsMoveTheirContentByNormalizedPosition) {
+  ScrollView& view = make_scroll_view(canvas, "apps", {{0.5f, 0.5f}, {0, 0}, {600, 200}}, 1600);
+  Object& content = *view.content;
+  for (int i = 0; i < 8; ++i) make_element(content, "item" + std::to_string(i), {{0, 0}, {0, 0}, {200, 200}});
+  view.set_normalized_position(1.0f);
+  world.step(1.0 / 60);
+  EXPECT_FLOAT_EQ(compute_rect(content).x + 1600, compute_rect(view.object()).x + 600);
+  EXPECT_FLOAT_EQ(compute_rect(*content.find_child("item1")).x, compute_rect(content).x + 200);
+  view.set_normalized_position(7.0f);
+  EXPECT_FLOAT_EQ(view.normalized_position(), 1.0f);
+  view.scroll_by(-500);
+  EXPECT_FLOAT_EQ(view.normalized_position(), 0.5f);
+}
+
+TEST_F(UiFixture, LayoutsLoadFromJsonAndReportFaultsWithTheirPath) {
+  const char* layout = R"([
+    {"name": "pausePanel", "type": "panel", "color": [0, 0, 0, 0.6], "active": false,
+     "children": [
+       {"name": "btnResume", "type": "button", "text": "Resume", "pos": [0, -40], "size": [240, 60]},
+       {"name": "title", "type": "text", "text": "Paused", "font_size": 40, "anchor": [0.5, 0.1]}
+     ]}
+  ])";
+  ASSERT_TRUE(load_layout(canvas, layout, "hud.json"));
+  Object* panel = world.find_path("Canvas/pausePanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->active_self());
+  ASSERT_NE(world.find_path("Canvas/pausePanel/btnResume")->get_component<Button>(), nullptr);
+  EXPECT_EQ(world.find_path("Canvas/pausePanel/title")->get_component<Text>()->font_size, 40);
+
+  LogCapture log;
+  EXPECT_FALSE(load_layout(canvas, R"([{"name": "x", "type": "gizmo"}, {"type": "text"}])", "bad.json"));
+  EXPECT_TRUE(log.contains("bad.json: $[0].type: unknown element type \"gizmo\""));
+  EXPECT_TRUE(log.contains("bad.json: $[1].name: expected a text"));
+  EXPECT_FALSE(load_layout(canvas, "{ nope", "broken.json"));
+  EXPECT_TRUE(log.contains("broken.json: $: not valid JSON"));
+}
