@@ -25,6 +25,11 @@ RoutineId Component::start_routine(Routine routine) {
 
 void Component::stop_routine(RoutineId id) { world().scheduler().stop(id); }
 
+void Component::stop_all_routines() {
+  ++routine_epoch_;
+  world().scheduler().mark_stopped();
+}
+
 void Component::schedule_invoke(std::string name, float delay, float repeat, std::function<void(Component&)> call) {
   World& w = world();
   w.add_delayed_call({Handle<Component>(this), this, std::move(name), w.time().time + double(delay), repeat, 0,

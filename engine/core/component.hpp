@@ -49,7 +49,7 @@ class Component : public Trackable {
   // Routines owned by this component.
   RoutineId start_routine(Routine routine);
   void stop_routine(RoutineId id);
-  void stop_all_routines() { ++routine_epoch_; }
+  void stop_all_routines();
   uint64_t routine_epoch() const { return routine_epoch_; }
   int execution_order() const { return execution_order_; }
   uint64_t sequence() const { return sequence_; }

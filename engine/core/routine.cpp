@@ -60,6 +60,7 @@ RoutineId Scheduler::start(Routine routine, Component* owner, uint64_t owner_epo
 void Scheduler::stop(RoutineId id) {
   for (auto& task : tasks_)
     if (task->id == id) task->cancelled = true;
+  needs_compact_ = true;
 }
 
 bool Scheduler::is_live(const RoutineTask& task) const {
@@ -91,8 +92,12 @@ void Scheduler::run(RoutineTask& task) {
           log_error("routine stopped by an unknown error");
         }
         task.cancelled = true;
+        needs_compact_ = true;
       }
-      if (task.stack.empty()) task.finished = true;
+      if (task.stack.empty()) {
+        task.finished = true;
+        needs_compact_ = true;
+      }
       continue;  // the parent (if any) goes on at once
     }
     if (task.wait == WaitKind::Ready) continue;  // a child routine was pushed
@@ -136,8 +141,15 @@ void Scheduler::resume_end_of_frame() {
 }
 
 void Scheduler::compact() {
-  for (auto& task : tasks_)
-    if (!is_live(*task) && task.get() != g_current_task) destroy_frames(*task);
+  if (!needs_compact_) return;
+  needs_compact_ = false;
+  for (auto& task : tasks_) {
+    if (is_live(*task)) continue;
+    if (task.get() == g_current_task)
+      needs_compact_ = true;  // still running: freed next time
+    else
+      destroy_frames(*task);
+  }
   std::erase_if(tasks_, [](const auto& t) { return t->stack.empty() && t.get() != g_current_task; });
 }
 

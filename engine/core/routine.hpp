@@ -132,6 +132,8 @@ class Scheduler {
   void resume_frame_phase();
   void resume_end_of_frame();
   size_t active_count() const;
+  // Some owner stopped its routines: their frames are freed at the next compaction.
+  void mark_stopped() { needs_compact_ = true; }
 
   const Time& time() const { return time_; }
   bool in_end_of_frame_phase() const { return in_end_of_frame_; }
@@ -145,6 +147,7 @@ class Scheduler {
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   RoutineId next_id_ = 1;
   bool in_end_of_frame_ = false;
+  bool needs_compact_ = false;
 };
 
 }  // namespace detail
