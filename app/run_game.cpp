@@ -9,6 +9,7 @@
 #include "app/state_dump.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/analytics.hpp"
 #include "engine/platform/prefs.hpp"
 
 namespace {
@@ -72,6 +73,7 @@ int RunGame(const AppOptions& options) {
     return 2;
   }
   world.set_service(std::move(prefs));
+  world.emplace_service<engine::Analytics>(options.data_dir, &world.time());
   RegisterScenes(world);
 
   std::string start = options.scene.empty() ? std::string(kStartScene) : options.scene;
