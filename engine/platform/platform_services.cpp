@@ -1,0 +1,24 @@
+#include "engine/platform/platform_services.hpp"
+
+#include <cassert>
+
+#include "engine/core/app_paths.hpp"
+#include "engine/platform/analytics.hpp"
+#include "engine/platform/external_opener.hpp"
+#include "engine/platform/platform_settings.hpp"
+#include "engine/platform/web.hpp"
+
+namespace engine {
+
+void install_platform_services(World& world) {
+  const AppPaths* paths = world.service<AppPaths>();
+  assert(paths && "AppPaths is installed before the platform services");
+  if (!world.service<PlatformSettings>())
+    world.emplace_service<PlatformSettings>(load_platform_settings(paths->content_dir));
+  const PlatformSettings& settings = *world.service<PlatformSettings>();
+  if (!world.service<Analytics>()) world.emplace_service<Analytics>(paths->data_dir, &world.time());
+  if (!world.service<Web>()) world.emplace_service<Web>(settings);
+  if (!world.service<ExternalOpener>()) world.emplace_service<ExternalOpener>(settings.opener);
+}
+
+}  // namespace engine

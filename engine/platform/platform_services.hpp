@@ -1,0 +1,12 @@
+#pragma once
+// Installs the platform services of a running game into its world.
+#include "engine/core/world.hpp"
+
+namespace engine {
+
+// Adds PlatformSettings (read from the AppPaths content folder), Analytics (in the data
+// folder), Web and ExternalOpener. Services the world already has are kept, so tests can
+// put their own first. The world must already hold AppPaths.
+void install_platform_services(World& world);
+
+}  // namespace engine

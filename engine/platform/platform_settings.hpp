@@ -1,0 +1,24 @@
+#pragma once
+// Platform settings authored in content/settings/platform.json: the app's identifier,
+// the store's web address, download limits and the program that opens external addresses.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+struct PlatformSettings {
+  std::string app_identifier = "com.corvane.seawick";
+  std::string store_web_address = "https://play.google.com";
+  std::string opener = "xdg-open";  // looked up on PATH, run without a shell
+  double download_timeout_seconds = 10.0;
+  size_t text_max_bytes = size_t(1) << 20;   // descriptors and other text downloads
+  size_t bytes_max_bytes = size_t(4) << 20;  // images and other binary downloads
+  int image_max_side = 4096;                 // larger images are refused before decoding
+};
+
+// Reads content_dir/settings/platform.json. A missing file or a bad field is logged as
+// "settings/platform.json: /field: message" and leaves that field at its default.
+PlatformSettings load_platform_settings(const std::filesystem::path& content_dir);
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Web downloads of text and bytes over libcurl, awaited by routines:
+//
+//   engine::WebResponse r = co_await web.download_text(url);
+//   if (!r.ok()) log_error("download failed: " + r.error);
+//
+// Implemented: http and https only (also after redirects), a timeout, a size cap on the
+// received body, HTTP error statuses as failures. Transfers run on one worker thread; a
+// routine resumes on the main thread, in the frame after its transfer ended, so several
+// frames pass while a download runs. Not implemented: uploads, caching, cookies.
+#include <atomic>
+#include <coroutine>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/platform_settings.hpp"
+
+namespace engine {
+
+struct WebResponse {
+  std::string error;  // empty on success
+  std::string body;   // the received bytes, unchanged
+  long status = 0;    // HTTP status, 0 when none arrived
+  bool ok() const { return error.empty(); }
+  std::span<const uint8_t> bytes() const {
+    return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
+  }
+};
+
+struct WebLimits {
+  double timeout_seconds = 10.0;
+  size_t max_bytes = size_t(1) << 20;
+};
+
+namespace detail {
+struct WebTransfer;
+}
+
+// What a routine awaits; resumes with the finished response.
+class WebAwaiter {
+ public:
+  explicit WebAwaiter(std::shared_ptr<detail::WebTransfer> transfer) : transfer_(std::move(transfer)) {}
+  bool await_ready() const noexcept;
+  void await_suspend(std::coroutine_handle<> handle);
+  WebResponse await_resume();
+
+ private:
+  std::shared_ptr<detail::WebTransfer> transfer_;
+};
+
+class Web {
+ public:
+  // Text downloads take the text cap, byte downloads the bytes cap of the settings.
+  explicit Web(const PlatformSettings& settings = {});
+  // Cancels the transfers still running and joins the worker.
+  ~Web();
+  Web(const Web&) = delete;
+  Web& operator=(const Web&) = delete;
+
+  WebAwaiter download_text(std::string url);
+  WebAwaiter download_bytes(std::string url);
+  WebAwaiter download(std::string url, WebLimits limits);
+
+  // Whether an address may be fetched at all (http or https with a host).
+  static bool fetchable(std::string_view url);
+
+ private:
+  void run_worker();
+
+  WebLimits text_limits_, bytes_limits_;
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<detail::WebTransfer>> queued_;
+  bool stopping_ = false;
+  void* multi_ = nullptr;  // CURLM*, used by the worker (and curl_multi_wakeup)
+  std::thread worker_;
+};
+
+}  // namespace engine
