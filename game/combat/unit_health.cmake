@@ -7,6 +7,7 @@ target_sources(seawick_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dead_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enemy_health_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/map_sprite_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unit_templates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/map_marker.cpp
 )
 target_link_libraries(seawick_game PUBLIC seawick_engine_physics)

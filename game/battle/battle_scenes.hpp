@@ -1,0 +1,19 @@
+#pragma once
+// The four battle scenes, "CareerMode", "TimeAttack", "FreeMode" and "CashMode", built
+// from the authored content. A scene whose content has faults shows them and builds
+// nothing of the battle.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.hpp"
+
+void RegisterBattleScenes(engine::World& world);
+
+// Boat template names the battle scenes' boat lists may use.
+const std::vector<std::string>& PlayerBoatNames();
+// Templates every battle scene needs: units, effects, boats, the objective row.
+// Faults are appended as "file: json-path: message".
+void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults);
+// Builds the battle's UI layouts on a scratch world and appends their faults.
+void ValidateBattleLayouts(const std::filesystem::path& content_dir, std::vector<std::string>& faults);

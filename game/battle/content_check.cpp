@@ -1,0 +1,24 @@
+#include "game/battle/content_check.hpp"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/battle/battle_scene_content.hpp"
+#include "game/battle/battle_scenes.hpp"
+
+int CheckContent(const std::filesystem::path& content_dir, std::ostream& out) {
+  std::vector<std::string> faults;
+  // Templates are checked by registering them, as a battle scene would.
+  engine::World world;
+  RegisterBattleTemplates(world, content_dir, faults);
+  auto exists = [&world](std::string_view name) { return world.has_template(name); };
+  for (const char* scene : {"CareerMode", "TimeAttack", "FreeMode", "CashMode"}) {
+    const std::filesystem::path file = BattleSceneFile(scene);
+    LoadBattleSceneContent(content_dir / file, file.generic_string(), exists, faults);
+  }
+  ValidateBattleLayouts(content_dir, faults);
+  for (const auto& fault : faults) out << fault << "\n";
+  return int(faults.size());
+}

@@ -1,0 +1,131 @@
+#include "game/combat/unit_templates.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/physics/physics.hpp"
+#include "game/battle/content_reader.hpp"
+#include "game/combat/after_dead_effect.hpp"
+#include "game/combat/cash_mode_particle.hpp"
+#include "game/combat/damage_manager.hpp"
+#include "game/combat/dead_controller.hpp"
+#include "game/combat/enemy_health_controller.hpp"
+#include "game/combat/map_marker.hpp"
+#include "game/combat/map_sprite_controller.hpp"
+
+namespace {
+using Json = nlohmann::json;
+constexpr const char* kUnitsFile = "units/units.json";
+
+struct UnitRecord {
+  std::string name;
+  LevelHandlerTypes::KillObjectType kind = LevelHandlerTypes::KillObjectType::None;
+  std::string tag;
+  int32_t hp = 100;
+  float mass = 1.0f;
+  std::string effect;
+  std::string moneyBurst;
+  int32_t fire = 0;
+  std::string normalMarker;
+  std::string targetMarker;
+};
+
+// Removes its object after a while: death effects and money bursts.
+class TimedRemoval : public engine::Component {
+ public:
+  float lifetime = 1.0f;
+  void start() override { object().destroy(lifetime); }
+};
+
+void build_unit(engine::Object& root, const UnitRecord& unit) {
+  engine::World& world = root.world();
+  root.set_name(unit.name);
+  root.set_tag(unit.tag);
+
+  engine::Object& floating = world.create("Floating", &root);
+  auto& marker_indicator = world.create("TargetIndicator", &root);
+  marker_indicator.set_active(false);
+  auto& fire = root.add_component<AfterDeadEffect>();
+  for (int32_t i = 0; i < unit.fire; ++i) {
+    engine::Object& flame = world.create("Fire" + std::to_string(i), &root);
+    flame.set_active(false);
+    fire.fire.emplace_back(flame);
+  }
+
+  // Units hold still until the boat package floats and moves them.
+  auto& body = root.add_component<engine::RigidBody>();
+  body.mass = unit.mass;
+  body.is_kinematic = true;
+  body.use_gravity = false;
+
+  auto& damage = root.add_component<DamageManager>();
+  damage.HP = unit.hp;
+  damage.Effect = unit.effect;
+
+  auto& marker = root.add_component<MapMarker>();
+  marker.targetIndicator = marker_indicator;
+  marker.set_enabled(false);
+  auto& sprites = root.add_component<Map_SpriteController>();
+  sprites.normal = unit.normalMarker;
+  sprites.target = unit.targetMarker;
+
+  auto& dead = root.add_component<DeadController>();
+  dead.objectType = unit.kind;
+  auto& health = root.add_component<EnemyHealthController>();
+  health.floatingOj = floating;
+
+  if (!unit.moneyBurst.empty()) root.add_component<CashModeParticle>().moneyParticel = unit.moneyBurst;
+}
+}  // namespace
+
+int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
+  const size_t before = faults.size();
+  ContentReader reader(kUnitsFile, faults);
+  auto root = reader.parse_file(content_dir / kUnitsFile);
+  if (!root) return int(faults.size() - before);
+
+  std::vector<std::string> effect_names;
+  if (const Json* effects = reader.array(*root, "", "effects")) {
+    for (size_t i = 0; i < effects->size(); ++i) {
+      const std::string path = IndexPath("effects", i);
+      std::string name;
+      float lifetime = 1.0f;
+      const bool ok = reader.read((*effects)[i], path, "name", name) & reader.read((*effects)[i], path, "lifetime", lifetime);
+      if (!ok) continue;
+      effect_names.push_back(name);
+      world.register_template(name, [name, lifetime](engine::Object& o) {
+        o.set_name(name);
+        o.add_component<TimedRemoval>().lifetime = lifetime;
+      });
+    }
+  }
+  auto known_effect = [&](const std::string& name) {
+    return name.empty() || std::find(effect_names.begin(), effect_names.end(), name) != effect_names.end();
+  };
+
+  if (const Json* units = reader.array(*root, "", "units")) {
+    for (size_t i = 0; i < units->size(); ++i) {
+      const Json& node = (*units)[i];
+      const std::string path = IndexPath("units", i);
+      const size_t unit_faults = faults.size();
+      UnitRecord unit;
+      reader.read(node, path, "name", unit.name);
+      reader.read(node, path, "kind", unit.kind);
+      reader.read(node, path, "tag", unit.tag);
+      reader.read(node, path, "hp", unit.hp);
+      reader.read(node, path, "mass", unit.mass);
+      if (reader.read(node, path, "effect", unit.effect) && !known_effect(unit.effect))
+        reader.fault(JoinPath(path, "effect"), "no effect named \"" + unit.effect + "\"");
+      if (reader.read(node, path, "moneyBurst", unit.moneyBurst) && !known_effect(unit.moneyBurst))
+        reader.fault(JoinPath(path, "moneyBurst"), "no effect named \"" + unit.moneyBurst + "\"");
+      reader.read(node, path, "fire", unit.fire);
+      if (const Json* marker = reader.field(node, path, "marker")) {
+        reader.read(*marker, JoinPath(path, "marker"), "normal", unit.normalMarker);
+        reader.read(*marker, JoinPath(path, "marker"), "target", unit.targetMarker);
+      }
+      if (unit.hp <= 0) reader.fault(JoinPath(path, "hp"), "hit points must be above 0");
+      if (faults.size() != unit_faults) continue;
+      world.register_template(unit.name, [unit](engine::Object& o) { build_unit(o, unit); });
+    }
+  }
+  return int(faults.size() - before);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// A headless battle world: the store in a temporary folder, the repository's content, and
+// helpers to build a level and kill units through their damage receivers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/core/core.hpp"
+#include "engine/platform/prefs.hpp"
+#include "game/battle/level_handler.hpp"
+#include "game/battle/target_kill_manager.hpp"
+#include "game/combat/damage_manager.hpp"
+#include "game/combat/dead_controller.hpp"
+#include "game/state/global_constant.hpp"
+
+class BattleFixture : public ::testing::Test {
+ protected:
+  using Kind = LevelHandler::KillObjectType;
+  using Type = LevelHandler::LevelType;
+
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("seawick_battle_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    world = std::make_unique<engine::World>();
+    world->emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, dir});
+    world->set_service(engine::Prefs::open(dir));
+    GlobalConstant::isGameOver = GlobalConstant::isGameSuccess = false;
+    GlobalConstant::TotalKill = GlobalConstant::cashModeCash = GlobalConstant::selectedLevel = 0;
+    GlobalConstant::seletedPlayer = 0;
+  }
+  void TearDown() override {
+    world.reset();
+    std::filesystem::remove_all(dir);
+  }
+
+  engine::Prefs& prefs() { return *world->service<engine::Prefs>(); }
+
+  // A level handler and referee for one level; the player is a plain tagged boat.
+  void MakeLevel(LevelData level) {
+    world->register_template("TestBoat", [](engine::Object& o) {
+      o.set_tag("Player");
+      o.add_component<DamageManager>().isPlayer = true;
+    });
+    world->begin_build();
+    auto& handler = world->create("LevelHandler").add_component<LevelHandler>();
+    handler.player = {"TestBoat", "TestBoat"};
+    handler.levels = {std::move(level)};
+    world->create("TargetKillManager").add_component<TargetKillManager>();
+    world->end_build();
+    world->step(1.0 / 60);
+  }
+
+  struct Objective {
+    Kind kind;
+    int32_t kill;
+    std::string text;
+  };
+  static LevelData Level(Type type, const std::vector<Objective>& objectives) {
+    LevelData level;
+    level.levelType = type;
+    for (const auto& o : objectives) level.targetKillData.push_back({o.kind, o.kill, o.text, 0.0f, ""});
+    level.StartObjective = {"Go."};
+    return level;
+  }
+
+  engine::Object& Unit(Kind kind, int32_t hp = 10) {
+    engine::Object& o = world->create("unit");
+    o.set_tag("Enemy");
+    o.add_component<DamageManager>().HP = hp;
+    o.add_component<DeadController>().objectType = kind;
+    return o;
+  }
+
+  static void Hit(engine::Object& o, int32_t damage) { o.send(&DamageReceiver::ApplyDamage, DamagePack{damage, {}}); }
+
+  void Frames(double seconds) {
+    for (int i = 0; i < int(seconds * 60 + 0.5); ++i) world->step(1.0 / 60);
+  }
+
+  std::filesystem::path dir;
+  std::unique_ptr<engine::World> world;
+};
