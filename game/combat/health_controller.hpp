@@ -3,6 +3,7 @@
 // points; when the hit points run out the boat burns, stops, raises the defeat flag and, two
 // seconds later, loses its buoyancy while the camera rig stays where it was.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/core.hpp"

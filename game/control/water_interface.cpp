@@ -1,0 +1,3 @@
+#include "game/control/water_interface.hpp"
+
+float WaterInterface::GetWaterHeightAtLocation(float, float) const { return object().position().y; }
