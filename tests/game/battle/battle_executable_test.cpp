@@ -1,0 +1,79 @@
+// Runs the real executable headless through a battle and reads its state dump.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/prefs.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct BattleRun {
+  nlohmann::json dump;
+  int code = -1;
+};
+
+BattleRun RunBattle(const std::string& scene, const std::string& script, double seconds, const fs::path& dir, int mode = 0) {
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  // The menu writes the mode before it loads a battle.
+  engine::Prefs::open(dir / "data")->set_int("Mode", mode);
+  std::ofstream(dir / "script.json") << script;
+  const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --data-dir \"" + (dir / "data").string() +
+                              "\" --content \"" + SEAWICK_TEST_CONTENT_DIR + "\" --scene " + scene + " --sim-seconds " +
+                              std::to_string(seconds) + " --script \"" + (dir / "script.json").string() +
+                              "\" --dump-state \"" + (dir / "dump.json").string() + "\" 2>\"" + (dir / "log.txt").string() + "\"";
+  BattleRun run;
+  run.code = std::system(command.c_str());
+  std::ifstream in(dir / "dump.json");
+  if (in) run.dump = nlohmann::json::parse(in, nullptr, false);
+  return run;
+}
+
+bool HasPanel(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& p : dump["panels"])
+    if (p == path) return true;
+  return false;
+}
+
+std::string Label(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& l : dump["labels"])
+    if (l["path"] == path) return l["text"];
+  return "<none>";
+}
+
+fs::path TempDir(const char* name) { return fs::temp_directory_path() / (std::string("seawick_e2e_") + name); }
+}  // namespace
+
+TEST(BattleExecutable, briefing_is_shown_before_the_first_click) {
+  BattleRun run = RunBattle("CareerMode", R"([{"at": 1.0, "quit": true}])", 5, TempDir("briefing"));
+  ASSERT_EQ(run.code, 0);
+  EXPECT_TRUE(HasPanel(run.dump, "Canvas/briefingPanel"));
+  EXPECT_EQ(Label(run.dump, "Canvas/briefingPanel/objectiveText"), "Enemy guns guard the bay.");
+  EXPECT_FALSE(HasPanel(run.dump, "Canvas/controlCanvas"));
+}
+
+TEST(BattleExecutable, career_timer_runs_out_into_the_continue_offer_then_the_defeat_panel) {
+  const char* script = R"([{"at": 0.5, "click": "btnNextObjective"}, {"at": 1.0, "click": "btnNextObjective"}])";
+  BattleRun run = RunBattle("CareerMode", script, 68, TempDir("career"));
+  ASSERT_EQ(run.code, 0);
+  EXPECT_FALSE(HasPanel(run.dump, "Canvas/briefingPanel"));
+  EXPECT_TRUE(HasPanel(run.dump, "Canvas/gameOverPanel"));
+  EXPECT_FALSE(HasPanel(run.dump, "Canvas/watchVideoToContinue"));
+  EXPECT_EQ(run.dump["global"]["isGameOver"], true);
+  EXPECT_EQ(run.dump["global"]["missileAmmo"], 10);
+  EXPECT_EQ(run.dump["prefs"].contains("Coins"), false);
+}
+
+TEST(BattleExecutable, cash_mode_defeat_credits_the_authored_cash) {
+  const char* script = R"([{"at": 0.5, "click": "btnNextObjective"}, {"at": 1.0, "click": "btnNextObjective"}])";
+  BattleRun run = RunBattle("CashMode", script, 68, TempDir("cash"), 3);
+  ASSERT_EQ(run.code, 0);
+  EXPECT_TRUE(HasPanel(run.dump, "Canvas/gameOverPanel"));
+  EXPECT_EQ(run.dump["global"]["selectedLevel"], 0);
+  EXPECT_EQ(run.dump["prefs"]["Coins"], 50);
+}
