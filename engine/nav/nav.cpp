@@ -1,0 +1,291 @@
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <sstream>
+
+#include <DetourCommon.h>
+
+#include "engine/nav/nav_impl.hpp"
+
+namespace engine::nav {
+namespace {
+
+constexpr float kReplanDistance = 0.5f;   // a destination moved less keeps its path
+constexpr float kArrivalDistance = 0.1f;  // closer than this counts as there
+constexpr float kTeleportDistance = 1.0f; // an object moved by others this far is re-placed
+constexpr int kQueryNodes = 4096;
+constexpr float kMaxAgentRadius = 8.0f;
+
+double elapsed_ms(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+dtQueryFilter filter_for(uint32_t area_mask) {
+  dtQueryFilter filter;
+  filter.setIncludeFlags(static_cast<unsigned short>(area_mask & 0xffffu));
+  filter.setExcludeFlags(0);
+  return filter;
+}
+
+std::string hex(uint64_t v) {
+  std::ostringstream s;
+  s << std::hex << v;
+  return s.str();
+}
+
+}  // namespace
+
+Navigation::Navigation(World& world, int max_agents) : world_(world), impl_(std::make_unique<Impl>()) {
+  impl_->max_agents = max_agents > 0 ? max_agents : 512;
+  impl_->max_agent_radius = kMaxAgentRadius;
+}
+
+Navigation::~Navigation() = default;
+
+bool Navigation::has_mesh() const { return impl_->mesh != nullptr; }
+
+std::filesystem::path Navigation::cache_file(const std::filesystem::path& cache_dir, const NavInput& input) {
+  return cache_dir / ("sea-" + hex(input_hash(input)) + ".navmesh");
+}
+
+// A Detour mesh, query and crowd over the bytes; the old ones stay on failure.
+bool Navigation::install(const std::vector<unsigned char>& bytes, std::string& why) {
+  Impl& impl = *impl_;
+  auto* data = static_cast<unsigned char*>(dtAlloc(int(bytes.size()), DT_ALLOC_PERM));
+  if (!data) {
+    why = "out of memory";
+    return false;
+  }
+  std::memcpy(data, bytes.data(), bytes.size());
+  std::unique_ptr<dtNavMesh, DetourFree> mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(data, int(bytes.size()), DT_TILE_FREE_DATA))) {
+    if (!mesh) dtFree(data);
+    why = "Detour rejected the mesh data";
+    return false;
+  }
+  std::unique_ptr<dtNavMeshQuery, DetourFree> query(dtAllocNavMeshQuery());
+  std::unique_ptr<dtCrowd, DetourFree> crowd(dtAllocCrowd());
+  if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) || !crowd ||
+      !crowd->init(impl.max_agents, impl.max_agent_radius, mesh.get())) {
+    why = "cannot set up queries on the mesh";
+    return false;
+  }
+  impl.crowd = std::move(crowd);
+  impl.query = std::move(query);
+  impl.mesh = std::move(mesh);
+  // Agents of the old mesh join the new one on the next step.
+  for (auto& handle : impl.agents)
+    if (NavAgent* agent = handle.get()) agent->crowd_index_ = -1;
+  return true;
+}
+
+BuildReport Navigation::build(const NavInput& input) {
+  auto start = std::chrono::steady_clock::now();
+  BuildReport report;
+  MeshData data = build_mesh_data(input);
+  if (!data.error.empty()) {
+    report.error = data.error;
+  } else if (!install(data.bytes, report.error)) {
+  } else {
+    report.ok = true;
+    report.polygons = data.polygons;
+  }
+  report.milliseconds = elapsed_ms(start);
+  if (!report.ok) log_error("navigation: cannot build the sea mesh: " + report.error);
+  return report;
+}
+
+BuildReport Navigation::load_or_build(const NavInput& input, const std::filesystem::path& cache_dir) {
+  auto start = std::chrono::steady_clock::now();
+  const uint64_t hash = input_hash(input);
+  const auto file = cache_file(cache_dir, input);
+  std::string why;
+  if (auto bytes = read_cache(file, hash, why)) {
+    BuildReport report;
+    if (install(*bytes, report.error)) {
+      report.ok = true;
+      report.from_cache = true;
+      report.polygons = impl_->mesh->getTileAt(0, 0, 0) ? impl_->mesh->getTileAt(0, 0, 0)->header->polyCount : 0;
+      report.milliseconds = elapsed_ms(start);
+      return report;
+    }
+    why = report.error;
+  }
+  if (why != "no cache file") log_warning("navigation: rebuilding the sea mesh, the cache " + file.string() + " is unusable: " + why);
+  MeshData data = build_mesh_data(input);
+  BuildReport report;
+  if (!data.error.empty()) {
+    report.error = data.error;
+  } else if (install(data.bytes, report.error)) {
+    report.ok = true;
+    report.polygons = data.polygons;
+    std::string write_error;
+    if (!write_cache(file, hash, data.bytes, write_error)) log_warning("navigation: mesh not cached: " + write_error);
+  }
+  report.milliseconds = elapsed_ms(start);
+  if (!report.ok) log_error("navigation: cannot build the sea mesh: " + report.error);
+  return report;
+}
+
+std::optional<Vec3> Navigation::nearest_point(Vec3 point, float max_distance, uint32_t area_mask) const {
+  if (!impl_->query || !(max_distance > 0.0f)) return std::nullopt;
+  dtQueryFilter filter = filter_for(area_mask);
+  const float extents[3] = {max_distance, max_distance, max_distance};
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (dtStatusFailed(impl_->query->findNearestPoly(&point.x, extents, &filter, &ref, nearest)) || !ref)
+    return std::nullopt;
+  Vec3 found{nearest[0], nearest[1], nearest[2]};
+  // The search is a box: points in its corners are farther than asked.
+  if (glm::distance(found, point) > max_distance) return std::nullopt;
+  return found;
+}
+
+std::vector<Vec3> Navigation::find_path(Vec3 from, Vec3 to) const {
+  std::vector<Vec3> corners;
+  if (!impl_->query) return corners;
+  dtQueryFilter filter = filter_for(kAllAreas);
+  const float extents[3] = {20.0f, 10.0f, 20.0f};
+  dtPolyRef start = 0, end = 0;
+  float start_pt[3], end_pt[3];
+  impl_->query->findNearestPoly(&from.x, extents, &filter, &start, start_pt);
+  impl_->query->findNearestPoly(&to.x, extents, &filter, &end, end_pt);
+  if (!start || !end) return corners;
+  std::vector<dtPolyRef> polys(256);
+  int count = 0;
+  if (dtStatusFailed(impl_->query->findPath(start, end, start_pt, end_pt, &filter, polys.data(), &count, int(polys.size()))) ||
+      count == 0)
+    return corners;
+  std::vector<float> points(256 * 3);
+  int n = 0;
+  impl_->query->findStraightPath(start_pt, end_pt, polys.data(), count, points.data(), nullptr, nullptr, &n, 256);
+  for (int i = 0; i < n; ++i) corners.push_back({points[size_t(i) * 3], points[size_t(i) * 3 + 1], points[size_t(i) * 3 + 2]});
+  return corners;
+}
+
+void Navigation::attach(NavAgent& agent) {
+  auto& agents = impl_->agents;
+  if (std::none_of(agents.begin(), agents.end(), [&](const Handle<NavAgent>& h) { return h.get() == &agent; }))
+    agents.emplace_back(agent);
+}
+
+void Navigation::detach(NavAgent& agent) {
+  if (agent.crowd_index_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(agent.crowd_index_);
+  agent.crowd_index_ = -1;
+  agent.velocity_ = Vec3{0.0f};
+  std::erase_if(impl_->agents, [&](const Handle<NavAgent>& h) { return !h || h.get() == &agent; });
+}
+
+void Navigation::frame_begin(World& world) { step(world.time().delta_time); }
+
+void Navigation::step(float dt) {
+  dtCrowd* crowd = impl_->crowd.get();
+  if (!crowd || dt <= 0.0f) return;
+  std::erase_if(impl_->agents, [](const Handle<NavAgent>& h) { return !h; });
+  dtQueryFilter filter = filter_for(kAllAreas);
+  dtNavMeshQuery& query = *impl_->query;
+
+  for (auto& handle : impl_->agents) {
+    NavAgent& a = *handle;
+    Vec3 at = a.object().position();
+    dtCrowdAgentParams params{};
+    params.radius = std::min(a.radius, impl_->max_agent_radius);
+    params.height = 2.0f;
+    params.maxAcceleration = a.acceleration;
+    params.maxSpeed = a.speed;
+    params.collisionQueryRange = params.radius * 12.0f;
+    params.pathOptimizationRange = params.radius * 30.0f;
+    params.separationWeight = 2.0f;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    params.obstacleAvoidanceType = 3;
+    // Moved by someone else (spawned, teleported): place it again where it stands now.
+    Vec3 offset = at - a.placed_at_;
+    if (a.crowd_index_ >= 0 && offset.x * offset.x + offset.z * offset.z > kTeleportDistance * kTeleportDistance) {
+      crowd->removeAgent(a.crowd_index_);
+      a.crowd_index_ = -1;
+    }
+    if (a.crowd_index_ < 0) {
+      const float extents[3] = {50.0f, 20.0f, 50.0f};
+      dtPolyRef ref = 0;
+      float snapped[3];
+      if (dtStatusFailed(query.findNearestPoly(&at.x, extents, &filter, &ref, snapped)) || !ref) continue;
+      a.crowd_index_ = crowd->addAgent(snapped, &params);
+      if (a.crowd_index_ < 0) continue;  // the crowd is full
+      a.applied_speed_ = a.speed;
+      a.placed_at_ = {snapped[0], at.y, snapped[2]};
+      if (a.has_destination_) a.request_pending_ = true;
+    } else if (a.applied_speed_ != a.speed) {
+      crowd->updateAgentParameters(a.crowd_index_, &params);
+      a.applied_speed_ = a.speed;
+    }
+    if (a.request_pending_) {
+      const float extents[3] = {50.0f, 20.0f, 50.0f};
+      dtPolyRef ref = 0;
+      float target[3];
+      a.request_pending_ = false;
+      a.requested_ = a.destination_;
+      if (dtStatusSucceed(query.findNearestPoly(&a.destination_.x, extents, &filter, &ref, target)) && ref) {
+        crowd->requestMoveTarget(a.crowd_index_, ref, target);
+        a.stopped_ = false;
+        a.target_ = {target[0], target[1], target[2]};
+      }
+    }
+  }
+
+  crowd->update(dt, nullptr);
+
+  for (auto& handle : impl_->agents) {
+    NavAgent& a = *handle;
+    if (a.crowd_index_ < 0) continue;
+    const dtCrowdAgent* agent = crowd->getAgent(a.crowd_index_);
+    if (!agent || !agent->active) continue;
+    Object& body = a.object();
+    Vec3 at = body.position();
+    Vec3 now{agent->npos[0], at.y, agent->npos[2]};
+    body.set_position(now);
+    a.placed_at_ = now;
+    a.velocity_ = {agent->vel[0], 0.0f, agent->vel[2]};
+    if (a.update_rotation && glm::dot(a.velocity_, a.velocity_) > 0.01f) body.look_at(now + a.velocity_);
+    if (!a.has_destination_) {
+      a.remaining_ = 0.0f;
+      continue;
+    }
+    // The path's reachable end: the destination, or the closest point to it.
+    if (!a.stopped_ && agent->corridor.getPathCount() > 0) {
+      const float* end = agent->corridor.getTarget();
+      a.target_ = {end[0], end[1], end[2]};
+    }
+    Vec3 to = a.target_ - Vec3{agent->npos[0], agent->npos[1], agent->npos[2]};
+    float remaining = std::sqrt(to.x * to.x + to.z * to.z);
+    if (!a.stopped_ && remaining <= std::max(a.stopping_distance, kArrivalDistance)) {
+      crowd->resetMoveTarget(a.crowd_index_);
+      a.stopped_ = true;
+      remaining = std::min(remaining, a.stopping_distance);
+    }
+    a.remaining_ = a.stopped_ ? std::min(remaining, a.stopping_distance) : remaining;
+  }
+}
+
+void NavAgent::set_destination(Vec3 destination) {
+  destination_ = destination;
+  Vec3 moved = destination - requested_;
+  if (!has_destination_ || moved.x * moved.x + moved.z * moved.z > kReplanDistance * kReplanDistance) {
+    request_pending_ = true;
+    stopped_ = false;
+    // Until the crowd has a path: the straight distance, so callers do not see "arrived".
+    Vec3 to = destination - object().position();
+    remaining_ = std::sqrt(to.x * to.x + to.z * to.z);
+  }
+  has_destination_ = true;
+}
+
+void NavAgent::on_enable() {
+  if (auto* nav = world().service<Navigation>()) nav->attach(*this);
+}
+
+void NavAgent::on_disable() {
+  if (auto* nav = world().service<Navigation>()) nav->detach(*this);
+}
+
+}  // namespace engine::nav

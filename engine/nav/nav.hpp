@@ -1,0 +1,125 @@
+#pragma once
+// Navigation: the sea's navigation mesh (Recast/Detour) built from a sea rectangle and island
+// footprints, cached on disk by a hash of its input, agents that steer their object over it
+// and nearest-point queries. It knows nothing of boats' physics, roles or targets.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.hpp"
+
+namespace engine::nav {
+
+// Area masks: bit k is walkable area k. Area 0 is the open sea.
+inline constexpr uint32_t kAllAreas = 0xffffffffu;
+inline constexpr uint32_t area_bit(int area) { return 1u << area; }
+
+// A convex footprint on the sea plane (X/Z), corners in order.
+struct Footprint {
+  std::vector<Vec2> corners;
+  static Footprint box(Vec2 center, Vec2 half_size);
+};
+
+// A convex part of the sea that counts as another walkable area (1..15).
+struct AreaRegion {
+  Footprint footprint;
+  int area = 1;
+};
+
+struct NavInput {
+  Vec2 sea_min{-500.0f, -500.0f};
+  Vec2 sea_max{500.0f, 500.0f};
+  float water_height = 0.0f;
+  std::vector<Footprint> islands;  // never walkable
+  std::vector<AreaRegion> areas;
+  float cell_size = 1.0f;
+  float agent_radius = 2.0f;  // the mesh keeps this far from island shores
+};
+
+struct BuildReport {
+  bool ok = false;
+  bool from_cache = false;
+  double milliseconds = 0.0;  // wall time of the build or the cache read
+  int polygons = 0;
+  std::string error;
+};
+
+// A stable hash of everything a mesh is built from; the cache key.
+uint64_t input_hash(const NavInput& input);
+
+class NavAgent;
+
+// The world's navigation service: the current mesh and the crowd of agents on it. Agents
+// move at frame_begin, with the frame's game time.
+class Navigation : public System {
+ public:
+  explicit Navigation(World& world, int max_agents = 512);
+  ~Navigation() override;
+  Navigation(const Navigation&) = delete;
+  Navigation& operator=(const Navigation&) = delete;
+
+  BuildReport build(const NavInput& input);
+  // The cached mesh of this input from cache_dir, or a fresh build that is then cached.
+  // A cache file that is unreadable, corrupt or of other input is rebuilt, never used.
+  BuildReport load_or_build(const NavInput& input, const std::filesystem::path& cache_dir);
+  bool has_mesh() const;
+  static std::filesystem::path cache_file(const std::filesystem::path& cache_dir, const NavInput& input);
+
+  // The closest mesh point within max_distance of point on the areas of the mask.
+  std::optional<Vec3> nearest_point(Vec3 point, float max_distance, uint32_t area_mask = kAllAreas) const;
+  // Corner points of the shortest path over the mesh; empty when there is none.
+  std::vector<Vec3> find_path(Vec3 from, Vec3 to) const;
+
+  void frame_begin(World& world) override;
+
+ private:
+  friend class NavAgent;
+  struct Impl;
+  bool install(const std::vector<unsigned char>& bytes, std::string& why);
+  void attach(NavAgent& agent);
+  void detach(NavAgent& agent);
+  void step(float dt);
+
+  World& world_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Moves its object over the mesh towards the destination at up to speed. The component's
+// enabled flag is the agent's: a disabled agent leaves the crowd and stands still.
+class NavAgent : public Component {
+ public:
+  float speed = 3.5f;
+  float acceleration = 8.0f;
+  float stopping_distance = 0.0f;  // it stops this close to the destination
+  float radius = 2.0f;
+  bool update_rotation = true;     // turn the object to face where it goes
+
+  void set_destination(Vec3 destination);
+  Vec3 destination() const { return destination_; }
+  bool has_destination() const { return has_destination_; }
+  // Distance left to the reachable end of the path; 0 without a destination.
+  float remaining_distance() const { return remaining_; }
+  Vec3 velocity() const { return velocity_; }
+
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  friend class Navigation;
+  Vec3 destination_{0.0f};
+  Vec3 requested_{0.0f};
+  Vec3 placed_at_{0.0f};
+  Vec3 velocity_{0.0f};
+  Vec3 target_{0.0f};  // where the path ends
+  float remaining_ = 0.0f;
+  float applied_speed_ = -1.0f;
+  int crowd_index_ = -1;
+  bool has_destination_ = false;
+  bool request_pending_ = false;
+  bool stopped_ = false;
+};
+
+}  // namespace engine::nav

@@ -1,0 +1,45 @@
+#pragma once
+// Private to the navigation module: the Detour objects behind Navigation and the Recast
+// build that makes a mesh's bytes.
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/nav/nav.hpp"
+
+namespace engine::nav {
+
+struct DetourFree {
+  void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+  void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+  void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+};
+
+struct Navigation::Impl {
+  std::unique_ptr<dtNavMesh, DetourFree> mesh;
+  std::unique_ptr<dtNavMeshQuery, DetourFree> query;
+  std::unique_ptr<dtCrowd, DetourFree> crowd;
+  std::vector<Handle<NavAgent>> agents;  // in the order they joined
+  int max_agents = 512;
+  float max_agent_radius = 2.0f;
+};
+
+// Mesh bytes as dtCreateNavMeshData makes them; an error text when the build failed.
+struct MeshData {
+  std::vector<unsigned char> bytes;
+  int polygons = 0;
+  std::string error;
+};
+MeshData build_mesh_data(const NavInput& input);
+
+// The cache file format: a header with the input hash and a checksum over the mesh bytes.
+std::optional<std::vector<unsigned char>> read_cache(const std::filesystem::path& file, uint64_t hash,
+                                                     std::string& why);
+bool write_cache(const std::filesystem::path& file, uint64_t hash, const std::vector<unsigned char>& bytes,
+                 std::string& why);
+
+}  // namespace engine::nav
