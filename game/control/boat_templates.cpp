@@ -131,7 +131,7 @@ std::optional<BoatRecord> read_boat(Reader& r, const Json& j, const std::string&
   if (const Json* buoy = r.member(j, path, "buoyancy")) {
     const std::string bp = path + ".buoyancy";
     b.draft = r.positive(*buoy, bp, "draft");
-    if (b.draft >= b.size.y) r.fault(bp + ".draft", "must be less than the hull's height");
+    if (b.size.y > 0.0f && b.draft >= b.size.y) r.fault(bp + ".draft", "must be less than the hull's height");
     b.damping_ratio = r.number_or(*buoy, bp, "damping_ratio", b.damping_ratio);
     b.forward_drag = r.number_or(*buoy, bp, "forward_drag", b.forward_drag);
     b.side_drag = r.number_or(*buoy, bp, "side_drag", b.side_drag);
