@@ -12,10 +12,10 @@
 #include "game/battle/level_handler.hpp"
 #include "game/battle/level_objective_manager.hpp"
 #include "game/battle/objective_text_manager.hpp"
-#include "game/battle/stand_in_boats.hpp"
 #include "game/battle/target_kill_manager.hpp"
 #include "game/combat/camera_shake.hpp"
 #include "game/combat/unit_templates.hpp"
+#include "game/control/boat_templates.hpp"
 #include "game/state/game_data.hpp"
 
 namespace {
@@ -207,18 +207,9 @@ void build_battle_scene(engine::World& world, std::string_view scene) {
 }
 }  // namespace
 
-const std::vector<std::string>& PlayerBoatNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> list;
-    for (int i = 0; i < 10; ++i) list.push_back("PlayerBoat" + std::to_string(i));
-    return list;
-  }();
-  return names;
-}
-
 void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
   RegisterUnitTemplates(world, content_dir, faults);
-  RegisterStandInBoats(world, PlayerBoatNames());
+  RegisterBoatTemplates(world, content_dir, faults);
   auto row = read_text(content_dir / kRowLayout);
   if (!row) {
     faults.push_back(std::string(kRowLayout) + ": $: cannot be read");

@@ -10,8 +10,6 @@
 
 void RegisterBattleScenes(engine::World& world);
 
-// Boat template names the battle scenes' boat lists may use.
-const std::vector<std::string>& PlayerBoatNames();
 // Templates every battle scene needs: units, effects, boats, the objective row.
 // Faults are appended as "file: json-path: message".
 void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults);
