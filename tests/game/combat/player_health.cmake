@@ -1,0 +1,3 @@
+seawick_test(player_health_tests ${CMAKE_CURRENT_LIST_DIR}/player_health_test.cpp)
+target_link_libraries(player_health_tests PRIVATE seawick_game)
+target_compile_definitions(player_health_tests PRIVATE SEAWICK_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
