@@ -1,0 +1,3 @@
+add_executable(physics_bench ${CMAKE_CURRENT_LIST_DIR}/physics_bench.cpp)
+seawick_configure_target(physics_bench)
+target_link_libraries(physics_bench PRIVATE seawick_engine_boat benchmark::benchmark)
