@@ -71,9 +71,9 @@ void Physics::fixed_step(World& world) {
 void Physics::Impl::remove(uint64_t id) {
   auto it = entries.find(id);
   if (it == entries.end()) return;
-  Entry& e = *it->second;
-  if (e.body) e.body->velocity_set_ = e.body->angular_velocity_set_ = false;
-  dynamics.removeCollisionObject(e.collision.get());
+  // The entry's component pointers may already dangle here (a destroyed component is
+  // freed before the next flush): only Bullet's own objects are touched.
+  dynamics.removeCollisionObject(it->second->collision.get());
   entries.erase(it);
 }
 
@@ -91,11 +91,15 @@ void Physics::Impl::flush() {
 }
 
 void Physics::Impl::rebuild(Object& object) {
-  // Keep the motion of a body whose shape is rebuilt.
-  RigidBody* old_body = nullptr;
-  if (auto it = entries.find(object.id()); it != entries.end()) old_body = it->second->body;
-  Vec3 keep_v = old_body ? old_body->velocity_ : Vec3(0.0f);
-  Vec3 keep_w = old_body ? old_body->angular_velocity_ : Vec3(0.0f);
+  // Keep the motion of a body whose shape is rebuilt (read from Bullet: the old entry's
+  // component may be gone).
+  uint64_t old_body = 0;
+  Vec3 keep_v{0.0f}, keep_w{0.0f};
+  if (auto it = entries.find(object.id()); it != entries.end() && it->second->body) {
+    old_body = it->second->body_sequence;
+    keep_v = from_bt(it->second->rigid()->getLinearVelocity());
+    keep_w = from_bt(it->second->rigid()->getAngularVelocity());
+  }
   remove(object.id());
 
   auto entry = std::make_unique<Entry>();
@@ -125,12 +129,13 @@ void Physics::Impl::rebuild(Object& object) {
     if (b->is_kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (entry->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rigid->setCollisionFlags(flags);
-    if (b == old_body) {
+    if (b->sequence() == old_body) {
       b->velocity_ = keep_v;
       b->angular_velocity_ = keep_w;
     }
     rigid->setLinearVelocity(to_bt(b->velocity_));
     rigid->setAngularVelocity(to_bt(b->angular_velocity_));
+    entry->body_sequence = b->sequence();
     entry->built_mass = b->mass;
     entry->built_kinematic = b->is_kinematic;
     entry->built_gravity = b->use_gravity;
