@@ -1,0 +1,158 @@
+#include "game/ads/cross_promotion_panels.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/platform.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/ads/more_apps_handler.hpp"
+#include "game/ads/more_apps_scroll_controller.hpp"
+#include "game/ads/native_ads_handlers.hpp"
+#include "game/ads/promo_file_utils.hpp"
+#include "game/ads/self_cross_promotion_handler.hpp"
+
+namespace {
+
+using engine::ui::Placement;
+constexpr const char* kSettings = "settings/cross_promotion.json";
+
+// One row of the list: icon, name and the button over both.
+void BuildMoreAppsRow(engine::Object& row) {
+  auto& rect = row.add_component<engine::ui::Rect>();
+  rect.size = {160, 200};
+  auto& view = row.add_component<ItemView>();
+  view.icon = &engine::ui::make_image(row, "icon", {{0.5f, 0.0f}, {0, 70}, {120, 120}});
+  view.appName = &engine::ui::make_text(row, "appName", {{0.5f, 1.0f}, {0, -30}, {160, 40}}, "", 18);
+  view.btn = &engine::ui::make_button(row, "btn", {{0.5f, 0.5f}, {0, 0}, {160, 200}});
+  view.btn->object().get_component<engine::ui::Image>()->color = {0, 0, 0, 0};
+}
+
+nlohmann::json ReadSettings(const engine::World& world) {
+  auto* paths = world.service<engine::AppPaths>();
+  if (!paths) return nlohmann::json::object();
+  std::string failure;
+  auto text = engine::read_all_text(paths->content_dir / kSettings, &failure);
+  if (!text) {
+    engine::log_error(std::string(kSettings) + ": " + failure + "; cross-promotion has no descriptor addresses");
+    return nlohmann::json::object();
+  }
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  if (!doc.is_object()) {
+    engine::log_error(std::string(kSettings) + ": not a JSON object; cross-promotion has no descriptor addresses");
+    return nlohmann::json::object();
+  }
+  return doc;
+}
+
+void Configure(CrossPromoHandler& handler, const nlohmann::json& settings, const char* key) {
+  if (!settings.contains(key) || !settings[key].is_object()) {
+    engine::log_error(std::string(kSettings) + ": /" + key + ": missing; the handler has no descriptor address");
+    return;
+  }
+  const auto& entry = settings[key];
+  if (entry.contains("configFileUrl") && entry["configFileUrl"].is_string())
+    handler.configFileUrl = entry["configFileUrl"].get<std::string>();
+  else
+    engine::log_error(std::string(kSettings) + ": /" + key + "/configFileUrl: expected a string");
+  if (entry.contains("logOn")) {
+    if (entry["logOn"].is_boolean())
+      handler.logOn = entry["logOn"].get<bool>();
+    else
+      engine::log_error(std::string(kSettings) + ": /" + key + "/logOn: expected true or false");
+  }
+}
+
+std::vector<ItemElement> BuiltInApps(const engine::World& world, const nlohmann::json& settings) {
+  std::vector<ItemElement> apps;
+  auto* paths = world.service<engine::AppPaths>();
+  if (!paths || !settings.contains("ItemLoader")) return apps;
+  const auto& list = settings["ItemLoader"].value("AndroidApps", nlohmann::json::array());
+  if (!list.is_array()) {
+    engine::log_error(std::string(kSettings) + ": /ItemLoader/AndroidApps: expected an array");
+    return apps;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& node = list[i];
+    std::string where = std::string(kSettings) + ": /ItemLoader/AndroidApps/" + std::to_string(i);
+    if (!node.is_object() || !node.value("AppId", nlohmann::json()).is_string()) {
+      engine::log_error(where + ": expected an object with a string AppId");
+      continue;
+    }
+    ItemElement app;
+    app.AppId = node["AppId"].get<std::string>();
+    app.AppName = node.value("AppName", std::string());
+    if (node.contains("AppIcon") && node["AppIcon"].is_string()) {
+      app.AppIcon = promo_files::MakeSprite(promo_files::LoadImage(paths->content_dir / node["AppIcon"].get<std::string>()));
+      if (!app.AppIcon) engine::log_error(where + "/AppIcon: not a readable image");
+    }
+    apps.push_back(std::move(app));
+  }
+  return apps;
+}
+
+}  // namespace
+
+template <class Handler>
+Handler& BuildPromoPanel(engine::Object& parent, std::string name, engine::Vec2 position) {
+  engine::Object& panel = engine::ui::make_panel(parent, std::move(name), {{1.0f, 0.0f}, position, {220, 260}});
+  auto& handler = panel.add_component<Handler>();
+  auto& image = engine::ui::make_image(panel, "PromoImage", {{0.5f, 0.0f}, {0, 100}, {180, 180}});
+  image.set_enabled(false);  // shown once a promotion is set up
+  auto& label = engine::ui::make_text(image.object(), "appId", {{0.5f, 1.0f}, {0, 10}, {220, 24}}, "", 14);
+  label.set_enabled(false);
+  auto& play = engine::ui::make_button(panel, "PlayBtn", {{0.5f, 1.0f}, {0, -30}, {160, 44}}, "Play");
+  std::string closeName = "closeButton";
+  if constexpr (requires { handler.closeBtn; }) closeName = "closeBtn";
+  auto& close = engine::ui::make_button(panel, closeName, {{1.0f, 0.0f}, {-16, 16}, {32, 32}}, "X");
+  close.object().add_component<engine::ui::Panel>();
+  close.object().set_active(false);
+  engine::Handle<engine::Object> promo(&image.object()), button(&play.object()), closeObject(&close.object());
+  close.add_listener([promo, button, closeObject] {
+    for (const auto& part : {promo, button, closeObject})
+      if (part) part->set_active(false);
+  });
+  handler.PromoImage = &image;
+  handler.PlayBtn = &play;
+  handler.appIdLabel = &label;
+  if constexpr (requires { handler.closeBtn; })
+    handler.closeBtn = &close.object();
+  else
+    handler.closeButton = &close.object();
+  return handler;
+}
+
+template SelfCrossPromotionHandler& BuildPromoPanel<SelfCrossPromotionHandler>(engine::Object&, std::string, engine::Vec2);
+template GameLink2Handler& BuildPromoPanel<GameLink2Handler>(engine::Object&, std::string, engine::Vec2);
+template GameLink3Handler& BuildPromoPanel<GameLink3Handler>(engine::Object&, std::string, engine::Vec2);
+template IconLinkHandler& BuildPromoPanel<IconLinkHandler>(engine::Object&, std::string, engine::Vec2);
+template NativeAdsHandler& BuildPromoPanel<NativeAdsHandler>(engine::Object&, std::string, engine::Vec2);
+
+MoreAppsHandler& BuildMoreAppsPanel(engine::Object& parent, std::vector<ItemElement> builtInApps) {
+  engine::Object& panel = engine::ui::make_panel(parent, "moreAppsPanel", {{0.5f, 1.0f}, {0, -130}, {900, 240}});
+  auto& listPanel = engine::ui::make_panel(panel, "moreAppsList", {{0.5f, 0.5f}, {0, 0}, {900, 240}},
+                                           {0.0f, 0.0f, 0.0f, 0.5f});
+  auto& scroll = engine::ui::make_scroll_view(listPanel, "scroll", {{0.5f, 0.5f}, {0, 0}, {880, 220}}, 1600);
+  auto& opener = engine::ui::make_button(panel, "moreAppsBtn", {{0.0f, 0.0f}, {80, -24}, {160, 44}}, "More games");
+  engine::Handle<engine::Object> list(&listPanel);
+  opener.add_listener([list] {
+    if (list) list->set_active(!list->active_self());
+  });
+
+  auto& controller = panel.add_component<MoreAppsScrollController>();
+  controller._itemTemplate = BuildMoreAppsRow;
+  controller._fitter = scroll.content;
+  if (!builtInApps.empty()) panel.add_component<ItemLoader>().AndroidApps = std::move(builtInApps);
+  auto& handler = panel.add_component<MoreAppsHandler>();
+  handler._moreAppsBtn = &opener.object();
+  return handler;
+}
+
+void BuildCrossPromotionPanels(engine::World& world, engine::Object& canvas) {
+  nlohmann::json settings = ReadSettings(world);
+  Configure(BuildPromoPanel<SelfCrossPromotionHandler>(canvas, "selfCrossPromoPanel", {-130, 150}), settings,
+            "SelfCrossPromotionHandler");
+  Configure(BuildPromoPanel<GameLink2Handler>(canvas, "gameLink2Panel", {-130, 420}), settings, "GameLink2Handler");
+  Configure(BuildPromoPanel<GameLink3Handler>(canvas, "gameLink3Panel", {-360, 150}), settings, "GameLink3Handler");
+  Configure(BuildPromoPanel<IconLinkHandler>(canvas, "iconLinkPanel", {-360, 420}), settings, "IconLinkHandler");
+  Configure(BuildPromoPanel<NativeAdsHandler>(canvas, "nativeAdsPanel", {-590, 150}), settings, "NativeAdsHandler");
+  Configure(BuildMoreAppsPanel(canvas, BuiltInApps(world, settings)), settings, "MoreAppsHandler");
+}

@@ -1,0 +1,47 @@
+#include "game/ads/promo_descriptor.hpp"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.hpp"
+
+namespace {
+
+std::string TextField(const nlohmann::json& node, const char* key) {
+  if (!node.is_object()) return {};
+  auto it = node.find(key);
+  return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int32_t IntField(const nlohmann::json& node, const char* key) {
+  auto it = node.find(key);
+  if (it == node.end() || !it->is_number()) return 0;
+  double value = it->get<double>();
+  if (value >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  if (value <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  return int32_t(value);
+}
+
+AppItem parseItem(const nlohmann::json& node) {
+  return {TextField(node, "AppTitle"), TextField(node, "IconUrl"), TextField(node, "Id")};
+}
+
+}  // namespace
+
+std::optional<PromoDescriptor> ParsePromoDescriptor(std::string_view json, std::string_view ownAppId,
+                                                    std::string_view logPrefix) {
+  nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+  std::string listKey = std::string(promo_keys::KEY_APPLIST) + promo_keys::KEY_ANDROID;
+  if (!doc.is_object() || !doc.contains(listKey) || !doc[listKey].is_array()) {
+    engine::log_error(std::string(logPrefix) + "Json parse error");
+    return std::nullopt;
+  }
+  PromoDescriptor desc;
+  desc.Version = IntField(doc, promo_keys::KEY_VERSION);
+  for (const auto& node : doc[listKey]) {
+    AppItem item = parseItem(node);
+    if (item.Id != ownAppId) desc.Items.push_back(std::move(item));
+  }
+  desc.AppsCount = int32_t(desc.Items.size());
+  return desc;
+}

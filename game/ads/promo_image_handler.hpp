@@ -1,0 +1,31 @@
+#pragma once
+// PromoImageHandler: the five handlers that show one randomly chosen app as a promo image
+// with a play button (opening its store page) and a close control.
+#include "engine/ui/ui.hpp"
+#include "game/ads/cross_promo_handler.hpp"
+
+class PromoImageHandler : public CrossPromoHandler {
+ public:
+  engine::Handle<engine::ui::Image> PromoImage;
+  engine::Handle<engine::ui::Button> PlayBtn;
+  // Optional: shows the promoted app's id, so that a headless state dump tells which app is up.
+  engine::Handle<engine::ui::Text> appIdLabel;
+
+  int32_t randomNumberofApps = 0;
+  std::string id;
+
+  // Whether a promotion is on show.
+  bool promotionShown() const { return shown_; }
+
+ protected:
+  using CrossPromoHandler::CrossPromoHandler;
+  virtual engine::Object* closeControl() const = 0;
+  engine::Routine updateUI(bool forceReplace) override;
+
+ private:
+  void show(const std::shared_ptr<const engine::Sprite>& icon);
+  void hide();
+
+  int playAction_ = 0;  // the store action this handler put on PlayBtn
+  bool shown_ = false;
+};
