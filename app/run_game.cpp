@@ -11,6 +11,7 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/analytics.hpp"
 #include "engine/platform/prefs.hpp"
+#include "game/battle/content_check.hpp"
 
 namespace {
 
@@ -49,6 +50,11 @@ int RunHeadless(engine::World& world, const AppOptions& options, std::optional<S
 }  // namespace
 
 int RunGame(const AppOptions& options) {
+  if (options.check_content) {
+    int faults = CheckContent(options.content_dir, std::cerr);
+    if (faults > 0) std::fprintf(stderr, "seawick: %d content fault%s\n", faults, faults == 1 ? "" : "s");
+    return faults > 0 ? 1 : 0;
+  }
   if (!options.headless && !HasDisplay()) {
     std::fprintf(stderr, "seawick: no display found (DISPLAY is not set); use --headless to run without a window\n");
     return 2;

@@ -1,6 +1,10 @@
 #include "app/scene_catalog.hpp"
 
 #include "engine/core/core.hpp"
+#include "game/battle/battle_scenes.hpp"
 #include "game/menu/menu_scenes.hpp"
 
-void RegisterScenes(engine::World& world) { RegisterMenuScenes(world); }
+void RegisterScenes(engine::World& world) {
+  RegisterMenuScenes(world);
+  RegisterBattleScenes(world);
+}
