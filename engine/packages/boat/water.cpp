@@ -8,6 +8,7 @@ struct WaterCache {
   Handle<Component> owner;
   const WaterSurface* surface = nullptr;
   double searched_at = -1.0;
+  bool warned = false;
 };
 
 }  // namespace
@@ -27,6 +28,10 @@ const WaterSurface* find_water(World& world) {
       cache->surface = surface;
       return surface;
     }
+  if (!cache->warned) {
+    cache->warned = true;
+    log_warning("boats: the scene has no water surface; hulls sink and engines do not push");
+  }
   return nullptr;
 }
 

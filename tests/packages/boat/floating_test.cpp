@@ -41,6 +41,7 @@ TEST(Floating, deactivating_the_buoyancy_object_sinks_the_hull) {
 }
 
 TEST(Floating, without_a_water_surface_nothing_floats_or_crashes) {
+  engine::LogCapture log;
   Sea sea;
   sea.water.set_enabled(false);
   auto& hull = sea.boat({0, kRestOffset, 0});
@@ -48,6 +49,7 @@ TEST(Floating, without_a_water_surface_nothing_floats_or_crashes) {
   sea.seconds(1);
   EXPECT_LT(hull.position().y, -3.0f);
   EXPECT_FALSE(hull.find_child("Engine")->get_component<engine::BoatEngine>()->pushing());
+  EXPECT_EQ(log.count("boats: the scene has no water surface; hulls sink and engines do not push"), 1);
 }
 
 TEST(Floating, same_inputs_give_the_same_voyage) {
