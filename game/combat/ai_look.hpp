@@ -1,0 +1,27 @@
+#pragma once
+// AILook: a computer gun turret. It takes the nearest object of its target tags, turns
+// towards it and asks its WeaponController to fire while aimed; every 3 s it looks again.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.hpp"
+
+class WeaponController;
+
+class AILook : public engine::Component {
+ public:
+  std::vector<std::string> TargetTag{"Enemy"};
+  float Distance = 1000.0f;
+  int32_t indexWeapon = 0;
+  engine::Handle<engine::Object> target;
+  engine::Handle<WeaponController> weapon;
+  double timeAIattack = 0.0;
+  std::vector<float> firarte;
+  float waitTime = 3.0f;
+  float tempWait = 0.0f;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+};

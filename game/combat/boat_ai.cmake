@@ -1,0 +1,9 @@
+# Computer boats and turrets: boat AI on the navigation mesh, traffic spawner, turrets, range markers, path follower.
+target_sources(seawick_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ai_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ai_look.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/create_ai_traffic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/range_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/waypoints.cpp
+)
+target_link_libraries(seawick_game PUBLIC seawick_engine_nav)

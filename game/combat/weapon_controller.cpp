@@ -1,0 +1,90 @@
+#include "game/combat/weapon_controller.hpp"
+
+#include "engine/input/input.hpp"
+#include "engine/render/render.hpp"
+#include "game/battle/game_play.hpp"
+#include "game/combat/battle_consumables.hpp"
+#include "game/combat/combat_weapons.hpp"
+#include "game/state/global_constant.hpp"
+
+namespace {
+
+bool battle_decided() { return GlobalConstant::isGameOver || GlobalConstant::isGameSuccess; }
+
+bool went_down(const engine::World& world, std::string_view button) {
+  const auto* input = world.service<engine::Input>();
+  return input && input->button_down(button);
+}
+
+}  // namespace
+
+void WeaponController::awake() {
+  InstallCombatWeapons(world());
+  auto found = object().get_components_in_children<engine::weapons::Launcher>(true);
+  if (found.empty()) return;
+  WeaponLists.clear();
+  for (auto* launcher : found) {
+    launcher->target_tags = TargetTag;
+    WeaponLists.emplace_back(launcher);
+  }
+}
+
+void WeaponController::start() {
+  for (auto& launcher : WeaponLists)
+    if (launcher) {
+      launcher->target_tags = TargetTag;
+      launcher->show_crosshair = ShowCrosshair;
+    }
+}
+
+void WeaponController::update() {
+  // One press is one shot request; holding the button does not repeat.
+  if (went_down(world(), "Fire1") && !isAIWeapon && !isRockectLuncher && !battle_decided()) LaunchWeapon();
+
+  if (went_down(world(), "Fire2") && !isAIWeapon && isRockectLuncher && !battle_decided()) {
+    if (MissilesAvailable() < 1) {
+      if (GamePlay::Instance && GamePlay::Instance->getMissile) GamePlay::Instance->getMissile->set_active(true);
+    } else {
+      weaponLauncher = GetCurrentWeapon();
+      // A press while the rack reloads costs nothing.
+      if (weaponLauncher && weaponLauncher->ready() && SpendMissile()) {
+        if (GamePlay::Instance) GamePlay::Instance->AmmoCount(GamePlay::AmmoType::Missile);
+        LaunchWeapon();
+      }
+    }
+  }
+
+  for (auto& launcher : WeaponLists)
+    if (launcher) launcher->active = false;
+  if (auto* current = GetCurrentWeapon()) current->active = true;
+}
+
+engine::weapons::Launcher* WeaponController::GetCurrentWeapon() const {
+  if (CurrentWeapon < 0 || size_t(CurrentWeapon) >= WeaponLists.size()) return nullptr;
+  return WeaponLists[size_t(CurrentWeapon)].get();
+}
+
+void WeaponController::LaunchWeapon() {
+  if (auto* launcher = GetCurrentWeapon()) launcher->shoot();
+}
+
+void WeaponController::LaunchWeapon(int32_t index) {
+  CurrentWeapon = index;
+  LaunchWeapon();
+}
+
+void WeaponController::SwitchWeapon() {
+  CurrentWeapon += 1;
+  if (size_t(CurrentWeapon) >= WeaponLists.size()) CurrentWeapon = 0;
+  for (size_t i = 0; i < WeaponLists.size(); ++i) {
+    auto* launcher = WeaponLists[i].get();
+    if (!launcher) continue;
+    bool selected = int32_t(i) == CurrentWeapon;
+    if (HideNoUse) HideWeapon(launcher->object(), selected);
+    launcher->active = selected;
+  }
+}
+
+void WeaponController::HideWeapon(engine::Object& object, bool show) {
+  for (auto* renderer : object.get_components_in_children<engine::render::MeshRenderer>(true)) renderer->set_enabled(show);
+}

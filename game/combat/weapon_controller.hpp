@@ -1,0 +1,32 @@
+#pragma once
+// WeaponController: a weapon mount and its launchers. The player's gun mount fires on
+// "Fire1", the missile mount on "Fire2" (paid from the battle's missiles); a computer
+// turret's mount is fired by its AILook.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.hpp"
+#include "engine/packages/weapons/weapons.hpp"
+
+class WeaponController : public engine::Component {
+ public:
+  std::vector<std::string> TargetTag{"Enemy"};
+  std::vector<engine::Handle<engine::weapons::Launcher>> WeaponLists;
+  int32_t CurrentWeapon = 0;
+  bool ShowCrosshair = false;
+  bool HideNoUse = false;
+  bool isAIWeapon = false;
+  bool isRockectLuncher = false;
+  engine::Handle<engine::weapons::Launcher> weaponLauncher;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  void LaunchWeapon();
+  void LaunchWeapon(int32_t index);
+  void SwitchWeapon();
+  engine::weapons::Launcher* GetCurrentWeapon() const;
+  static void HideWeapon(engine::Object& object, bool show);
+};

@@ -1,0 +1,2 @@
+seawick_test(combat_weapons_tests ${CMAKE_CURRENT_LIST_DIR}/weapons_test.cpp)
+target_link_libraries(combat_weapons_tests PRIVATE seawick_game)
