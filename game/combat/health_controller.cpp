@@ -67,8 +67,8 @@ void HealthController::Heal() {
 void HealthController::Dead() {
   for (auto& effect : fire)
     if (engine::Object* o = effect.get()) o->set_active(true);
-  for (auto& paint : mesh)
-    if (paint) paint(kBurntColour);
+  for (auto& part : mesh)
+    if (engine::render::MeshRenderer* renderer = part.get()) renderer->set_color(kBurntColour);
   if (engine::Component* animation = anim.get()) animation->set_enabled(false);
   if (engine::RigidBody* body = rig.get()) {
     body->drag = kSinkingLinearDrag;

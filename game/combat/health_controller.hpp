@@ -3,11 +3,11 @@
 // points; when the hit points run out the boat burns, stops, raises the defeat flag and, two
 // seconds later, loses its buoyancy while the camera rig stays where it was.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/core/core.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/render/render.hpp"
 
 class DamageManager;
 
@@ -19,8 +19,7 @@ class HealthController : public engine::Component {
   engine::Handle<engine::Object> folloCamera;
   engine::Handle<engine::Component> anim;
   std::vector<engine::Handle<engine::Object>> fire;
-  // Hull parts turned black at death: each is told the new colour.
-  std::vector<std::function<void(engine::Vec4)>> mesh;
+  std::vector<engine::Handle<engine::render::MeshRenderer>> mesh;
   int32_t maxhealth = 0;
   bool isAlive = true;
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/app_paths.hpp"
 #include "engine/packages/boat/boat.hpp"
+#include "engine/render/render.hpp"
 #include "game/combat/damage_manager.hpp"
 #include "game/combat/health_controller.hpp"
 #include "game/control/input_handler.hpp"
@@ -30,6 +31,7 @@ struct PartRecord {
 
 struct BoatRecord {
   std::string name;
+  std::string mesh;
   int32_t hp = 100;
   InputHandler::ControlType control = InputHandler::ControlType::Mobile;
   bool pointed = false;
@@ -117,6 +119,10 @@ std::optional<BoatRecord> read_boat(Reader& r, const Json& j, const std::string&
     r.fault(path + ".name", "expected a template name");
   else if (name)
     b.name = name->get<std::string>();
+  if (const Json* mesh = r.member(j, path, "mesh"); mesh && (!mesh->is_string() || !engine::render::is_mesh_kind(mesh->get<std::string>())))
+    r.fault(path + ".mesh", "expected a mesh kind such as \"player_boat_0\"");
+  else if (mesh)
+    b.mesh = mesh->get<std::string>();
   float hp = r.positive(j, path, "hp");
   b.hp = int32_t(hp);
   b.control = InputHandler::ControlType(r.choice(j, path, "control", {"Mobile", "PC", "AI"}));
@@ -208,6 +214,7 @@ void build_boat(engine::Object& boat, const BoatRecord& b) {
   body.mass = b.mass;
   body.angular_drag = b.angular_drag;
   add_hull_shape(boat, b);
+  auto& hull_renderer = boat.add_component<render::MeshRenderer>(b.mesh, render::kPlayerTint);
 
   Object& floating = boat.world().create("Floating", &boat);
   auto& buoyancy = floating.add_component<Buoyancy>();
@@ -257,6 +264,15 @@ void build_boat(engine::Object& boat, const BoatRecord& b) {
   auto& health = boat.add_component<HealthController>();
   health.floatingOj = floating;
   health.folloCamera = rig;
+  health.mesh = {hull_renderer};
+  // Fire and smoke wait, inactive, for the sinking.
+  for (const char* effect : {"fire", "smoke"}) {
+    Object& burning = boat.world().create(effect, &boat);
+    burning.set_local_position({0.0f, b.size.y * 0.5f, 0.0f});
+    burning.add_component<render::ParticleEffect>(effect, true).scale = b.size.x / 3.0f;
+    burning.set_active(false);
+    health.fire.emplace_back(burning);
+  }
 }
 
 std::optional<Json> read_json(const std::filesystem::path& file, Reader& r) {

@@ -103,6 +103,7 @@ TEST_F(PlayerHealth, a_kit_used_in_the_frame_of_the_fatal_hit_saves_the_boat) {
   Seconds(4);
   EXPECT_EQ(log.count("ISDead"), 0);
   EXPECT_GT(boat->position().y, -0.5f);
+  EXPECT_FALSE(boat->find_child("fire")->active_self());
 }
 
 TEST_F(PlayerHealth, the_fatal_hit_sinks_the_boat_and_leaves_the_camera_rig_in_place) {
@@ -119,6 +120,9 @@ TEST_F(PlayerHealth, the_fatal_hit_sinks_the_boat_and_leaves_the_camera_rig_in_p
   EXPECT_EQ(log.count("ISDead"), 1);
   EXPECT_FLOAT_EQ(body->drag, 20.0f);
   EXPECT_FLOAT_EQ(body->angular_drag, 10.0f);
+  EXPECT_EQ(boat->get_component<engine::render::MeshRenderer>()->color(), engine::Vec4(0, 0, 0, 1));
+  EXPECT_TRUE(boat->find_child("fire")->active_self());
+  EXPECT_TRUE(boat->find_child("smoke")->active_self());
   Seconds(1.9f);
   EXPECT_TRUE(boat->find_child("Floating")->active_self());
   EXPECT_LT(glm::length(body->velocity()), 1.0f);  // the drag stopped it

@@ -5,6 +5,7 @@
 #include "game/control/rotate_ob.hpp"
 #include "game/control/ship_rotation_input.hpp"
 #include "game/control/water_interface.hpp"
+#include "game/control/water_move.hpp"
 
 namespace {
 float yaw_degrees(const engine::Object& o) {
@@ -53,4 +54,17 @@ TEST(RotateOb, spins_half_a_turn_per_second_about_its_own_vertical_axis) {
   engine::Quat local = spinner.local_rotation();
   EXPECT_NEAR(glm::degrees(glm::angle(local)), 90.0f, 0.01f);
   EXPECT_NEAR(std::abs(glm::axis(local).y), 1.0f, 1e-4f);
+}
+
+TEST(WaterMove, scrolls_the_sea_material_by_game_time_on_both_axes) {
+  engine::World world;
+  auto& mover = world.create("Sea").add_component<WaterMove>();
+  mover.scrollSpeed = 0.5f;
+  mover.scrollSpeed2 = 2.0f;
+  mover.material = std::make_shared<engine::render::Material>();
+  for (int i = 0; i < 100; ++i) world.step(0.02);  // two seconds
+  EXPECT_NEAR(mover.offset, 1.0f, 1e-3f);
+  EXPECT_NEAR(mover.offset2, 4.0f, 1e-3f);
+  EXPECT_NEAR(mover.material->texture_offset.x, 4.0f, 1e-3f);
+  EXPECT_NEAR(mover.material->texture_offset.y, -1.0f, 1e-3f);
 }
