@@ -257,6 +257,7 @@ void build_boat(engine::Object& boat, const BoatRecord& b) {
   follow.offset = b.camera_offset;
   follow.look_height = b.look_height;
   follow.follow_speed = b.follow_speed;
+  boat.world().create("Camera", &rig).add_component<render::Camera>();
 
   auto& damage = boat.add_component<DamageManager>();
   damage.HP = b.hp;
