@@ -9,7 +9,7 @@
 #include "app/state_dump.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
-#include "engine/platform/analytics.hpp"
+#include "engine/platform/platform_services.hpp"
 #include "engine/platform/prefs.hpp"
 #include "game/battle/content_check.hpp"
 
@@ -79,7 +79,7 @@ int RunGame(const AppOptions& options) {
     return 2;
   }
   world.set_service(std::move(prefs));
-  world.emplace_service<engine::Analytics>(options.data_dir, &world.time());
+  engine::install_platform_services(world);
   RegisterScenes(world);
 
   std::string start = options.scene.empty() ? std::string(kStartScene) : options.scene;

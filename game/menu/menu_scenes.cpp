@@ -6,6 +6,7 @@
 #include "engine/core/core.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/ads/cross_promotion_panels.hpp"
 #include "game/menu/scene_switch.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
@@ -72,6 +73,7 @@ void BuildMenu(engine::World& world) {
   quit.add_listener([&world] {
     if (auto* control = world.service<engine::AppControl>()) control->quit();
   });
+  BuildCrossPromotionPanels(world, canvas);
 }
 
 }  // namespace

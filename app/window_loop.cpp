@@ -1,0 +1,159 @@
+#include "app/window_loop.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+#include "engine/audio/audio.hpp"
+#include "engine/core/core.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/render.hpp"
+#include "engine/ui/ui.hpp"
+
+namespace {
+
+constexpr double kFixedFrame = 1.0 / 60.0;
+constexpr double kLongestFrame = 0.1;  // a stall (window drag, debugger) counts as this much
+
+struct Devices {
+  engine::KeyboardSource keyboard;
+  engine::GamepadSource gamepad;
+  std::optional<engine::TiltSource> tilt;
+};
+
+engine::Vec2 to_reference(SDL_Window* window, int x, int y) {
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window, &w, &h);
+  return {float(x) / float(std::max(w, 1)) * engine::ui::kReferenceSize.x,
+          float(y) / float(std::max(h, 1)) * engine::ui::kReferenceSize.y};
+}
+
+// Returns false when the window was closed.
+bool pump_events(engine::World& world, SDL_Window* window, Devices& devices) {
+  auto& input = *world.service<engine::Input>();
+  auto& pointers = engine::Pointers::of(world);
+  SDL_Event event;
+  bool open = true;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches also arrive as fingers; their mouse copies are skipped.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+          pointers.down(engine::Pointers::kMouse, to_reference(window, event.button.x, event.button.y));
+        else
+          pointers.up(engine::Pointers::kMouse, to_reference(window, event.button.x, event.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK))
+          pointers.move(engine::Pointers::kMouse, to_reference(window, event.motion.x, event.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const engine::Vec2 at{event.tfinger.x * engine::ui::kReferenceSize.x, event.tfinger.y * engine::ui::kReferenceSize.y};
+        const int64_t id = int64_t(event.tfinger.fingerId);
+        if (event.type == SDL_FINGERDOWN) pointers.down(id, at);
+        if (event.type == SDL_FINGERMOTION) pointers.move(id, at);
+        if (event.type == SDL_FINGERUP) pointers.up(id, at);
+        break;
+      }
+      default:
+        if (devices.keyboard.handle(event, input)) break;
+        if (devices.gamepad.handle(event, input)) break;
+        if (devices.tilt) devices.tilt->handle(event);
+        break;
+    }
+  }
+  if (devices.keyboard.take_pause_request() | devices.gamepad.take_pause_request())
+    engine::click_first_visible(world, {"btnPause", "btnResume"});
+  // In battle the arrows and the pad steer; elsewhere they move the UI focus.
+  const bool battle_controls = world.find_component<engine::TouchControls>() != nullptr;
+  for (auto direction : {devices.keyboard.take_navigation(), devices.gamepad.take_navigation()})
+    if (direction && !battle_controls) engine::move_focus(world, *direction);
+  if ((devices.keyboard.take_submit() | devices.gamepad.take_submit()) && !battle_controls) engine::activate_focus(world);
+  return open;
+}
+
+}  // namespace
+
+int RunWindowed(engine::World& world, const WindowOptions& options,
+                const std::function<void(engine::World&, double)>& before_frame) {
+  constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    std::fprintf(stderr, "seawick: cannot start SDL: %s\n", SDL_GetError());
+    return 2;
+  }
+  const bool sensors = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+  int code = 0;
+  {
+    std::string error;
+    engine::render::WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.vsync = options.vsync;
+    config.max_fps = options.max_fps;
+    auto window = engine::render::Window::open(config, error);
+    std::unique_ptr<engine::render::Renderer> renderer;
+    if (window) renderer = engine::render::create_gl_renderer(*window, options.quality, error);
+    if (!renderer) {
+      std::fprintf(stderr, "seawick: %s\n", error.c_str());
+      window.reset();
+      SDL_QuitSubSystem(kSubsystems);
+      return 2;
+    }
+    renderer->keep_last_frame(!options.screenshot_path.empty());
+    world.set_service<engine::render::Renderer>(std::move(renderer));
+
+    if (!world.service<engine::audio::Audio>()) {
+      if (auto audio = engine::audio::Audio::open({}, error)) {
+        if (auto* paths = world.service<engine::AppPaths>()) audio->set_clip_folder(paths->content_dir / "audio");
+        world.set_service(std::move(audio));
+      } else {
+        engine::log_warning("Audio: " + error);
+      }
+    }
+    if (!world.service<engine::Input>()) world.emplace_service<engine::Input>();
+    engine::Pointers::of(world);
+    auto& tilt = world.service<engine::Tilt>() ? *world.service<engine::Tilt>() : world.emplace_service<engine::Tilt>();
+    Devices devices;
+    if (sensors) devices.tilt.emplace(tilt);
+
+    const bool fixed = options.sim_seconds || options.frames;
+    auto* control = world.service<engine::AppControl>();
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    uint64_t last = SDL_GetPerformanceCounter();
+    double elapsed = 0.0;
+    for (;;) {
+      if (options.frames && world.time().frame_count >= *options.frames) break;
+      if (options.sim_seconds && elapsed + 1e-9 >= *options.sim_seconds) break;
+      if (!pump_events(world, window->handle(), devices)) break;
+      if (control && control->quit_requested()) break;
+      const uint64_t now = SDL_GetPerformanceCounter();
+      const double dt = fixed ? kFixedFrame : std::min(kLongestFrame, double(now - last) / double(frequency));
+      last = now;
+      if (before_frame) before_frame(world, elapsed);
+      world.step(dt);
+      elapsed += dt;
+      window->swap();
+      if (!fixed) window->limit_frame_rate();
+      if (control && control->quit_requested()) break;
+    }
+    if (!options.screenshot_path.empty()) {
+      if (!world.service<engine::render::Renderer>()->save_screenshot(options.screenshot_path, error)) {
+        std::fprintf(stderr, "seawick: screenshot: %s\n", error.c_str());
+        code = 2;
+      }
+    }
+    // The GL objects go with the context: drop the renderer before the window.
+    world.set_service<engine::render::Renderer>(std::make_unique<engine::render::NullRenderer>());
+    window.reset();
+  }
+  // Audio stays open: it is a world service and closes itself with the world.
+  SDL_QuitSubSystem(kSubsystems);
+  return code;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The windowed run: a window, the OpenGL renderer, audio and the device input sources
+// around the world's frames. Rendering only reads the world.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+struct WindowOptions {
+  std::string screenshot_path;
+  int quality = 2;  // the renderer's quality level 0..2
+  // With either limit the frames advance a fixed 1/60 s each (a reproducible run, as
+  // headless); without, they follow the clock.
+  std::optional<double> sim_seconds;
+  std::optional<int64_t> frames;
+  bool vsync = true;
+  int max_fps = 60;  // 0: no cap
+  int width = 1280;
+  int height = 720;
+};
+
+// Opens the window, installs the renderer, audio and input sources as world services, and
+// runs frames until the window is closed, the game asks to quit or a limit is reached;
+// saves the screenshot if asked. Returns the process exit code.
+int RunWindowed(engine::World& world, const WindowOptions& options,
+                const std::function<void(engine::World&, double)>& before_frame);
