@@ -1,15 +1,39 @@
 #pragma once
 // Input: named axes ("Vertical", "Horizontal", ...) and virtual buttons ("Fire1", ...) as the
-// game reads them. Device sources (keyboard, gamepad, touch controls) and scripts write here;
-// this module does not open devices itself.
+// game reads them, and the sources that write them: scripts, the keyboard, a gamepad, tilt
+// and the on-screen touch controls; fingers (the mouse is one) and how they work the UI.
+// The sources turn SDL events into axes; the window loop owns the devices and feeds them.
+//
+// [SECTION] Axes and buttons    Input
+// [SECTION] Fingers             Finger, Pointers (also clicks buttons, drags sliders/scrolls)
+// [SECTION] Devices             KeyboardSource, GamepadSource, Tilt, TiltSource
+// [SECTION] Touch controls      ControlScheme, TouchControls, install_touch_controls
+// [SECTION] UI focus            move_focus, activate_focus, click_first_visible
+//
+// Keyboard: W/S or Up/Down "Vertical", A/D or Left/Right "Horizontal", Q/E "BowThruster",
+// Z/C "SternThruster", Space "Fire1", F "Fire2", R "HelpCraft", H "HealthKit"; Escape
+// pauses (clicks a visible "btnPause", else "btnResume"). In scenes without touch controls
+// the arrows move the UI focus and Enter clicks it.
+// Gamepad: left stick Vertical/Horizontal, right stick x BowThruster, shoulders
+// SternThruster, A Fire1, B Fire2, X HelpCraft, Y HealthKit, Start pauses, D-pad and A
+// work the UI focus in scenes without touch controls.
+#include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/world.hpp"
 
+union SDL_Event;
+
 namespace engine {
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Axes and buttons
 
 class Input : public System {
  public:
@@ -37,5 +61,180 @@ class Input : public System {
   std::set<std::string, std::less<>> release_next_;
   std::set<std::string, std::less<>> release_after_frame_;
 };
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Fingers
+
+// A finger (or the held mouse) in reference canvas pixels (1280 x 720, top left origin).
+struct Finger {
+  int64_t id = 0;
+  Vec2 position{0.0f};
+  Vec2 start{0.0f};
+  Vec2 delta{0.0f};     // movement in this frame
+  bool began = false;   // touched down in this frame
+  bool ended = false;   // lifted in this frame (still listed for this one frame)
+};
+
+// Fingers as of the current frame. Events between frames are applied at frame_begin,
+// which then works the UI: a finger that goes down on a button presses it and clicks it
+// when lifted over it; one on a slider drags it; one in a scroll view scrolls it.
+class Pointers : public System {
+ public:
+  static constexpr int64_t kMouse = -1;
+  static Pointers& of(World& world);
+
+  void down(int64_t id, Vec2 reference_point);
+  void move(int64_t id, Vec2 reference_point);
+  void up(int64_t id, Vec2 reference_point);
+
+  const std::vector<Finger>& fingers() const { return fingers_; }
+  const Finger* finger(int64_t id) const;
+  // Whether the finger is over a UI element that takes touches.
+  bool is_over_interface(const World& world, const Finger& finger) const;
+
+  void frame_begin(World& world) override;
+  void scene_loaded(World&) override { captures_.clear(); }
+
+ private:
+  enum class EventKind { Down, Move, Up };
+  struct Event {
+    EventKind kind;
+    int64_t id;
+    Vec2 position;
+  };
+  struct Capture {
+    int64_t finger;
+    Handle<Component> target;  // Button, Slider or ScrollView
+    Handle<Component> scroll;  // the scroll view a press may turn into a drag of
+    bool dragging = false;
+  };
+  void route_to_ui(World& world);
+
+  std::vector<Event> pending_;
+  std::vector<Finger> fingers_;
+  std::vector<Capture> captures_;
+};
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Devices
+
+// Keys to axes and buttons; writes an axis only when its keys change.
+class KeyboardSource {
+ public:
+  // True when the event was a key this source maps.
+  bool handle(const SDL_Event& event, Input& input);
+  // Escape (or a gamepad's Start) went down since the last call.
+  bool take_pause_request();
+  // Arrow and Enter presses since the last call, for UI focus.
+  std::optional<Vec2> take_navigation();
+  bool take_submit();
+
+ private:
+  std::map<int, bool> held_;  // scancode -> down
+  bool pause_ = false, submit_ = false;
+  std::optional<Vec2> navigation_;
+};
+
+// A game controller through SDL's game-controller API. Controllers are opened as SDL
+// reports them; events of any controller drive the same axes.
+class GamepadSource {
+ public:
+  ~GamepadSource();
+  bool handle(const SDL_Event& event, Input& input);
+  bool take_pause_request();
+  std::optional<Vec2> take_navigation();
+  bool take_submit();
+  static constexpr float kDeadZone = 0.15f;
+
+ private:
+  std::map<int, void*> open_;  // instance id -> SDL_GameController*
+  float shoulders_[2] = {0, 0};
+  bool pause_ = false, submit_ = false;
+  std::optional<Vec2> navigation_;
+};
+
+// The device's accelerometer as steering tilt, a world service. Without an accelerometer
+// `available` stays false and tilt controls fall back to the stick.
+struct Tilt {
+  bool available = false;
+  float steer = 0.0f;            // -1 (left) .. 1 (right)
+  bool fallback_noticed = false; // the one-time toast was shown
+};
+
+// Opens the first accelerometer SDL knows and turns its readings into Tilt::steer.
+class TiltSource {
+ public:
+  explicit TiltSource(Tilt& tilt);
+  ~TiltSource();
+  bool handle(const SDL_Event& event);
+
+ private:
+  Tilt& tilt_;
+  void* sensor_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Touch controls
+
+// The "Controls" setting: 0 stick and four buttons, 1 tilt, 2 steering wheel and lever.
+enum class ControlScheme { Buttons = 0, Tilt = 1, Wheel = 2 };
+ControlScheme control_scheme_from_setting(int controls);
+
+// The on-screen controls of a battle, on a canvas object. They write "Vertical",
+// "Horizontal" and press "Fire1", "Fire2", "HelpCraft", "HealthKit" from fingers.
+// Stick: deflection in its circle, 0 when let go. Wheel: turned by dragging round its
+// centre up to 135 degrees either way ("Horizontal" = angle / 135), springs back when let
+// go. Lever: holds where it is left, -0.25 at the bottom to 1 at the top ("Vertical").
+class TouchControls : public Component {
+ public:
+  static constexpr float kWheelMaxDegrees = 135.0f;
+  static constexpr float kLeverMin = -0.25f;
+  ControlScheme scheme = ControlScheme::Buttons;
+
+  void awake() override;
+  void update() override;
+
+  // The scheme actually shown (tilt without an accelerometer shows the stick).
+  ControlScheme shown_scheme() const { return shown_; }
+  float wheel_degrees() const { return wheel_degrees_; }
+  float lever() const { return lever_; }
+  Object* part(std::string_view name) const;
+
+ private:
+  struct Grip {
+    int64_t finger = 0;
+    bool held = false;
+  };
+  void build();
+  void update_stick(Input& input, const std::vector<Finger>& fingers);
+  void update_wheel(Input& input, const std::vector<Finger>& fingers);
+  void update_lever(Input& input, const std::vector<Finger>& fingers);
+  void update_buttons(Input& input, const std::vector<Finger>& fingers);
+  bool grab(Grip& grip, const std::vector<Finger>& fingers, std::string_view part_name, float slack = 0.0f);
+  const Finger* held_finger(const Grip& grip, const std::vector<Finger>& fingers) const;
+
+  ControlScheme shown_ = ControlScheme::Buttons;
+  Grip stick_, wheel_, lever_grip_;
+  std::map<std::string, Grip, std::less<>> buttons_;
+  std::vector<int64_t> claimed_;
+  float wheel_degrees_ = 0.0f, wheel_grab_angle_ = 0.0f, wheel_grab_degrees_ = 0.0f;
+  float lever_ = 0.0f;
+  Vec2 stick_value_{0.0f};
+  float last_tilt_ = 0.0f;
+};
+
+// A canvas (sort order 10) named "TouchControls" carrying the controls.
+TouchControls& install_touch_controls(World& world, ControlScheme scheme);
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] UI focus
+
+// Moves the keyboard/gamepad focus to the nearest clickable button in the direction
+// (screen axes, y down); with no focus yet, focuses the top-left one.
+void move_focus(World& world, Vec2 direction);
+// Clicks the focused button; false when there is none or it cannot be clicked.
+bool activate_focus(World& world);
+// Clicks the first active, clickable button with one of the names; false when none.
+bool click_first_visible(World& world, std::initializer_list<std::string_view> names);
 
 }  // namespace engine

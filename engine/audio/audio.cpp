@@ -1,0 +1,133 @@
+#include "engine/audio/audio.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::audio {
+
+AudioClip::~AudioClip() {
+  if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+namespace {
+
+bool open_mixer(const std::string& driver, int frequency, std::string& error) {
+  if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Audio> Audio::open(const AudioConfig& config, std::string& error) {
+  std::unique_ptr<Audio> audio(new Audio());
+  std::string why;
+  if (!open_mixer(config.driver, config.frequency, why)) {
+    log_info("Audio: no sound device (" + why + "); playing silently");
+    if (!open_mixer("dummy", config.frequency, why)) {
+      error = "cannot open even the silent audio driver: " + why;
+      return nullptr;
+    }
+  }
+  const char* name = SDL_GetCurrentAudioDriver();
+  audio->driver_ = name ? name : "";
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  audio->bytes_per_second_ = std::max(1, frequency * channels * int(SDL_AUDIO_BITSIZE(format) / 8));
+  Mix_AllocateChannels(config.channels);
+  audio->channel_volume_.assign(size_t(config.channels), 1.0f);
+  return audio;
+}
+
+Audio::~Audio() {
+  Mix_HaltChannel(-1);
+  music_.reset();
+  clips_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<const AudioClip> Audio::clip(std::string_view name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  const auto path = clip_folder_ / (std::string(name) + ".wav");
+  Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
+  if (!chunk) {
+    if (!missing_logged_.contains(name)) {
+      log_error("Audio: " + path.string() + ": " + Mix_GetError());
+      missing_logged_.emplace(std::string(name), true);
+    }
+    return nullptr;
+  }
+  auto clip = std::make_shared<const AudioClip>(std::string(name), chunk, double(chunk->alen) / bytes_per_second_);
+  clips_.emplace(std::string(name), clip);
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> Audio::clip_from_wav(std::string name, std::span<const uint8_t> wav, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), int(wav.size()));
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!chunk) {
+    error = name + ": " + Mix_GetError();
+    return nullptr;
+  }
+  return std::make_shared<const AudioClip>(std::move(name), chunk, double(chunk->alen) / bytes_per_second_);
+}
+
+void Audio::apply_volume(int channel) {
+  if (channel < 0 || size_t(channel) >= channel_volume_.size()) return;
+  Mix_Volume(channel, int(std::lround(std::clamp(channel_volume_[size_t(channel)] * listener_volume_, 0.0f, 1.0f) *
+                                      MIX_MAX_VOLUME)));
+}
+
+void Audio::set_listener_volume(float volume) {
+  listener_volume_ = std::clamp(volume, 0.0f, 1.0f);
+  for (int c = 0; c < int(channel_volume_.size()); ++c) apply_volume(c);
+}
+
+int Audio::play(const AudioClip& clip, float volume, bool loop) {
+  if (!clip.chunk()) return -1;
+  const int channel = Mix_PlayChannel(-1, clip.chunk(), loop ? -1 : 0);
+  if (channel < 0) return -1;
+  if (size_t(channel) < channel_volume_.size()) channel_volume_[size_t(channel)] = std::clamp(volume, 0.0f, 1.0f);
+  apply_volume(channel);
+  return channel;
+}
+
+void Audio::stop(int channel) {
+  if (channel >= 0) Mix_HaltChannel(channel);
+}
+
+void Audio::set_volume(int channel, float volume) {
+  if (channel < 0 || size_t(channel) >= channel_volume_.size()) return;
+  channel_volume_[size_t(channel)] = std::clamp(volume, 0.0f, 1.0f);
+  apply_volume(channel);
+}
+
+bool Audio::channel_busy(int channel) const { return channel >= 0 && Mix_Playing(channel) != 0; }
+
+void Audio::play_music(std::shared_ptr<const AudioClip> clip, float volume) {
+  stop_music();
+  if (!clip) return;
+  music_ = std::move(clip);
+  music_channel_ = play(*music_, volume, true);
+}
+
+void Audio::stop_music() {
+  stop(music_channel_);
+  music_channel_ = -1;
+  music_.reset();
+}
+
+}  // namespace engine::audio

@@ -1,0 +1,117 @@
+#pragma once
+// Audio: clips, sources on objects, looping music and the listener volume on SDL2_mixer.
+// Owns no decisions of the game (which clip plays when); without a sound device it plays
+// through SDL's dummy driver, so sources behave the same with and without speakers.
+//
+// Implemented: WAV clips (from content/audio or from memory), per-source volume, play,
+// overlapping one-shots, stop, looping, is-playing, the listener (master) volume, the
+// dummy and disk drivers. Missing: 3D positional sound, pitch, streamed music files.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/core.hpp"
+
+struct Mix_Chunk;
+
+namespace engine::audio {
+
+class AudioClip {
+ public:
+  AudioClip(std::string name, Mix_Chunk* chunk, double seconds) : name_(std::move(name)), chunk_(chunk), seconds_(seconds) {}
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+  const std::string& name() const { return name_; }
+  double seconds() const { return seconds_; }
+  Mix_Chunk* chunk() const { return chunk_; }
+
+ private:
+  std::string name_;
+  Mix_Chunk* chunk_;
+  double seconds_;
+};
+
+struct AudioConfig {
+  std::string driver;  // empty: SDL's choice (SDL_AUDIODRIVER wins when set)
+  int frequency = 44100;
+  int channels = 32;   // mixing channels; one-shots take free ones
+};
+
+// The mixer, a world service. Clips are looked up by name in content_dir/audio/NAME.wav.
+class Audio {
+ public:
+  // Opens the device; falls back to the dummy driver (one log line) where none works.
+  static std::unique_ptr<Audio> open(const AudioConfig& config, std::string& error);
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  const std::string& driver() const { return driver_; }
+  void set_clip_folder(std::filesystem::path folder) { clip_folder_ = std::move(folder); }
+  // Loaded once and cached; nullptr (and one error line per name) when missing or broken.
+  std::shared_ptr<const AudioClip> clip(std::string_view name);
+  // A clip from WAV bytes in memory.
+  std::shared_ptr<const AudioClip> clip_from_wav(std::string name, std::span<const uint8_t> wav, std::string& error);
+
+  // 0..1, multiplies every channel.
+  void set_listener_volume(float volume);
+  float listener_volume() const { return listener_volume_; }
+
+  // Plays on a free channel; -1 when none is free. loop repeats until stopped.
+  int play(const AudioClip& clip, float volume, bool loop);
+  void stop(int channel);
+  void set_volume(int channel, float volume);
+  bool channel_busy(int channel) const;
+
+  // Background music: one looping clip at a time.
+  void play_music(std::shared_ptr<const AudioClip> clip, float volume);
+  void stop_music();
+  const AudioClip* music() const { return music_.get(); }
+
+ private:
+  Audio() = default;
+  void apply_volume(int channel);
+
+  std::string driver_;
+  std::filesystem::path clip_folder_;
+  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+  std::map<std::string, bool, std::less<>> missing_logged_;
+  std::vector<float> channel_volume_;
+  float listener_volume_ = 1.0f;
+  int bytes_per_second_ = 44100 * 4;
+  std::shared_ptr<const AudioClip> music_;
+  int music_channel_ = -1;
+};
+
+// A sound emitter on an object. Whether it is playing follows the clip's length in
+// unscaled time, so it reads the same with any driver and in headless runs.
+class AudioSource : public Component {
+ public:
+  std::shared_ptr<const AudioClip> clip;
+  float volume = 1.0f;
+  bool loop = false;
+  bool play_on_awake = false;
+
+  void awake() override;
+  void on_disable() override;
+  void on_destroy() override;
+  void Play();
+  // Overlapping copies; they do not stop the source's own clip.
+  void PlayOneShot(const std::shared_ptr<const AudioClip>& shot, float volume_scale = 1.0f);
+  void Stop();
+  bool isPlaying() const;
+  void set_volume(float value);
+
+ private:
+  Audio* mixer() const;
+  int channel_ = -1;
+  double playing_until_ = -1.0;  // unscaled time; +inf while looping
+};
+
+}  // namespace engine::audio

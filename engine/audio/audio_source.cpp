@@ -1,0 +1,45 @@
+#include <limits>
+
+#include "engine/audio/audio.hpp"
+
+namespace engine::audio {
+
+Audio* AudioSource::mixer() const { return world().service<Audio>(); }
+
+void AudioSource::awake() {
+  if (play_on_awake) Play();
+}
+
+void AudioSource::on_disable() { Stop(); }
+
+void AudioSource::on_destroy() { Stop(); }
+
+void AudioSource::Play() {
+  Stop();
+  if (!clip) return;
+  playing_until_ = loop ? std::numeric_limits<double>::infinity() : time().unscaled_time + clip->seconds();
+  if (Audio* audio = mixer()) channel_ = audio->play(*clip, volume, loop);
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& shot, float volume_scale) {
+  if (!shot) return;
+  if (Audio* audio = mixer()) audio->play(*shot, volume * volume_scale, false);
+}
+
+void AudioSource::Stop() {
+  if (Audio* audio = mixer(); audio && channel_ >= 0) {
+    // The channel may since carry another sound: stop it only while it still plays ours.
+    if (audio->channel_busy(channel_) && time().unscaled_time < playing_until_) audio->stop(channel_);
+  }
+  channel_ = -1;
+  playing_until_ = -1.0;
+}
+
+bool AudioSource::isPlaying() const { return time().unscaled_time < playing_until_; }
+
+void AudioSource::set_volume(float value) {
+  volume = value;
+  if (Audio* audio = mixer(); audio && isPlaying()) audio->set_volume(channel_, value);
+}
+
+}  // namespace engine::audio

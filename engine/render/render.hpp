@@ -1,0 +1,311 @@
+#pragma once
+// Rendering: the window, the OpenGL 3.3 renderer (sky, sea, lit meshes made in code,
+// particles, floating health bars, the minimap, the UI model, toasts) and the null renderer
+// of headless runs. It only reads world state, never changes game rules or timing; the
+// components here that move things (FollowCamera) run the same with or without a window.
+//
+// [SECTION] Materials and meshes   Material, MeshRenderer, mesh kind names
+// [SECTION] Sea and sky            WaterSurface, SkySettings
+// [SECTION] Cameras                Camera, FollowCamera, orbit_about
+// [SECTION] Particles              ParticleEffect
+// [SECTION] Overlays               HealthBar, MinimapController, MinimapMarker, Toasts
+// [SECTION] Loading screen         LoadingScreen
+// [SECTION] Renderers              Renderer, NullRenderer, Window, create_gl_renderer
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/core.hpp"
+#include "engine/ui/ui.hpp"
+
+struct SDL_Window;
+
+namespace engine::render {
+
+using Color = Vec4;
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Materials and meshes
+
+// Shared by every renderer that was given the same material: setting its colour recolours
+// them all (a wreck turns black); the sea scrolls its texture through texture_offset.
+struct Material {
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  Vec2 texture_offset{0.0f, 0.0f};
+};
+
+// Draws one mesh kind at its object's transform (scale included). `tint` is the side's
+// colour on the hull parts; the material colour multiplies everything.
+//
+// Mesh kinds: "cruiser", "battleship", "bismark" (the heavy ship), "submarine",
+// "transport", "small_boat", "protected_ship", "coastal_gun", "oil_platform", "tank",
+// "aircraft", "mine", "island", "player_boat_0" .. "player_boat_9", "shell", "missile",
+// "crate" (pickups), "buoy" (goal points). An unknown kind draws a small magenta box.
+class MeshRenderer : public Component {
+ public:
+  std::string mesh;
+  Color tint{0.55f, 0.58f, 0.62f, 1.0f};
+  std::shared_ptr<Material> material = std::make_shared<Material>();
+
+  MeshRenderer() = default;
+  explicit MeshRenderer(std::string kind, Color side_tint = {0.55f, 0.58f, 0.62f, 1.0f})
+      : mesh(std::move(kind)), tint(side_tint) {}
+  Color color() const { return material->color; }
+  void set_color(Color color) { material->color = color; }
+};
+
+std::span<const std::string_view> mesh_kinds();
+bool is_mesh_kind(std::string_view kind);
+
+// Side tints the game's templates use.
+inline constexpr Color kPlayerTint{0.30f, 0.45f, 0.70f, 1.0f};
+inline constexpr Color kEnemyTint{0.62f, 0.30f, 0.26f, 1.0f};
+inline constexpr Color kAllyTint{0.35f, 0.60f, 0.38f, 1.0f};
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Sea and sky
+
+// The sea: a plane to the horizon at its object's height. Gentle waves are drawn only;
+// the water the physics sees stays flat. A water scroller moves material->texture_offset.
+class WaterSurface : public Component {
+ public:
+  std::shared_ptr<Material> material = std::make_shared<Material>();
+  Color deep_color{0.03f, 0.16f, 0.30f, 1.0f};
+  Color shallow_color{0.10f, 0.38f, 0.52f, 1.0f};
+  float wave_height = 0.35f;  // drawn only
+  float texture_scale = 40.0f;  // metres per texture repeat
+};
+
+// Look of the sky and light; a world service, defaults when absent.
+struct SkySettings {
+  Color zenith{0.20f, 0.42f, 0.75f, 1.0f};
+  Color horizon{0.70f, 0.80f, 0.90f, 1.0f};
+  Vec3 sun_direction{-0.4f, 0.75f, 0.5f};  // towards the sun
+  Color sun_color{1.0f, 0.96f, 0.88f, 1.0f};
+  float fog_start = 120.0f;
+  float fog_end = 1500.0f;
+};
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Cameras
+
+// The active camera of highest depth draws the frame; degrees of vertical field of view.
+class Camera : public Component {
+ public:
+  float field_of_view = 60.0f;
+  float near_plane = 0.5f;
+  float far_plane = 4000.0f;
+  int depth = 0;
+};
+
+// The boat package's camera-follow component, on a camera rig: each frame the rig moves to
+// its target (its parent when `target` is empty) and turns after the target's heading;
+// the camera itself is a child of the rig. Disable it to hold the rig still (a camera
+// shake does); a rig without parent or target stays where it is.
+class FollowCamera : public Component {
+ public:
+  Handle<Object> target;
+  float turn_smoothing = 3.0f;  // 1/s; 0 turns at once
+
+  void late_update() override;
+};
+
+// A rig under `boat` with a FollowCamera and a Camera child behind and above it.
+Object& make_follow_rig(Object& boat, float distance = 32.0f, float height = 11.0f, float look_ahead = 16.0f);
+
+// Turns `object` about the world vertical axis through `pivot` by `degrees`, keeping it
+// looking at the pivot's height (the boat-selection stage's orbit).
+void orbit_about(Object& object, Vec3 pivot, float degrees);
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Particles
+
+// An effect that plays while its object is active: activation (or a spawn) restarts it, so
+// pooled effects replay when reused. Kinds: "muzzle_flash", "explosion", "fire", "smoke",
+// "wake" (emits only while its object moves), "money". Particles are the renderer's own
+// presentation state and never touch the world's random source.
+class ParticleEffect : public Component {
+ public:
+  std::string effect;
+  bool loop = false;
+  float scale = 1.0f;
+
+  ParticleEffect() = default;
+  explicit ParticleEffect(std::string kind, bool looping = false) : effect(std::move(kind)), loop(looping) {}
+  void on_enable() override;
+  // Game time at which the current play began.
+  double started_at() const { return started_at_; }
+  uint64_t play_count() const { return play_count_; }
+
+ private:
+  double started_at_ = 0.0;
+  uint64_t play_count_ = 0;
+};
+
+std::span<const std::string_view> particle_kinds();
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Overlays
+
+// A floating health bar above its object (the health-bar package).
+class HealthBar : public Component {
+ public:
+  float max_value = 100.0f;
+  float value = 100.0f;
+  float height = 10.0f;   // metres above the object
+  float width = 56.0f;    // reference pixels
+  Color fill{0.25f, 0.85f, 0.3f, 1.0f};
+  float fraction() const { return max_value > 0.0f ? std::clamp(value / max_value, 0.0f, 1.0f) : 0.0f; }
+};
+
+// The minimap in a corner: centred on `center` (the player's boat), north up.
+class MinimapController : public Component {
+ public:
+  Handle<Object> center;
+  float range = 400.0f;  // metres from the centre to the map's edge
+  float size = 200.0f;   // reference pixels
+  float margin = 16.0f;
+  Color background{0.05f, 0.15f, 0.25f, 0.7f};
+  // The map's rectangle in reference canvas pixels (top right corner).
+  ui::ScreenRect rect() const;
+};
+
+// A unit on the minimap. Images: "circle", "square", "triangle", "diamond", "arrow".
+// `size` is in map pixels at the reference resolution; a blinking marker flashes twice a
+// second; the target indicator (an object of the unit) draws as a pointer along its
+// forward direction. Destroying or disabling the component takes the unit off the map.
+class MinimapMarker : public Component {
+ public:
+  std::string image = "circle";
+  Color color{1.0f, 0.3f, 0.25f, 1.0f};
+  bool blinking = false;
+  float size = 6.5f;
+  Handle<Object> target_indicator;
+};
+
+// The UI element that keyboard or gamepad navigation has selected; drawn with a frame.
+struct UiFocus {
+  Handle<Object> focused;
+};
+
+// Short messages at the bottom of the screen, newest last; a world service.
+class Toasts {
+ public:
+  static Toasts& of(World& world);
+  static constexpr float kShortSeconds = 2.0f;
+  void show(std::string text, float seconds = kShortSeconds);
+  // The messages still showing at this unscaled time (the first call starts their clock).
+  std::vector<std::string> visible(double unscaled_now);
+  void clear() { entries_.clear(); }
+
+ private:
+  struct Entry {
+    std::string text;
+    float seconds;
+    std::optional<double> shown_at;
+  };
+  std::vector<Entry> entries_;
+};
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Loading screen
+
+// The loading-screen package: load(name) shows a full-screen panel with a progress bar,
+// builds the scene, lets the renderer prepare what the scene draws, then hides the panel.
+// The panel survives scene loads. Without a renderer preparation counts as done.
+class LoadingScreen : public System {
+ public:
+  explicit LoadingScreen(World& world);
+  static LoadingScreen& of(World& world);
+  bool load(std::string_view scene);
+  bool loading() const { return stage_ != Stage::Idle; }
+  float progress() const { return progress_; }
+  // The panel's root ("LoadingScreen/Panel"), built on first use.
+  Object* panel() const { return panel_.get(); }
+
+  void frame_begin(World& world) override;
+  void scene_loaded(World& world) override;
+
+ private:
+  enum class Stage { Idle, Showing, Building, Preparing, Done };
+  void build_panel();
+  void set_progress(float value);
+
+  World& world_;
+  Handle<Object> panel_;
+  Handle<Object> fill_;
+  std::string scene_;
+  Stage stage_ = Stage::Idle;
+  float progress_ = 0.0f;
+};
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Renderers
+
+// A world service registered as Renderer. Quality 0 low, 1 medium, 2 high.
+class Renderer : public System {
+ public:
+  int quality() const { return quality_; }
+  virtual void set_quality(int level) { quality_ = std::clamp(level, 0, 2); }
+  // Saves the last drawn frame as PNG; false with a message when there is none.
+  virtual bool save_screenshot(const std::string& path, std::string& error) = 0;
+  // 0..1: how much of what the scene draws is ready (meshes built, textures uploaded).
+  virtual float preparation_progress(const World& world) = 0;
+  virtual void prepare_some(const World&) {}
+  // Whether each frame's pixels are kept for save_screenshot (costs a read-back a frame).
+  virtual void keep_last_frame(bool) {}
+  virtual bool draws() const = 0;
+
+ protected:
+  int quality_ = 2;
+};
+
+// Headless: keeps the settings, draws nothing.
+class NullRenderer : public Renderer {
+ public:
+  bool save_screenshot(const std::string& path, std::string& error) override;
+  float preparation_progress(const World&) override { return 1.0f; }
+  bool draws() const override { return false; }
+};
+
+struct WindowConfig {
+  std::string title = "Seawick";
+  int width = 1280;
+  int height = 720;
+  bool vsync = true;
+  int max_fps = 60;  // 0: no cap
+};
+
+// The SDL window and its OpenGL 3.3 core context.
+class Window {
+ public:
+  static std::unique_ptr<Window> open(const WindowConfig& config, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* handle() const { return window_; }
+  // Drawable size in pixels.
+  int width() const;
+  int height() const;
+  void swap();
+  // Sleeps what is left of the frame when a cap is set and vsync did not wait.
+  void limit_frame_rate();
+  const WindowConfig& config() const { return config_; }
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  WindowConfig config_;
+  uint64_t last_frame_ticks_ = 0;
+};
+
+// The OpenGL renderer for a window; draws in frame_end.
+std::unique_ptr<Renderer> create_gl_renderer(Window& window, int quality, std::string& error);
+
+}  // namespace engine::render
