@@ -10,6 +10,7 @@
 #include "game/battle/game_play.hpp"
 #include "game/battle/gen_objective_pannel.hpp"
 #include "game/battle/level_handler.hpp"
+#include "game/control/sea.hpp"
 #include "game/battle/level_objective_manager.hpp"
 #include "game/battle/objective_text_manager.hpp"
 #include "game/battle/target_kill_manager.hpp"
@@ -146,6 +147,7 @@ void build_battle(engine::World& world, const BattleSceneContent& content, const
   std::vector<std::string> faults;
   if (!GameData::Instance && world.service<engine::Prefs>()) world.create("GameData").add_component<GameData>();
 
+  CreateSea(world);
   engine::Object& level_root = world.create("LevelHandler");
   auto& handler = level_root.add_component<LevelHandler>();
   handler.levels = content.levels;

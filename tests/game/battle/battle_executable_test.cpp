@@ -1,6 +1,7 @@
 // Runs the real executable headless through a battle and reads its state dump.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,4 +77,17 @@ TEST(BattleExecutable, cash_mode_defeat_credits_the_authored_cash) {
   EXPECT_TRUE(HasPanel(run.dump, "Canvas/gameOverPanel"));
   EXPECT_EQ(run.dump["global"]["selectedLevel"], 0);
   EXPECT_EQ(run.dump["prefs"]["Coins"], 50);
+}
+
+TEST(BattleExecutable, free_mode_stick_forward_drives_the_boat_far_and_it_stays_at_the_waterline) {
+  const char* script = R"([{"at": 0.5, "axis": "Vertical", "value": 1}])";
+  BattleRun run = RunBattle("FreeMode", script, 20, TempDir("drive"), 2);
+  ASSERT_EQ(run.code, 0);
+  const nlohmann::json* boat = nullptr;
+  for (const auto& o : run.dump["objects"])
+    if (o["tag"] == "Player") boat = &o;
+  ASSERT_NE(boat, nullptr);
+  const auto& p = (*boat)["position"];
+  EXPECT_GT(std::hypot(p[0].get<double>(), p[2].get<double>()), 150.0);
+  EXPECT_NEAR(p[1].get<double>(), 0.0, 1.5);
 }
