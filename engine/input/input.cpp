@@ -14,7 +14,8 @@ bool Input::button(std::string_view name) const { return held_.contains(name); }
 bool Input::button_down(std::string_view name) const { return down_now_.contains(name); }
 
 void Input::press(std::string_view name) {
-  if (held_.contains(name) && !release_next_.contains(name)) return;  // already down
+  // Already down, unless it was let go (a tap whose release is still pending).
+  if (held_.contains(name) && !release_next_.contains(name) && !release_after_frame_.contains(name)) return;
   down_next_.emplace(name);
   held_.emplace(name);
   release_next_.erase(std::string(name));
@@ -34,7 +35,8 @@ void Input::tap(std::string_view name) {
 }
 
 void Input::frame_begin(World&) {
-  for (auto& name : release_after_frame_) held_.erase(name);
+  for (auto& name : release_after_frame_)
+    if (!down_next_.contains(name)) held_.erase(name);  // pressed again meanwhile: stays held
   down_now_ = std::move(down_next_);
   down_next_.clear();
   // Tapped between frames: down and held for this one frame, released after it.

@@ -44,3 +44,19 @@ TEST(ScriptPlayer, EventsApplyInTimeOrderAndPressesGoDownForOneFrame) {
   EXPECT_EQ(downs, 1);
   EXPECT_FALSE(input.button("Fire1"));
 }
+
+TEST(ScriptPlayer, TapsOnConsecutiveFramesEachGoDownOnce) {
+  engine::World world;
+  auto& input = world.emplace_service<engine::Input>();
+  int downs = 0;
+  for (int frame = 0; frame < 4; ++frame) {
+    input.tap("Fire1");
+    world.step(1.0 / 60);
+    downs += input.button_down("Fire1");
+    EXPECT_TRUE(input.button("Fire1"));
+  }
+  world.step(1.0 / 60);
+  EXPECT_EQ(downs, 4);
+  EXPECT_FALSE(input.button_down("Fire1"));
+  EXPECT_FALSE(input.button("Fire1"));
+}
