@@ -15,7 +15,11 @@ AudioClip::~AudioClip() {
 namespace {
 
 bool open_mixer(const std::string& driver, int frequency, std::string& error) {
-  if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  // The hint is process-wide: an earlier open's choice must not stick.
+  if (driver.empty())
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  else
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;

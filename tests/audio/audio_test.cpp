@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/audio.hpp"
+
+namespace {
+
+namespace audio = engine::audio;
+
+const char* const kGameClips[] = {"button_click", "coin_pop", "coin_pick", "nitro_pick", "purchase",
+                                  "level_complete", "coins_counting", "bip", "beep", "gunshot",
+                                  "missile_launch", "explosion", "music_loop"};
+
+std::unique_ptr<audio::Audio> open_audio(const std::string& driver = "dummy") {
+  std::string error;
+  auto mixer = audio::Audio::open({.driver = driver}, error);
+  EXPECT_TRUE(mixer) << error;
+  if (mixer) mixer->set_clip_folder(std::filesystem::path(SEAWICK_CONTENT_DIR) / "audio");
+  return mixer;
+}
+
+double peak_of(const Mix_Chunk& chunk) {
+  const auto* samples = reinterpret_cast<const int16_t*>(chunk.abuf);
+  int peak = 0;
+  for (size_t i = 0; i < chunk.alen / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+  return peak / 32768.0;
+}
+
+TEST(Audio, every_clip_the_game_needs_is_a_real_sound) {
+  auto mixer = open_audio();
+  ASSERT_TRUE(mixer);
+  for (const char* name : kGameClips) {
+    SCOPED_TRACE(name);
+    auto clip = mixer->clip(name);
+    ASSERT_TRUE(clip);
+    EXPECT_GT(clip->seconds(), 0.03);
+    EXPECT_GT(peak_of(*clip->chunk()), 0.3);
+  }
+  EXPECT_GT(mixer->clip("music_loop")->seconds(), 8.0);
+}
+
+TEST(Audio, playing_through_the_disk_driver_writes_sound) {
+  const auto file = std::filesystem::temp_directory_path() / ("seawick_audio_" + std::to_string(::getpid()) + ".raw");
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  ::setenv("SDL_DISKAUDIODELAY", "5", 1);
+  {
+    auto mixer = open_audio("disk");
+    ASSERT_TRUE(mixer);
+    ASSERT_EQ(mixer->driver(), "disk");
+    auto clip = mixer->clip("explosion");
+    ASSERT_TRUE(clip);
+    ASSERT_GE(mixer->play(*clip, 1.0f, false), 0);
+    SDL_Delay(400);
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  ASSERT_GT(bytes.size(), 4000u);
+  const auto* samples = reinterpret_cast<const int16_t*>(bytes.data());
+  double sum = 0;
+  for (size_t i = 0; i < bytes.size() / 2; ++i) sum += double(samples[i]) * samples[i];
+  EXPECT_GT(std::sqrt(sum / double(bytes.size() / 2)), 300.0);
+}
+
+TEST(Audio, an_unusable_driver_falls_back_to_silence_with_one_log_line) {
+  engine::LogCapture log;
+  auto mixer = open_audio("no-such-driver");
+  ASSERT_TRUE(mixer);
+  EXPECT_EQ(mixer->driver(), "dummy");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("no sound device"), std::string::npos);
+}
+
+TEST(Audio, a_missing_clip_reads_as_none_with_one_error_line) {
+  auto mixer = open_audio();
+  engine::LogCapture log;
+  EXPECT_FALSE(mixer->clip("no_such_sound"));
+  EXPECT_FALSE(mixer->clip("no_such_sound"));
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST(Audio, broken_wav_bytes_are_refused_with_a_message) {
+  auto mixer = open_audio();
+  const uint8_t junk[] = {'R', 'I', 'F', 'F', 1, 2, 3};
+  std::string error;
+  EXPECT_FALSE(mixer->clip_from_wav("junk", junk, error));
+  EXPECT_NE(error.find("junk"), std::string::npos);
+}
+
+TEST(Audio, listener_volume_is_kept_within_zero_and_one) {
+  auto mixer = open_audio();
+  mixer->set_listener_volume(1.7f);
+  EXPECT_EQ(mixer->listener_volume(), 1.0f);
+  mixer->set_listener_volume(-2.0f);
+  EXPECT_EQ(mixer->listener_volume(), 0.0f);
+}
+
+class Source : public ::testing::Test {
+ protected:
+  Source() {
+    auto mixer = open_audio();
+    world.set_service(std::move(mixer));
+    source = &world.create("Speaker").add_component<audio::AudioSource>();
+    source->clip = world.service<audio::Audio>()->clip("beep");  // 0.35 s
+  }
+  void run(double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60.0) world.step(1.0 / 60.0);
+  }
+  engine::World world;
+  audio::AudioSource* source = nullptr;
+};
+
+TEST_F(Source, plays_for_the_length_of_its_clip) {
+  EXPECT_FALSE(source->isPlaying());
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  run(0.2);
+  EXPECT_TRUE(source->isPlaying());
+  run(0.3);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(Source, a_looping_source_plays_until_stopped_or_disabled) {
+  source->loop = true;
+  source->Play();
+  run(1.0);
+  EXPECT_TRUE(source->isPlaying());
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+  source->Play();
+  source->object().set_active(false);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(Source, one_shots_overlap_without_touching_the_source_clip) {
+  auto shot = world.service<audio::Audio>()->clip("gunshot");
+  source->PlayOneShot(shot);
+  source->PlayOneShot(shot);
+  EXPECT_FALSE(source->isPlaying());
+  source->Play();
+  source->PlayOneShot(shot);
+  EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(Source, works_without_a_mixer_as_in_a_bare_test_world) {
+  engine::World bare;
+  auto& quiet = bare.create("Speaker").add_component<audio::AudioSource>();
+  quiet.clip = source->clip;
+  quiet.Play();
+  EXPECT_TRUE(quiet.isPlaying());
+  quiet.Stop();
+  EXPECT_FALSE(quiet.isPlaying());
+}
+
+}  // namespace
