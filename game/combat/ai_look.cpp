@@ -37,19 +37,26 @@ void AILook::update() {
   }
 
   const float dt = time().delta_time;
-  engine::Vec3 to_target = target->position() - self.position();
-  self.set_rotation(SlerpClamped(self.rotation(), LookRotation(to_target), kTurnRate * dt));
-  bool aimed = glm::dot(to_target, to_target) > 1e-12f && glm::dot(glm::normalize(to_target), self.forward()) > kAimedDot;
-  if (aimed && weapon && !GlobalConstant::isGameOver) {
+  WeaponController* mount = weapon.get();
+  const engine::Vec3 to_target = target->position() - self.position();
+  // Turned in the parent's frame: the same slerp as in the world's, one conversion fewer.
+  const engine::Quat parent = self.parent() ? self.parent()->rotation() : engine::kIdentityRotation;
+  const engine::Quat wanted = glm::conjugate(parent) * LookRotation(to_target);
+  self.set_local_rotation(SlerpClamped(self.local_rotation(), wanted, kTurnRate * dt));
+  const engine::Vec3 forward = parent * (self.local_rotation() * engine::Vec3{0.0f, 0.0f, 1.0f});
+  // dot(unit direction, forward) > 0.9, without the square root.
+  const float along = glm::dot(to_target, forward);
+  const bool aimed = along > 0.0f && along * along > kAimedDot * kAimedDot * glm::dot(to_target, to_target);
+  if (aimed && mount && !GlobalConstant::isGameOver) {
     tempWait -= dt;
     if (tempWait <= 0.0f) {
       tempWait = waitTime;
-      if (!firarte.empty() && indexWeapon >= 0 && size_t(indexWeapon) < weapon->WeaponLists.size())
-        if (auto* launcher = weapon->WeaponLists[size_t(indexWeapon)].get())
+      if (!firarte.empty() && indexWeapon >= 0 && size_t(indexWeapon) < mount->WeaponLists.size())
+        if (auto* launcher = mount->WeaponLists[size_t(indexWeapon)].get())
           launcher->fire_interval = firarte[size_t(random().range(0, int(firarte.size())))];
     }
     // Asked every aimed frame; the launcher's own interval decides when a shot leaves.
-    weapon->LaunchWeapon(indexWeapon);
+    mount->LaunchWeapon(indexWeapon);
   }
   if (time().time > timeAIattack + kTargetHoldSeconds) target.reset();
 }

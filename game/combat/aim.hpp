@@ -1,20 +1,41 @@
 #pragma once
 // Small rotation helpers of the aiming components, in the engine's axes (+Z forward, Y up).
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/math.hpp"
 
-// The rotation whose forward axis points along direction (identity for a zero direction).
+// The rotation whose forward axis points along direction, upright (no roll); identity for
+// a zero direction. Built from yaw and pitch half angles: no matrix, no trigonometry.
 inline engine::Quat LookRotation(engine::Vec3 direction) {
-  if (glm::dot(direction, direction) < 1e-12f) return engine::kIdentityRotation;
-  engine::Vec3 dir = glm::normalize(direction);
-  engine::Vec3 up = std::abs(dir.y) > 0.9999f ? engine::Vec3{0, 0, 1} : engine::Vec3{0, 1, 0};
-  return glm::quatLookAtLH(dir, up);
+  float length2 = glm::dot(direction, direction);
+  if (length2 < 1e-12f) return engine::kIdentityRotation;
+  float horizontal = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+  float length = std::sqrt(length2);
+  if (horizontal < 1e-4f * length)  // straight up or down
+    return glm::quatLookAtLH(direction / length, engine::Vec3{0, 0, 1});
+  float cos_yaw = direction.z / horizontal, sin_yaw = direction.x / horizontal;
+  float cos_pitch = horizontal / length, sin_pitch = -direction.y / length;
+  // Half angles from the full angle's cosine and sine, one square root each: the larger
+  // of cos(a/2) = sqrt((1 + cos a) / 2) and sin(a/2) = sqrt((1 - cos a) / 2) is taken from
+  // its root and the other as sin a / (2 * the first). The pitch is within 90 degrees.
+  float cy, sy;
+  if (cos_yaw >= 0.0f) {
+    cy = std::sqrt((1.0f + cos_yaw) * 0.5f);
+    sy = sin_yaw / (2.0f * cy);
+  } else {
+    sy = std::copysign(std::sqrt((1.0f - cos_yaw) * 0.5f), sin_yaw);
+    cy = sin_yaw / (2.0f * sy);
+  }
+  float cp = std::sqrt((1.0f + cos_pitch) * 0.5f);
+  float sp = sin_pitch / (2.0f * cp);
+  // Yaw about Y, then pitch about X.
+  return engine::Quat{cy * cp, cy * sp, sy * cp, -sy * sp};
 }
 
-// Spherical interpolation with the fraction held to [0, 1].
+// Spherical interpolation with the fraction held to [0, 1] (the object's setters normalise).
 inline engine::Quat SlerpClamped(engine::Quat from, engine::Quat to, float fraction) {
-  return glm::normalize(glm::slerp(from, to, std::clamp(fraction, 0.0f, 1.0f)));
+  return glm::slerp(from, to, std::clamp(fraction, 0.0f, 1.0f));
 }
 
 inline engine::Vec3 LerpClamped(engine::Vec3 from, engine::Vec3 to, float fraction) {

@@ -39,9 +39,9 @@ void WeaponController::start() {
 
 void WeaponController::update() {
   // One press is one shot request; holding the button does not repeat.
-  if (went_down(world(), "Fire1") && !isAIWeapon && !isRockectLuncher && !battle_decided()) LaunchWeapon();
+  if (!isAIWeapon && !isRockectLuncher && went_down(world(), "Fire1") && !battle_decided()) LaunchWeapon();
 
-  if (went_down(world(), "Fire2") && !isAIWeapon && isRockectLuncher && !battle_decided()) {
+  if (!isAIWeapon && isRockectLuncher && went_down(world(), "Fire2") && !battle_decided()) {
     if (MissilesAvailable() < 1) {
       if (GamePlay::Instance && GamePlay::Instance->getMissile) GamePlay::Instance->getMissile->set_active(true);
     } else {
@@ -54,9 +54,9 @@ void WeaponController::update() {
     }
   }
 
-  for (auto& launcher : WeaponLists)
-    if (launcher) launcher->active = false;
-  if (auto* current = GetCurrentWeapon()) current->active = true;
+  // Only the selected launcher is active.
+  for (size_t i = 0; i < WeaponLists.size(); ++i)
+    if (auto* launcher = WeaponLists[i].get()) launcher->active = int32_t(i) == CurrentWeapon;
 }
 
 engine::weapons::Launcher* WeaponController::GetCurrentWeapon() const {

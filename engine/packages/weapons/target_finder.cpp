@@ -19,6 +19,9 @@ float closest_fraction(Vec3 a, Vec3 b, Vec3 p) {
   return std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
 }
 
+// Tags with this few objects are scanned whole: cheaper than working out their cells.
+constexpr size_t kScanBelow = 8;
+
 }  // namespace
 
 TargetFinder::TargetFinder(World& world, float cell_size) : world_(world), cell_size_(cell_size > 0 ? cell_size : 32.0f) {
@@ -130,6 +133,10 @@ void TargetFinder::object_destroyed(Object& object) {
 
 template <class Visit>
 void TargetFinder::visit_box(const TagSet& set, Vec3 lo, Vec3 hi, Visit&& visit) const {
+  if (set.entries.size() <= kScanBelow) {
+    for (const Entry& entry : set.entries) visit(entry);
+    return;
+  }
   auto x0 = int64_t(std::floor(lo.x / cell_size_)), x1 = int64_t(std::floor(hi.x / cell_size_));
   auto z0 = int64_t(std::floor(lo.z / cell_size_)), z1 = int64_t(std::floor(hi.z / cell_size_));
   auto cells = double(x1 - x0 + 1) * double(z1 - z0 + 1);
