@@ -7,6 +7,7 @@
 #include "app/scene_catalog.hpp"
 #include "app/script_player.hpp"
 #include "app/state_dump.hpp"
+#include "app/window_loop.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform_services.hpp"
@@ -89,7 +90,19 @@ int RunGame(const AppOptions& options) {
   }
   world.load_scene(start);
 
-  int code = RunHeadless(world, options, script);
+  int code = 0;
+  if (options.headless) {
+    code = RunHeadless(world, options, script);
+  } else {
+    WindowOptions window;
+    window.screenshot_path = options.screenshot.string();
+    window.sim_seconds = options.sim_seconds;
+    window.frames = options.frames;
+    code = RunWindowed(world, window, [&script](engine::World& w, double seconds) {
+      if (script && !script->apply_until(w, seconds))
+        if (auto* control = w.service<engine::AppControl>()) control->quit();
+    });
+  }
   if (!options.dump_state.empty() && !WriteStateDump(world, options.dump_state)) {
     std::fprintf(stderr, "seawick: cannot write %s\n", options.dump_state.c_str());
     return 2;

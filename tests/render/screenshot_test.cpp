@@ -166,3 +166,41 @@ TEST(Screenshot, quality_levels_differ_visibly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where every object stands after a run, in creation order.
+std::vector<engine::Vec3> positions(const engine::World& world) {
+  std::vector<engine::Vec3> out;
+  for (auto& o : world.objects())
+    if (!o->is_destroyed()) out.push_back(o->position());
+  return out;
+}
+
+TEST(Rendering, the_simulation_is_the_same_with_and_without_a_window) {
+  auto make = [](engine::World& world) {
+    world.emplace_service<engine::AppControl>();
+    world.emplace_service<engine::Input>();
+    preview::register_scene(world);
+    world.load_scene(preview::kScene);
+  };
+  engine::World headless;
+  make(headless);
+  for (int i = 0; i < 90; ++i) headless.step(1.0 / 60.0);
+
+  engine::World windowed;
+  make(windowed);
+  WindowOptions options;
+  options.quality = 1;
+  options.frames = 90;
+  ASSERT_EQ(RunWindowed(windowed, options, nullptr), 0);
+
+  EXPECT_EQ(windowed.time().frame_count, headless.time().frame_count);
+  EXPECT_EQ(windowed.time().time, headless.time().time);
+  const auto a = positions(headless), b = positions(windowed);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << i;
+  EXPECT_EQ(windowed.random().range(0.0f, 1.0f), headless.random().range(0.0f, 1.0f));
+}
+
+}  // namespace
