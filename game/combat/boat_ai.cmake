@@ -2,6 +2,7 @@
 target_sources(seawick_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ai_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ai_look.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/battle_navigation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/create_ai_traffic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/range_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/waypoints.cpp
