@@ -66,6 +66,11 @@ void World::register_template(std::string name, Template tmpl) { templates_[std:
 
 bool World::has_template(std::string_view name) const { return templates_.contains(name); }
 
+Template World::find_template(std::string_view name) const {
+  auto it = templates_.find(name);
+  return it == templates_.end() ? Template{} : it->second;
+}
+
 void World::destroy(Object& object, float delay_seconds) {
   if (object.destroyed_) return;
   if (delay_seconds > 0.0f) {

@@ -66,6 +66,9 @@ class World {
   Object* spawn(std::string_view template_name, Vec3 position, Quat rotation, Object* parent = nullptr);
   void register_template(std::string name, Template tmpl);
   bool has_template(std::string_view name) const;
+  // A copy of the registered template, e.g. to register an extended one under the same
+  // name; empty when unknown.
+  Template find_template(std::string_view name) const;
   void destroy(Object& object, float delay_seconds = 0.0f);
   void destroy(Component& component);
 
