@@ -7,6 +7,7 @@
 #include "game/battle/content_reader.hpp"
 #include "game/combat/air_craft_controller.hpp"
 #include "game/combat/ai_look.hpp"
+#include "game/combat/stabilised_mount.hpp"
 #include "game/combat/weapon_controller.hpp"
 
 namespace {
@@ -78,6 +79,7 @@ void add_mount(engine::Object& boat, const std::string& name, const engine::weap
     barrel.set_local_position(offsets[i]);
     barrel.add_component<engine::weapons::Launcher>().configure(spec);
   }
+  mount.add_component<StabilisedMount>();
   auto& weapons = mount.add_component<WeaponController>();
   weapons.isRockectLuncher = rockets;
   weapons.ShowCrosshair = !rockets;

@@ -21,12 +21,15 @@ int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<c
     TagId id = finder->find_tag_id(tag);
     if (id != kNoTag) finder->within(id, center, radius, found);
   }
-  // Each unit once, oldest first, and only while its root still carries a target tag.
+  // Each unit once, oldest first: the topmost of the object and its ancestors carrying a tag.
+  auto targeted = [&](const Object& o) {
+    return !is_wreck_tag(o.tag()) && std::find(target_tags.begin(), target_tags.end(), o.tag()) != target_tags.end();
+  };
   std::vector<Handle<Object>> roots;
   for (Object* object : found) {
-    Object& root = object->root();
-    if (std::find(target_tags.begin(), target_tags.end(), root.tag()) == target_tags.end()) continue;
-    if (is_wreck_tag(root.tag())) continue;
+    Object* unit = object;
+    while (unit->parent() && targeted(*unit->parent())) unit = unit->parent();
+    Object& root = *unit;
     if (std::none_of(roots.begin(), roots.end(), [&](const Handle<Object>& h) { return h.get() == &root; }))
       roots.emplace_back(root);
   }

@@ -77,8 +77,14 @@ void ProjectileSystem::frame_begin(World& world) {
   step(world.time().delta_time);
 }
 
-bool ProjectileSystem::carries_target_tag(const Flight& flight, const Object& root) const {
-  TagId tag = finder_.find_tag_id(root.tag());
+Object& ProjectileSystem::unit_of(const Flight& flight, Object& found) const {
+  Object* unit = &found;
+  while (unit->parent() && carries_target_tag(flight, *unit->parent())) unit = unit->parent();
+  return *unit;
+}
+
+bool ProjectileSystem::carries_target_tag(const Flight& flight, const Object& object) const {
+  TagId tag = finder_.find_tag_id(object.tag());
   if (tag == kNoTag) return false;
   for (uint8_t i = 0; i < flight.tag_count; ++i)
     if (flight.tags[i] == tag) return true;
@@ -87,13 +93,12 @@ bool ProjectileSystem::carries_target_tag(const Flight& flight, const Object& ro
 
 void ProjectileSystem::steer(Flight& flight, float dt) {
   Object* target = flight.homing_target.get();
-  if (!target || !carries_target_tag(flight, target->root()) || !target->active_in_hierarchy()) {
+  if (!target || !carries_target_tag(flight, *target) || !target->active_in_hierarchy()) {
     target = nullptr;
     float best = flight.seek_range;
     for (uint8_t i = 0; i < flight.tag_count; ++i) {
       float d = 0.0f;
       if (Object* found = finder_.nearest(flight.tags[i], flight.position, best, &d)) {
-        if (!carries_target_tag(flight, found->root())) continue;
         target = found;
         best = d;
       }
@@ -113,7 +118,7 @@ Object* ProjectileSystem::find_hit(const Flight& flight, Vec3 from, Vec3 to, flo
   for (uint8_t i = 0; i < flight.tag_count; ++i) {
     float t = 0.0f;
     Object* found = finder_.first_along(flight.tags[i], from, to, flight.hit_radius, &t);
-    if (!found || t >= best || !carries_target_tag(flight, found->root())) continue;
+    if (!found || t >= best) continue;
     hit = found;
     best = t;
   }
@@ -129,7 +134,7 @@ void ProjectileSystem::finish(const Flight& flight, Vec3 where, Object* hit) {
       for (uint8_t i = 0; i < flight.tag_count; ++i) names.push_back(finder_.tag_name(flight.tags[i]));
       explode(world_, where, flight.explosion_radius, flight.damage, names, flight.attacker.get());
     } else {
-      deliver_damage(world_, hit->root(), DamagePack{flight.damage, flight.attacker});
+      deliver_damage(world_, unit_of(flight, *hit), DamagePack{flight.damage, flight.attacker});
     }
     if (flight.effect != kNoEffect) world_.service<ObjectPool>()->spawn(effects_[flight.effect], where, kIdentityRotation);
   }

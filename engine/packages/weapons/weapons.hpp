@@ -209,7 +209,9 @@ inline constexpr size_t kMaxTargetTags = 4;
 
 // Moves every projectile in flight once a frame (at frame_begin, with the frame's game
 // time) and delivers its hit. Shells fly straight; missiles turn towards the nearest
-// object of their target tags. A hit reaches a unit whose root carries a target tag.
+// object of their target tags. A hit reaches the unit: the topmost of the object found and
+// its ancestors that carry a target tag in an unbroken line (a turret's hull, not the
+// untagged holder a level keeps its units under).
 class ProjectileSystem : public System {
  public:
   explicit ProjectileSystem(World& world);
@@ -245,7 +247,8 @@ class ProjectileSystem : public System {
   };
   static constexpr uint32_t kNoEffect = std::numeric_limits<uint32_t>::max();
 
-  bool carries_target_tag(const Flight& flight, const Object& root) const;
+  bool carries_target_tag(const Flight& flight, const Object& object) const;
+  Object& unit_of(const Flight& flight, Object& found) const;
   void steer(Flight& flight, float dt);
   Object* find_hit(const Flight& flight, Vec3 from, Vec3 to, float* fraction) const;
   void finish(const Flight& flight, Vec3 where, Object* hit);
@@ -287,8 +290,8 @@ class Launcher : public Component {
 // ---------------------------------------------------------------------------------------
 // [SECTION] Explosions
 
-// Damages once every unit whose root carries one of the tags and whose hit sphere lies
-// within radius of center. Returns how many units were hit.
+// Damages once every unit (as a projectile finds it) of an object of the tags whose hit
+// sphere lies within radius of center. Returns how many units were hit.
 int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<const std::string> target_tags,
             Object* attacker);
 

@@ -53,19 +53,28 @@ TEST_F(LauncherTest, a_shell_damages_the_first_unit_of_its_target_tags_on_its_li
   EXPECT_EQ(projectiles().in_flight(), 0u);
 }
 
-TEST_F(LauncherTest, a_hit_goes_to_the_root_only_when_the_root_carries_a_target_tag) {
+TEST_F(LauncherTest, a_hit_goes_to_the_topmost_tagged_object_of_the_unit_not_to_its_untagged_holder) {
   Launcher& l = gun({"Enemy"});
   Object& hull = unit("Enemy", {0, 0, 50});
   Object& turret = world.create("Turret", &hull);
   turret.set_tag("Enemy");
-  Object& wreck = unit(std::string(kUntagged), {5, 0, 30});
-  Object& wreck_gun = world.create("Gun", &wreck);
-  wreck_gun.set_tag("Enemy");  // a gun left tagged on a wreck
-  wreck_gun.set_local_position({-5, 0, 0});
+  turret.add_component<HitRecorder>();
+  Object& holder = world.create("LevelContent");  // a level's units sit under such a node
+  holder.add_component<HitRecorder>();
+  Object& nested = world.create("Fort", &holder);
+  nested.set_tag("Enemy");
+  nested.set_position({2, 0, 30});
+  nested.add_component<HitRecorder>();
   l.shoot();
   frames(60);
-  EXPECT_TRUE(hits(wreck).hits.empty());
+  EXPECT_EQ(hits(nested).total(), 25);  // first on the line
+  EXPECT_TRUE(hits(holder).hits.empty());
+  l.last_shot_time = -1e9;
+  nested.set_tag("Dead");
+  l.shoot();
+  frames(60);
   EXPECT_EQ(hits(hull).total(), 25);
+  EXPECT_TRUE(hits(turret).hits.empty());
 }
 
 TEST_F(LauncherTest, a_fast_shell_does_not_pass_through_a_small_target_between_frames) {
