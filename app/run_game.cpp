@@ -1,4 +1,5 @@
 // Builds the world with its services and scenes, then runs it headless or in a window.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -8,10 +9,12 @@
 #include "app/script_player.hpp"
 #include "app/state_dump.hpp"
 #include "app/window_loop.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/prefs.hpp"
+#include "engine/render/render.hpp"
 #include "game/battle/content_check.hpp"
 
 namespace {
@@ -81,6 +84,19 @@ int RunGame(const AppOptions& options) {
   }
   world.set_service(std::move(prefs));
   engine::install_platform_services(world);
+  // Sound and the renderer's settings exist before the first scene; a window replaces the
+  // null renderer with the OpenGL one.
+  {
+    std::string error;
+    auto audio = engine::audio::Audio::open({.driver = options.headless ? "dummy" : ""}, error);
+    if (audio) {
+      audio->set_clip_folder(options.content_dir / "audio");
+      world.set_service(std::move(audio));
+    } else {
+      engine::log_warning("Audio: " + error);
+    }
+  }
+  world.set_service<engine::render::Renderer>(std::make_unique<engine::render::NullRenderer>());
   RegisterScenes(world);
 
   std::string start = options.scene.empty() ? std::string(kStartScene) : options.scene;
@@ -98,6 +114,8 @@ int RunGame(const AppOptions& options) {
     window.screenshot_path = options.screenshot.string();
     window.sim_seconds = options.sim_seconds;
     window.frames = options.frames;
+    // "QualityLevel" is stored as 1..3; the renderer's levels are 0..2.
+    window.quality = std::clamp(world.service<engine::Prefs>()->get_int("QualityLevel", 3) - 1, 0, 2);
     code = RunWindowed(world, window, [&script](engine::World& w, double seconds) {
       if (script && !script->apply_until(w, seconds))
         if (auto* control = w.service<engine::AppControl>()) control->quit();
