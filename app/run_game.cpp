@@ -16,6 +16,7 @@
 #include "engine/platform/prefs.hpp"
 #include "engine/render/render.hpp"
 #include "game/battle/content_check.hpp"
+#include "game/combat/autopilot.hpp"
 
 namespace {
 
@@ -77,6 +78,7 @@ int RunGame(const AppOptions& options) {
   world.emplace_service<engine::AppPaths>(engine::AppPaths{options.content_dir, options.data_dir});
   world.emplace_service<engine::AppControl>();
   world.emplace_service<engine::Input>();
+  if (options.autopilot) InstallAutopilot(world);
   std::unique_ptr<engine::Prefs> prefs = engine::Prefs::open(options.data_dir);
   if (!prefs) {
     std::fprintf(stderr, "seawick: the preference store in %s cannot be opened\n", options.data_dir.c_str());

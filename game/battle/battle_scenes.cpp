@@ -10,13 +10,14 @@
 #include "game/battle/game_play.hpp"
 #include "game/battle/gen_objective_pannel.hpp"
 #include "game/battle/level_handler.hpp"
-#include "game/control/sea.hpp"
 #include "game/battle/level_objective_manager.hpp"
 #include "game/battle/objective_text_manager.hpp"
 #include "game/battle/target_kill_manager.hpp"
+#include "game/combat/battle_combat.hpp"
 #include "game/combat/camera_shake.hpp"
 #include "game/combat/unit_templates.hpp"
 #include "game/control/boat_templates.hpp"
+#include "game/control/sea.hpp"
 #include "game/state/game_data.hpp"
 
 namespace {
@@ -197,6 +198,7 @@ void build_battle_scene(engine::World& world, std::string_view scene) {
     return;
   }
   RegisterBattleTemplates(world, paths->content_dir, faults);
+  PrepareBattleCombat(world, paths->content_dir, scene, faults);
   const std::filesystem::path file = BattleSceneFile(scene);
   auto content = LoadBattleSceneContent(paths->content_dir / file, file.generic_string(),
                                         [&world](std::string_view name) { return world.has_template(name); }, faults);
@@ -206,6 +208,7 @@ void build_battle_scene(engine::World& world, std::string_view scene) {
     return;
   }
   build_battle(world, *content, paths->content_dir);
+  ArmBattleScene(world);
 }
 }  // namespace
 

@@ -18,14 +18,15 @@ struct BattleRun {
   int code = -1;
 };
 
-BattleRun RunBattle(const std::string& scene, const std::string& script, double seconds, const fs::path& dir, int mode = 0) {
+BattleRun RunBattle(const std::string& scene, const std::string& script, double seconds, const fs::path& dir, int mode = 0,
+                    const std::string& extra_arguments = "") {
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   // The menu writes the mode before it loads a battle.
   engine::Prefs::open(dir / "data")->set_int("Mode", mode);
   std::ofstream(dir / "script.json") << script;
   const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --data-dir \"" + (dir / "data").string() +
-                              "\" --content \"" + SEAWICK_TEST_CONTENT_DIR + "\" --scene " + scene + " --sim-seconds " +
+                              "\" --content \"" + SEAWICK_TEST_CONTENT_DIR + "\" " + extra_arguments + " --scene " + scene + " --sim-seconds " +
                               std::to_string(seconds) + " --script \"" + (dir / "script.json").string() +
                               "\" --dump-state \"" + (dir / "dump.json").string() + "\" 2>\"" + (dir / "log.txt").string() + "\"";
   BattleRun run;
@@ -90,4 +91,19 @@ TEST(BattleExecutable, free_mode_stick_forward_drives_the_boat_far_and_it_stays_
   const auto& p = (*boat)["position"];
   EXPECT_GT(std::hypot(p[0].get<double>(), p[2].get<double>()), 150.0);
   EXPECT_NEAR(p[1].get<double>(), 0.0, 1.5);
+}
+
+TEST(BattleExecutable, the_autopilot_wins_the_first_career_level_in_at_least_nine_of_ten_seeds) {
+  int wins = 0;
+  for (int seed = 1; seed <= 10; ++seed) {
+    BattleRun run = RunBattle("CareerMode", "[]", 70, TempDir("autopilot"), 0, "--autopilot --seed " + std::to_string(seed));
+    ASSERT_EQ(run.code, 0) << "seed " << seed;
+    const bool won = run.dump["global"]["isGameSuccess"] == true && run.dump["global"]["isGameOver"] == false &&
+                     HasPanel(run.dump, "Canvas/gameSuccessPanel");
+    wins += won;
+    if (won) {
+      EXPECT_GT(run.dump["prefs"]["Coins"].get<int>(), 0) << "seed " << seed;
+    }
+  }
+  EXPECT_GE(wins, 9);
 }

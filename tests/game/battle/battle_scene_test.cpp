@@ -25,7 +25,7 @@ TEST_F(BattleScene, career_level_runs_from_briefing_to_paid_victory) {
   ASSERT_TRUE(Click(*world, "Canvas/briefingPanel/btnNextObjective"));
   Frames(0.1);
   EXPECT_TRUE(world->find_path("LevelContent0")->active_self());
-  EXPECT_EQ(world->find_with_tag("Enemy").size(), 4u);  // two fixed boats, two coastal guns
+  EXPECT_GE(world->find_with_tag("Enemy").size(), 4u);  // two fixed boats, two coastal guns, traffic
   std::vector<engine::Object*> guns;
   for (engine::Object* o : world->find_with_tag("Enemy"))
     if (o->name() == "CoastalGun") guns.push_back(o);
