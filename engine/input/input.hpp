@@ -2,7 +2,8 @@
 // Input: named axes ("Vertical", "Horizontal", ...) and virtual buttons ("Fire1", ...) as the
 // game reads them, and the sources that write them: scripts, the keyboard, a gamepad, tilt
 // and the on-screen touch controls; fingers (the mouse is one) and how they work the UI.
-// The sources turn SDL events into axes; the window loop owns the devices and feeds them.
+// The sources turn SDL events into axes; the window loop feeds them SDL's events (the
+// gamepad source opens controllers as SDL reports them, the tilt source its accelerometer).
 //
 // [SECTION] Axes and buttons    Input
 // [SECTION] Fingers             Finger, Pointers (also clicks buttons, drags sliders/scrolls)

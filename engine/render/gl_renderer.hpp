@@ -147,6 +147,7 @@ class GlRenderer : public Renderer {
   void draw_image(const ui::Image& image, const ui::ScreenRect& rect, Vec4 color);
   void draw_toasts(World& world);
   GLuint texture_for(const std::shared_ptr<const Image>& image);
+  void forget_dead_textures();
   GLuint marker_texture(const std::string& image);
   ui::ScreenRect to_window(const ui::ScreenRect& r) const;
 

@@ -129,17 +129,13 @@ bool marker_inside(const std::string& shape, float x, float y) {  // x, y in -1.
 GLuint GlRenderer::texture_for(const std::shared_ptr<const Image>& image) {
   if (!image || image->empty() || image->rgba.size() < size_t(image->width) * size_t(image->height) * 4)
     return batch_.white();
-  // Forget textures whose images are gone before a new image can reuse the address.
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.first.expired()) {
-      glDeleteTextures(1, &it->second.second);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
   auto it = textures_.find(image.get());
-  if (it != textures_.end()) return it->second.second;
+  if (it != textures_.end() && !it->second.first.expired()) return it->second.second;
+  if (it != textures_.end()) {
+    // A new image at the address of one that is gone.
+    glDeleteTextures(1, &it->second.second);
+    textures_.erase(it);
+  }
   GLuint texture = upload(image->width, image->height, image->rgba.data());
   textures_.emplace(image.get(), std::make_pair(std::weak_ptr<const Image>(image), texture));
   return texture;
@@ -167,6 +163,17 @@ GLuint GlRenderer::marker_texture(const std::string& shape) {
   return texture;
 }
 
+void GlRenderer::forget_dead_textures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.first.expired()) {
+      glDeleteTextures(1, &it->second.second);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 ui::ScreenRect GlRenderer::to_window(const ui::ScreenRect& r) const {
   return {r.x * ui_scale_x_, r.y * ui_scale_y_, r.width * ui_scale_x_, r.height * ui_scale_y_};
 }
@@ -179,6 +186,7 @@ void GlRenderer::draw_overlays(World& world, const FrameView& view) {
   ui_scale_x_ = float(width) / ui::kReferenceSize.x;
   ui_scale_y_ = float(height) / ui::kReferenceSize.y;
   ui_time_ = world.time().unscaled_time;
+  forget_dead_textures();
   batch_.begin(width, height);
   draw_health_bars(world, view);
   draw_minimap(world);
