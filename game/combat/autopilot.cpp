@@ -7,9 +7,11 @@
 #include "engine/packages/weapons/weapons.hpp"
 #include "game/battle/level_handler.hpp"
 #include "game/battle/objective_text_manager.hpp"
+#include "game/combat/battle_consumables.hpp"
 #include "game/combat/dead_controller.hpp"
 #include "game/combat/health_controller.hpp"
 #include "game/combat/reach_point.hpp"
+#include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 
 namespace {
@@ -128,7 +130,8 @@ class Autopilot : public engine::System {
       next_gun_ = now + 0.2;
     }
     auto* dead = target.get_component<DeadController>();
-    if (dead && is_ship(dead->objectType) && distance < kMissileRange && now >= next_missile_) {
+    // A bot never taps an empty weapon: that would only open the offer panels.
+    if (dead && is_ship(dead->objectType) && distance < kMissileRange && now >= next_missile_ && MissilesAvailable() > 0) {
       input.tap("Fire2");
       next_missile_ = now + 1.6;
     }
@@ -138,7 +141,7 @@ class Autopilot : public engine::System {
       finder->within(finder->tag_id("Enemy"), boat.position(), kCrowdRadius, found);
       near = int(found.size());
     }
-    if (near >= kCrowdCount && now >= next_strike_) {
+    if (near >= kCrowdCount && now >= next_strike_ && AirStrikesAvailable() > 0) {
       input.tap("HelpCraft");
       next_strike_ = now + 2.5;
     }
@@ -147,7 +150,8 @@ class Autopilot : public engine::System {
   void repair(engine::World&, engine::Input& input, engine::Object& boat, double now) {
     auto* health = boat.get_component<HealthController>();
     if (!health || health->maxhealth <= 0 || now < next_repair_) return;
-    if (GlobalConstant::currentHealth < kRepairBelow * float(health->maxhealth)) {
+    const bool kit_left = GlobalConstant::healthKit > 0 || (GameData::Instance && GameData::Instance->GetHealthKit() > 0);
+    if (kit_left && GlobalConstant::currentHealth < kRepairBelow * float(health->maxhealth)) {
       input.tap("HealthKit");
       next_repair_ = now + 1.0;
     }

@@ -66,14 +66,19 @@ TEST_F(Autopilot, it_fires_the_guns_when_the_bow_is_on_a_target_in_range_and_sto
   EXPECT_EQ(input.axis("Vertical"), 0.0f);
 }
 
-TEST_F(Autopilot, several_enemies_close_by_call_an_air_strike) {
+TEST_F(Autopilot, several_enemies_close_by_call_an_air_strike_while_one_is_left) {
   for (float x : {-40.0f, 0.0f, 40.0f}) Unit(Kind::SmallShip, {x, 0, 150});
-  bool called = false;
-  for (int i = 0; i < 60 && !called; ++i) {
-    world.step(1.0 / 60);
-    called = input.button_down("HelpCraft");
-  }
-  EXPECT_TRUE(called);
+  auto strike_called = [&] {
+    for (int i = 0; i < 60; ++i) {
+      world.step(1.0 / 60);
+      if (input.button_down("HelpCraft")) return true;
+    }
+    return false;
+  };
+  GlobalConstant::helpCount = 0;
+  EXPECT_FALSE(strike_called()) << "an empty air strike would only open the offer panel";
+  GlobalConstant::helpCount = 1;
+  EXPECT_TRUE(strike_called());
 }
 
 }  // namespace
