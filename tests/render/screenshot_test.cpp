@@ -213,3 +213,42 @@ TEST(Rendering, the_simulation_is_the_same_with_and_without_a_window) {
 }
 
 }  // namespace
+
+namespace {
+
+Shot load_png(const std::filesystem::path& path) {
+  Shot shot;
+  int channels = 0;
+  if (unsigned char* pixels = stbi_load(path.string().c_str(), &shot.width, &shot.height, &channels, 3)) {
+    shot.rgb.assign(pixels, pixels + size_t(shot.width) * size_t(shot.height) * 3);
+    stbi_image_free(pixels);
+  }
+  return shot;
+}
+
+class GameBattle : public ::testing::TestWithParam<const char*> {};
+
+// The executable itself, in a window, in each battle scene of the game.
+TEST_P(GameBattle, the_executable_draws_sky_sea_and_a_lively_frame) {
+  const std::string scene = GetParam();
+  const auto dir = shot_dir() / ("game_" + scene);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto png = dir / "frame.png";
+  const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + SEAWICK_EXECUTABLE + "' --data-dir '" +
+                              dir.string() + "' --scene " + scene + " --sim-seconds 3 --screenshot '" + png.string() +
+                              "' > '" + (dir / "log.txt").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const Shot shot = load_png(png);
+  ASSERT_EQ(shot.width, 1280);
+  ASSERT_EQ(shot.height, 720);
+  const Stats top = shot.stats(300, 20, 980, 60);
+  const Stats bottom = shot.stats(0, 620, 1280, 700);
+  EXPECT_GT(top.b, top.r) << "sky";
+  EXPECT_GT(bottom.b, bottom.r) << "sea";
+  EXPECT_GT(shot.stats(0, 0, 1280, 720).luminance_spread, 10.0) << "not a blank frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GameBattle, ::testing::Values("FreeMode", "CashMode", "CareerMode", "TimeAttack"));
+
+}  // namespace
