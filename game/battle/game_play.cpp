@@ -5,6 +5,7 @@
 #include "engine/platform/prefs.hpp"
 #include "game/battle/battle_ads.hpp"
 #include "game/battle/target_kill_manager.hpp"
+#include "game/combat/battle_consumables.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/pref_keys.hpp"
@@ -78,9 +79,10 @@ void GamePlay::update() {
 
 void GamePlay::AmmoCount(AmmoType ammoType) {
   switch (ammoType) {
-    case AmmoType::Missile: set_text(missileAmmo, GlobalConstant::missileAmmo); break;
-    case AmmoType::Help: set_text(helpCountText, GlobalConstant::helpCount); break;
-    case AmmoType::Health: set_text(healthCounteText, GlobalConstant::healthKit); break;
+    // Allotment left plus stored: what the next presses can actually use.
+    case AmmoType::Missile: set_text(missileAmmo, MissilesAvailable()); break;
+    case AmmoType::Help: set_text(helpCountText, AirStrikesAvailable()); break;
+    case AmmoType::Health: set_text(healthCounteText, RepairKitsAvailable()); break;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "game/combat/battle_consumables.hpp"
 
+#include <algorithm>
+
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 
@@ -32,3 +34,7 @@ bool SpendMissile() { return spend(GlobalConstant::missileAmmo, &GameData::GetMi
 int32_t AirStrikesAvailable() { return std::max<int32_t>(GlobalConstant::helpCount, 0) + stored(&GameData::GetHelpChance); }
 
 bool SpendAirStrike() { return spend(GlobalConstant::helpCount, &GameData::GetHelpChance, &GameData::SetHelpChance); }
+
+int32_t RepairKitsAvailable() { return std::max<int32_t>(GlobalConstant::healthKit, 0) + stored(&GameData::GetHealthKit); }
+
+bool SpendRepairKit() { return spend(GlobalConstant::healthKit, &GameData::GetHealthKit, &GameData::SetHealthKit); }

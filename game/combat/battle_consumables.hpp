@@ -1,6 +1,7 @@
 #pragma once
-// Missiles and air strikes of a battle: the level's allotment first, then the stored ones
-// the player bought or earned, each taken from the store the moment it is used.
+// Missiles, air strikes and repair kits of a battle: the battle's own allotment first, then
+// the stored ones the player bought or earned, each taken from the store the moment it is
+// used. The HUD shows what is available: allotment left plus stored.
 #include <cstdint>
 
 int32_t MissilesAvailable();
@@ -8,3 +9,5 @@ int32_t MissilesAvailable();
 bool SpendMissile();
 int32_t AirStrikesAvailable();
 bool SpendAirStrike();
+int32_t RepairKitsAvailable();
+bool SpendRepairKit();

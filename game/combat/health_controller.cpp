@@ -2,6 +2,7 @@
 
 #include "engine/input/input.hpp"
 #include "game/battle/game_play.hpp"
+#include "game/combat/battle_consumables.hpp"
 #include "game/combat/damage_manager.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
@@ -43,19 +44,7 @@ void HealthController::update() {
   }
 }
 
-bool HealthController::TakeKit() {
-  if (GlobalConstant::healthKit > 0) {
-    GlobalConstant::healthKit -= 1;
-    return true;
-  }
-  // Bought or earned kits are used once the battle's own ran out, and saved at once.
-  GameData* data = GameData::Instance.get();
-  if (!data) return false;
-  int32_t stored = data->GetHealthKit();
-  if (stored <= 0) return false;
-  data->SetHealthKit(stored - 1);
-  return true;
-}
+bool HealthController::TakeKit() { return SpendRepairKit(); }
 
 void HealthController::Heal() {
   DamageManager* damage = damageManager.get();

@@ -117,3 +117,22 @@ TEST_F(HudFixture, battle_volume_follows_the_menu_sound_switch) {
   play->gameplayBtnClick("btnResume");
   EXPECT_FLOAT_EQ(play->audioVolume, 0.5f);
 }
+
+TEST_F(HudFixture, ammo_counters_show_the_battle_allotment_plus_the_stored_consumables) {
+  MakeHud(Level(Type::KillBase, {{Kind::Tank, 1, "t"}}));
+  prefs().set_int("missileAmmo", 30);
+  prefs().set_int("HelpChance", 2);
+  prefs().set_int("healthKit", 3);
+  GlobalConstant::missileAmmo = 4;
+  GlobalConstant::helpCount = 1;
+  GlobalConstant::healthKit = 1;
+  engine::Object& hud = play->object();
+  for (auto* slot : {&play->missileAmmo, &play->helpCountText, &play->healthCounteText})
+    *slot = world->create("count", &hud).add_component<engine::ui::Text>();
+  play->AmmoCount(GamePlay::AmmoType::Missile);
+  play->AmmoCount(GamePlay::AmmoType::Help);
+  play->AmmoCount(GamePlay::AmmoType::Health);
+  EXPECT_EQ(play->missileAmmo->text, "34");
+  EXPECT_EQ(play->helpCountText->text, "3");
+  EXPECT_EQ(play->healthCounteText->text, "4");
+}
