@@ -198,7 +198,6 @@ class TouchControls : public Component {
   // The scheme actually shown (tilt without an accelerometer shows the stick).
   ControlScheme shown_scheme() const { return shown_; }
   float wheel_degrees() const { return wheel_degrees_; }
-  float lever() const { return lever_; }
   Object* part(std::string_view name) const;
 
  private:

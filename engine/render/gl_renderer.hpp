@@ -35,7 +35,6 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0;
   GLsizei count = 0;
   float radius = 1.0f;
-  float top = 1.0f;
 };
 
 struct FrameView {
@@ -60,7 +59,6 @@ struct Particle {
 class ParticleSystem {
  public:
   void update(const World& world, float dt, float density);
-  size_t count() const { return particles_.size(); }
   const std::vector<Particle>& particles() const { return particles_; }
 
  private:
@@ -120,11 +118,9 @@ class GlRenderer : public Renderer {
   void keep_last_frame(bool keep) override { keep_last_frame_ = keep; }
   float preparation_progress(const World& world) override;
   void prepare_some(const World& world) override;
-  bool draws() const override { return true; }
 
-  // Draws one frame of the world without presenting it (benchmarks call it directly).
+  // Draws one frame of the world without presenting it.
   void draw(World& world);
-  size_t particle_count() const { return particles_.count(); }
 
  private:
   // [scene] sky, sea, meshes, shadows, particles

@@ -138,14 +138,10 @@ void MeshBuilder::turret(Vec3 base, float size, int barrels, float barrel_length
 
 MeshData MeshBuilder::finish() {
   MeshData data;
-  float radius = 0.0f, top = 0.0f;
-  for (auto& v : vertices_) {
-    radius = std::max(radius, glm::length(Vec2{v.position.x, v.position.z}));
-    top = std::max(top, v.position.y);
-  }
+  float radius = 0.0f;
+  for (auto& v : vertices_) radius = std::max(radius, glm::length(Vec2{v.position.x, v.position.z}));
   data.vertices = std::move(vertices_);
   data.radius = std::max(radius, 0.1f);
-  data.top = top;
   vertices_.clear();
   return data;
 }

@@ -17,7 +17,6 @@ struct MeshVertex {
 struct MeshData {
   std::vector<MeshVertex> vertices;  // triangles, three vertices each
   float radius = 1.0f;               // bounding radius about the origin in x/z
-  float top = 1.0f;                  // highest y
 };
 
 // Colours shared by the kinds: kTinted takes the side colour.

@@ -3,7 +3,6 @@
 namespace engine::render {
 
 void ParticleEffect::on_enable() {
-  started_at_ = time().time;
   ++play_count_;
 }
 

@@ -137,12 +137,10 @@ class ParticleEffect : public Component {
   ParticleEffect() = default;
   explicit ParticleEffect(std::string kind, bool looping = false) : effect(std::move(kind)), loop(looping) {}
   void on_enable() override;
-  // Game time at which the current play began.
-  double started_at() const { return started_at_; }
+  // How often it has been (re)started; the renderer replays it when this changes.
   uint64_t play_count() const { return play_count_; }
 
  private:
-  double started_at_ = 0.0;
   uint64_t play_count_ = 0;
 };
 
@@ -258,7 +256,6 @@ class Renderer : public System {
   virtual void prepare_some(const World&) {}
   // Whether each frame's pixels are kept for save_screenshot (costs a read-back a frame).
   virtual void keep_last_frame(bool) {}
-  virtual bool draws() const = 0;
 
  protected:
   int quality_ = 2;
@@ -269,7 +266,6 @@ class NullRenderer : public Renderer {
  public:
   bool save_screenshot(const std::string& path, std::string& error) override;
   float preparation_progress(const World&) override { return 1.0f; }
-  bool draws() const override { return false; }
 };
 
 struct WindowConfig {
@@ -295,7 +291,6 @@ class Window {
   void swap();
   // Sleeps what is left of the frame when a cap is set and vsync did not wait.
   void limit_frame_rate();
-  const WindowConfig& config() const { return config_; }
 
  private:
   Window() = default;

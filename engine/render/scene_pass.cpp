@@ -204,7 +204,6 @@ GpuMesh& GlRenderer::mesh(const std::string& kind) {
   GpuMesh gpu;
   gpu.count = GLsizei(data.vertices.size());
   gpu.radius = data.radius;
-  gpu.top = data.top;
   glGenVertexArrays(1, &gpu.vao);
   glBindVertexArray(gpu.vao);
   glGenBuffers(1, &gpu.vbo);

@@ -94,6 +94,17 @@ TEST(Audio, broken_wav_bytes_are_refused_with_a_message) {
   EXPECT_NE(error.find("junk"), std::string::npos);
 }
 
+TEST(Audio, one_music_loop_plays_at_a_time) {
+  auto mixer = open_audio();
+  mixer->play_music(mixer->clip("music_loop"), 0.5f);
+  ASSERT_NE(mixer->music(), nullptr);
+  EXPECT_EQ(mixer->music()->name(), "music_loop");
+  mixer->play_music(mixer->clip("beep"), 0.5f);
+  EXPECT_EQ(mixer->music()->name(), "beep");
+  mixer->stop_music();
+  EXPECT_EQ(mixer->music(), nullptr);
+}
+
 TEST(Audio, listener_volume_is_kept_within_zero_and_one) {
   auto mixer = open_audio();
   mixer->set_listener_volume(1.7f);

@@ -1,6 +1,8 @@
 // Headless parts of rendering: the loading screen, toasts, the follow camera, effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 
@@ -141,6 +143,9 @@ TEST(ParticleEffect, every_activation_replays_it_for_pooled_reuse) {
   fx.set_active(false);
   fx.set_active(true);
   EXPECT_EQ(effect.play_count(), 2u);
+  const auto kinds = render::particle_kinds();
+  for (const char* kind : {"muzzle_flash", "explosion", "fire", "smoke", "wake", "money"})
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
 }
 
 }  // namespace
