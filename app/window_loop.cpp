@@ -94,12 +94,16 @@ bool pump_events(engine::World& world, SDL_Window* window, Devices& devices) {
 
 int RunWindowed(engine::World& world, const WindowOptions& options,
                 const std::function<void(engine::World&, double)>& before_frame) {
-  constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
+  // Video stays up, and the GL driver loaded, until the process ends: unloading Mesa's
+  // driver between windows costs a reload and strands its globals.
+  constexpr Uint32 kSubsystems = SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "seawick: cannot start SDL: %s\n", SDL_GetError());
     return 2;
   }
   const bool sensors = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+  static const bool gl_library_kept = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)gl_library_kept;
   int code = 0;
   {
     std::string error;

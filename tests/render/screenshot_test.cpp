@@ -1,6 +1,5 @@
 // Screenshots of a rendered battle through the real window loop (run under Xvfb), checked
 // by pixel statistics in known regions.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -15,14 +14,6 @@
 #include "tests/render/battle_preview.hpp"
 
 namespace {
-
-// Mesa's GL driver is unloaded with each window; the leak checker then sees the driver's
-// own globals as lost. Keeping the driver mapped for the whole run lets it tell them apart.
-const bool kGlDriverKept = [] {
-  for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-    dlopen(library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
-  return true;
-}();
 
 struct Stats {
   double r = 0, g = 0, b = 0, luminance_spread = 0;
