@@ -1,12 +1,11 @@
 #pragma once
 // Rendering: the window, the OpenGL 3.3 renderer (sky, sea, lit meshes made in code,
 // particles, floating health bars, the minimap, the UI model, toasts) and the null renderer
-// of headless runs. It only reads world state, never changes game rules or timing; the
-// components here that move things (FollowCamera) run the same with or without a window.
+// of headless runs. It only reads world state and never changes game rules or timing.
 //
 // [SECTION] Materials and meshes   Material, MeshRenderer, mesh kind names
 // [SECTION] Sea and sky            WaterSurface, SkySettings
-// [SECTION] Cameras                Camera, FollowCamera, orbit_about
+// [SECTION] Cameras                Camera, orbit_about
 // [SECTION] Particles              ParticleEffect
 // [SECTION] Overlays               HealthBar, MinimapController, MinimapMarker, Toasts
 // [SECTION] Loading screen         LoadingScreen
@@ -101,21 +100,6 @@ class Camera : public Component {
   float far_plane = 4000.0f;
   int depth = 0;
 };
-
-// The boat package's camera-follow component, on a camera rig: each frame the rig moves to
-// its target (its parent when `target` is empty) and turns after the target's heading;
-// the camera itself is a child of the rig. Disable it to hold the rig still (a camera
-// shake does); a rig without parent or target stays where it is.
-class FollowCamera : public Component {
- public:
-  Handle<Object> target;
-  float turn_smoothing = 3.0f;  // 1/s; 0 turns at once
-
-  void late_update() override;
-};
-
-// A rig under `boat` with a FollowCamera and a Camera child behind and above it.
-Object& make_follow_rig(Object& boat, float distance = 32.0f, float height = 11.0f, float look_ahead = 16.0f);
 
 // Turns `object` about the world vertical axis through `pivot` by `degrees`, keeping it
 // looking at the pivot's height (the boat-selection stage's orbit).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/input.hpp"
+#include "engine/packages/boat/boat.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 
@@ -107,7 +108,9 @@ void build(engine::World& world) {
   auto& flash = world.create("Muzzle", &boat);
   flash.set_local_position({0, 3, 9});
   flash.add_component<render::ParticleEffect>("muzzle_flash", true);
-  render::make_follow_rig(boat);
+  auto& rig = world.create("CameraRig", &boat);
+  rig.add_component<engine::CameraFollow>().offset = {0.0f, 11.0f, -32.0f};
+  world.create("Camera", &rig).add_component<render::Camera>();
   auto& map = world.create("Minimap");
   map.add_component<render::MinimapController>().center = &boat;
 

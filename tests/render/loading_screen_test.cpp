@@ -85,46 +85,6 @@ TEST(NullRenderer, keeps_the_quality_setting_and_refuses_screenshots) {
   EXPECT_FALSE(error.empty());
 }
 
-class Rig : public ::testing::Test {
- protected:
-  Rig() : boat(world.create("Boat")), rig(render::make_follow_rig(boat)) {
-    rig.get_component<render::FollowCamera>()->turn_smoothing = 0.0f;
-  }
-  void frame() { world.step(1.0 / 60.0); }
-  engine::World world;
-  engine::Object& boat;
-  engine::Object& rig;
-};
-
-TEST_F(Rig, follows_the_boat_and_its_heading_but_not_its_roll) {
-  boat.set_position({100, 0, 50});
-  boat.set_rotation(engine::euler_degrees(0, 90, 25));
-  frame();
-  EXPECT_NEAR(glm::distance(rig.position(), engine::Vec3(100, 0, 50)), 0.0f, 1e-3f);
-  EXPECT_NEAR(rig.forward().x, 1.0f, 1e-3f);
-  EXPECT_NEAR(rig.up().y, 1.0f, 1e-3f);
-  auto* camera = rig.find_child("Camera");
-  ASSERT_NE(camera, nullptr);
-  EXPECT_NE(camera->get_component<render::Camera>(), nullptr);
-  EXPECT_LT(camera->position().x, 100.0f);  // behind the boat
-}
-
-TEST_F(Rig, a_disabled_rig_keeps_what_a_shake_sets_and_a_detached_one_stays_put) {
-  frame();
-  rig.get_component<render::FollowCamera>()->set_enabled(false);
-  rig.set_local_position({0.1f, -0.1f, 0});
-  boat.set_rotation(engine::euler_degrees(0, 90, 0));
-  frame();
-  EXPECT_NEAR(rig.local_position().x, 0.1f, 1e-4f);
-  EXPECT_NEAR(rig.forward().z, 0.0f, 1e-3f);  // turns with its parent, nothing more
-  rig.get_component<render::FollowCamera>()->set_enabled(true);
-  rig.set_parent(nullptr);
-  const engine::Vec3 held = rig.position();
-  boat.set_position({0, -5, 80});
-  frame();
-  EXPECT_NEAR(glm::distance(rig.position(), held), 0.0f, 1e-3f);
-}
-
 TEST(Orbit, turns_about_the_pivot_keeping_the_distance) {
   engine::World world;
   auto& camera = world.create("StageCamera");
