@@ -195,6 +195,7 @@ void RegisterCombatTemplates(engine::World& world, const CombatContent& content)
   if (auto it = content.weapons.find(content.aircraftWeapon); it != content.weapons.end()) gun = &it->second;
   world.register_template(content.aircraftName, [content, gun_spec = gun ? std::optional(*gun) : std::nullopt](engine::Object& o) {
     o.set_name(content.aircraftName);
+    o.add_component<engine::render::MeshRenderer>("aircraft", engine::render::kAllyTint);
     auto& flight = o.add_component<AirCraftController>();
     flight.speed = content.aircraftSpeed;
     flight.attackTime = content.aircraftAttackTime;

@@ -9,7 +9,8 @@
 
 namespace {
 constexpr float kTankWreckMass = 10.0f;
-}
+constexpr engine::render::Color kWreckColour{0.0f, 0.0f, 0.0f, 1.0f};
+}  // namespace
 
 void DeadController::on_enable() {
   mapMarker = object().get_component<MapMarker>();
@@ -26,6 +27,8 @@ void DeadController::DeadEffect() {
   }
   GlobalConstant::TotalKill += 1;
   if (afterDeadEffect) afterDeadEffect->ShowParticle();
+  for (auto& renderer : meshRenderers)
+    if (renderer) renderer->set_color(kWreckColour);
   object().set_tag(std::string(engine::kUntagged));
   for (auto& gun : guns)
     if (gun) gun->set_enabled(false);

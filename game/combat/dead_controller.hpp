@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "engine/render/render.hpp"
 #include "game/battle/level_types.hpp"
 
 class AfterDeadEffect;
@@ -16,6 +17,8 @@ class DeadController : public engine::Component {
   LevelHandlerTypes::KillObjectType objectType = LevelHandlerTypes::KillObjectType::CostalGun;
   engine::Handle<MapMarker> mapMarker;
   engine::Handle<AfterDeadEffect> afterDeadEffect;
+  // The hull's renderers, turned black at death.
+  std::vector<engine::Handle<engine::render::MeshRenderer>> meshRenderers;
 
   void on_enable() override;
   void DeadEffect();

@@ -1,5 +1,7 @@
 #include "game/combat/enemy_health_controller.hpp"
 
+#include <algorithm>
+
 #include "engine/physics/physics.hpp"
 #include "game/battle/target_kill_manager.hpp"
 #include "game/combat/boat_role.hpp"
@@ -14,10 +16,12 @@ void EnemyHealthController::start() {
   rig = object().get_component<engine::RigidBody>();
   damageManager = object().get_component<DamageManager>();
   deadController = object().get_component<DeadController>();
+  if (healthBar && damageManager) healthBar->max_value = healthBar->value = float(damageManager->HP);
 }
 
 void EnemyHealthController::update() {
   if (!damageManager) return;
+  if (healthBar) healthBar->value = float(std::max(damageManager->HP, 0));
   if (damageManager->HP <= 0 && isAlive) {
     isAlive = false;
     Dead();
@@ -38,6 +42,7 @@ void EnemyHealthController::Dead() {
   if (anim) anim->set_enabled(false);
   if (aIController) aIController->set_enabled(false);
   if (agen) agen->set_enabled(false);
+  if (healthBar) healthBar->set_enabled(false);
   if (floatingOj) {
     floatingOj->set_active(false);
     floatingOj->set_tag("Dead");

@@ -1,10 +1,12 @@
 #pragma once
 // EnemyHealthController: once an enemy's hit points reach 0 it turns the unit into a
 // sinking wreck (guns, AI and buoyancy off) and removes it 5 s later. It also publishes the
-// hit points of the level's key ship for the objective bar.
+// hit points of the level's key ship for the objective bar and feeds the unit's floating
+// health bar.
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "engine/render/render.hpp"
 
 namespace engine {
 class RigidBody;
@@ -26,6 +28,8 @@ class EnemyHealthController : public engine::Component {
   float dragPower = 10.0f;
   engine::Handle<engine::Component> anim;
   engine::Handle<DeadController> deadController;
+  // The floating bar over the unit: full at the starting hit points, hidden with the wreck.
+  engine::Handle<engine::render::HealthBar> healthBar;
   bool isAlive = true;
 
   void start() override;

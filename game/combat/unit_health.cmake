@@ -11,3 +11,4 @@ target_sources(seawick_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/map_marker.cpp
 )
 target_link_libraries(seawick_game PUBLIC seawick_engine_physics)
+target_link_libraries(seawick_game PUBLIC seawick_engine_render seawick_engine_audio)

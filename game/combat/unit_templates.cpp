@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/render/render.hpp"
 #include "game/battle/content_reader.hpp"
 #include "game/combat/after_dead_effect.hpp"
 #include "game/combat/cash_mode_particle.hpp"
@@ -20,6 +22,7 @@ struct UnitRecord {
   std::string name;
   LevelHandlerTypes::KillObjectType kind = LevelHandlerTypes::KillObjectType::None;
   std::string tag;
+  std::string mesh;
   int32_t hp = 100;
   float mass = 1.0f;
   std::string effect;
@@ -29,6 +32,25 @@ struct UnitRecord {
   std::string targetMarker;
 };
 
+struct EffectRecord {
+  std::string name;
+  float lifetime = 1.0f;
+  std::string particle;
+  std::string sound;  // clip played once when the effect appears; empty for none
+};
+
+// Smoke above, flames below: a wreck's burning spots alternate between the two.
+constexpr const char* kWreckParticles[] = {"fire", "smoke"};
+constexpr float kWreckParticleHeight = 4.0f;
+constexpr float kHealthBarHeight = 14.0f;
+constexpr engine::render::Color kAllyMarkerColour{0.35f, 0.85f, 0.4f, 1.0f};
+
+bool is_particle_kind(std::string_view kind) {
+  for (std::string_view known : engine::render::particle_kinds())
+    if (known == kind) return true;
+  return false;
+}
+
 // Removes its object after a while: death effects and money bursts.
 class TimedRemoval : public engine::Component {
  public:
@@ -36,10 +58,24 @@ class TimedRemoval : public engine::Component {
   void start() override { object().destroy(lifetime); }
 };
 
+void build_effect(engine::Object& root, const EffectRecord& effect) {
+  root.set_name(effect.name);
+  root.add_component<engine::render::ParticleEffect>(effect.particle);
+  root.add_component<TimedRemoval>().lifetime = effect.lifetime;
+  if (effect.sound.empty()) return;
+  auto* mixer = root.world().service<engine::audio::Audio>();
+  if (!mixer) return;
+  auto& source = root.add_component<engine::audio::AudioSource>();
+  source.clip = mixer->clip(effect.sound);
+  source.play_on_awake = true;
+}
+
 void build_unit(engine::Object& root, const UnitRecord& unit) {
   engine::World& world = root.world();
   root.set_name(unit.name);
   root.set_tag(unit.tag);
+  const bool enemy = unit.tag == "Enemy";
+  auto& hull = root.add_component<engine::render::MeshRenderer>(unit.mesh, enemy ? engine::render::kEnemyTint : engine::render::kAllyTint);
 
   engine::Object& floating = world.create("Floating", &root);
   auto& marker_indicator = world.create("TargetIndicator", &root);
@@ -47,6 +83,8 @@ void build_unit(engine::Object& root, const UnitRecord& unit) {
   auto& fire = root.add_component<AfterDeadEffect>();
   for (int32_t i = 0; i < unit.fire; ++i) {
     engine::Object& flame = world.create("Fire" + std::to_string(i), &root);
+    flame.set_local_position({0.0f, kWreckParticleHeight, 0.0f});
+    flame.add_component<engine::render::ParticleEffect>(kWreckParticles[size_t(i) % 2], true);
     flame.set_active(false);
     fire.fire.emplace_back(flame);
   }
@@ -63,6 +101,7 @@ void build_unit(engine::Object& root, const UnitRecord& unit) {
 
   auto& marker = root.add_component<MapMarker>();
   marker.targetIndicator = marker_indicator;
+  if (!enemy) marker.color = kAllyMarkerColour;
   marker.set_enabled(false);
   auto& sprites = root.add_component<Map_SpriteController>();
   sprites.normal = unit.normalMarker;
@@ -70,8 +109,13 @@ void build_unit(engine::Object& root, const UnitRecord& unit) {
 
   auto& dead = root.add_component<DeadController>();
   dead.objectType = unit.kind;
+  dead.meshRenderers = {hull};
   auto& health = root.add_component<EnemyHealthController>();
   health.floatingOj = floating;
+  auto& bar = root.add_component<engine::render::HealthBar>();
+  bar.height = kHealthBarHeight;
+  bar.max_value = bar.value = float(unit.hp);
+  health.healthBar = bar;
 
   if (!unit.moneyBurst.empty()) root.add_component<CashModeParticle>().moneyParticel = unit.moneyBurst;
 }
@@ -86,16 +130,18 @@ int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& con
   std::vector<std::string> effect_names;
   if (const Json* effects = reader.array(*root, "", "effects")) {
     for (size_t i = 0; i < effects->size(); ++i) {
+      const Json& node = (*effects)[i];
       const std::string path = IndexPath("effects", i);
-      std::string name;
-      float lifetime = 1.0f;
-      const bool ok = reader.read((*effects)[i], path, "name", name) & reader.read((*effects)[i], path, "lifetime", lifetime);
+      EffectRecord effect;
+      bool ok = reader.read(node, path, "name", effect.name) & reader.read(node, path, "lifetime", effect.lifetime);
+      if (reader.read(node, path, "particle", effect.particle) && !is_particle_kind(effect.particle)) {
+        reader.fault(JoinPath(path, "particle"), "no particle effect named \"" + effect.particle + "\"");
+        ok = false;
+      }
+      if (node.contains("sound") && !reader.read(node, path, "sound", effect.sound)) ok = false;
       if (!ok) continue;
-      effect_names.push_back(name);
-      world.register_template(name, [name, lifetime](engine::Object& o) {
-        o.set_name(name);
-        o.add_component<TimedRemoval>().lifetime = lifetime;
-      });
+      effect_names.push_back(effect.name);
+      world.register_template(effect.name, [effect](engine::Object& o) { build_effect(o, effect); });
     }
   }
   auto known_effect = [&](const std::string& name) {
@@ -111,6 +157,8 @@ int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& con
       reader.read(node, path, "name", unit.name);
       reader.read(node, path, "kind", unit.kind);
       reader.read(node, path, "tag", unit.tag);
+      if (reader.read(node, path, "mesh", unit.mesh) && !engine::render::is_mesh_kind(unit.mesh))
+        reader.fault(JoinPath(path, "mesh"), "no mesh kind named \"" + unit.mesh + "\"");
       reader.read(node, path, "hp", unit.hp);
       reader.read(node, path, "mass", unit.mass);
       if (reader.read(node, path, "effect", unit.effect) && !known_effect(unit.effect))
