@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/platform/prefs.hpp"
+#include "game/battle/battle_presentation.hpp"
 #include "game/battle/battle_scene_content.hpp"
 #include "game/battle/count_down_timer.hpp"
 #include "game/battle/game_play.hpp"
@@ -186,6 +187,7 @@ void build_battle(engine::World& world, const BattleSceneContent& content, const
   engine::Object& canvas = ui::make_canvas(world, "Canvas");
   build_layout(canvas, content_dir, kHudLayout, faults);
   bind_hud(canvas);
+  AddBattlePresentation(world, canvas, sound);
 }
 
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/audio.hpp"
 #include "engine/platform/prefs.hpp"
 #include "game/battle/battle_ads.hpp"
 #include "game/battle/target_kill_manager.hpp"
@@ -34,6 +35,11 @@ float GamePlay::BattleVolume() const {
   return prefs->get_float(pref_keys::SoundVolume, pref_keys::kSoundVolumeDefault) * float(sound_on);
 }
 
+void GamePlay::SetAudioVolume(float volume) {
+  audioVolume = volume;
+  if (auto* audio = world().service<engine::audio::Audio>()) audio->set_listener_volume(audioVolume);
+}
+
 void GamePlay::start() {
   if (!Instance) Instance = this;
   RequestBanner(world());
@@ -45,7 +51,7 @@ void GamePlay::start() {
   AmmoCount(AmmoType::Missile);
   AmmoCount(AmmoType::Health);
   AmmoCount(AmmoType::Help);
-  audioVolume = BattleVolume();
+  SetAudioVolume(BattleVolume());
 }
 
 void GamePlay::update() {
@@ -89,20 +95,20 @@ void GamePlay::AmmoCount(AmmoType ammoType) {
 void GamePlay::gameplayBtnClick(const std::string& name) {
   if (name == "btnPause") {
     set_active(pause_P, true);
-    if (BattleVolume() > 0.0f) audioVolume = 0.0f;
+    if (BattleVolume() > 0.0f) SetAudioVolume(0.0f);
     set_active(ControlCanvas, false);
     world().set_time_scale(0.0f);
   } else if (name == "btnResume") {
     set_active(ControlCanvas, true);
     set_active(pause_P, false);
     world().set_time_scale(1.0f);
-    audioVolume = BattleVolume();
+    SetAudioVolume(BattleVolume());
   } else if (name == "btnRestart") {
     world().set_time_scale(1.0f);
     world().reload_scene();
   } else if (name == "btnBackToMenu") {
     world().set_time_scale(1.0f);
-    audioVolume = BattleVolume();
+    SetAudioVolume(BattleVolume());
     world().load_scene("Menu");
   } else if (name == "btnNextLevel") {
     GlobalConstant::isNextLevelCome = true;

@@ -46,6 +46,8 @@ class GamePlay : public engine::Component {
   void update() override;
 
   void AmmoCount(AmmoType ammoType);
+  // Sets audioVolume and the audio device's listener volume with it.
+  void SetAudioVolume(float volume);
   void gameplayBtnClick(const std::string& name);
   void GetWatchVideoAmmo(int32_t num);
   void GameSuccessFunction();

@@ -1,5 +1,8 @@
 #include "game/combat/battle_combat.hpp"
 
+#include <algorithm>
+
+#include "engine/render/render.hpp"
 #include "game/combat/battle_navigation.hpp"
 #include "game/combat/combat_content.hpp"
 #include "game/combat/combat_weapons.hpp"
@@ -21,6 +24,27 @@ void add_air_support(engine::Object& boat, const std::string& aircraft) {
     engine::Object& point = world.create("CraftGenPoint", &holder);
     point.set_local_position({side, 40.0f, -120.0f});
     help.CraftGenPoints.emplace_back(point);
+  }
+}
+
+// The island mesh is about 60 m in radius and 30 m high at scale 1.
+constexpr float kIslandMeshRadius = 60.0f;
+
+// A visible island over each footprint the boats' navigation keeps clear of.
+void add_islands(engine::World& world, const engine::nav::NavInput& sea) {
+  for (size_t i = 0; i < sea.islands.size(); ++i) {
+    const auto& corners = sea.islands[i].corners;
+    if (corners.empty()) continue;
+    engine::Vec2 low = corners.front(), high = corners.front();
+    for (const engine::Vec2& c : corners) {
+      low = glm::min(low, c);
+      high = glm::max(high, c);
+    }
+    const engine::Vec2 half = (high - low) * 0.5f / kIslandMeshRadius;
+    engine::Object& island = world.create("Island" + std::to_string(i));
+    island.set_position({(low.x + high.x) * 0.5f, sea.water_height, (low.y + high.y) * 0.5f});
+    island.set_local_scale({half.x, std::max(half.x, half.y), half.y});
+    island.add_component<engine::render::MeshRenderer>("island");
   }
 }
 
@@ -55,6 +79,7 @@ void PrepareBattleCombat(engine::World& world, const std::filesystem::path& cont
   if (auto sea = LoadBattleSea(content_dir, scene, faults)) {
     auto report = BuildBattleNavigation(world, *sea);
     if (!report.ok) faults.push_back(std::string("navigation/seas.json: ") + std::string(scene) + ": " + report.error);
+    else add_islands(world, *sea);
   }
 }
 

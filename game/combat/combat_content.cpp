@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio.hpp"
 #include "engine/nav/nav.hpp"
 #include "engine/render/render.hpp"
 #include "game/battle/content_reader.hpp"
@@ -56,12 +57,22 @@ void read_turret(ContentReader& reader, const Json& node, const std::string& pat
   if (ok) out.push_back(std::move(turret));
 }
 
+// A launcher with its muzzle flash, which waits inactive for the launcher's shots.
+void add_launcher(engine::Object& barrel, const engine::weapons::WeaponSpec& spec) {
+  auto& launcher = barrel.add_component<engine::weapons::Launcher>();
+  launcher.configure(spec);
+  engine::Object& flash = barrel.world().create(WeaponController::kMuzzleFlash, &barrel);
+  flash.set_local_position(launcher.muzzle);
+  flash.add_component<engine::render::ParticleEffect>("muzzle_flash");
+  flash.set_active(false);
+}
+
 // A turret on its own child object: launcher, mount fired by its aiming.
 void add_turret(engine::Object& root, const TurretRecord& record, const engine::weapons::WeaponSpec& spec,
                 const std::vector<std::string>& targets, size_t index) {
   engine::Object& turret = root.world().create("Turret" + std::to_string(index), &root);
   turret.set_local_position(record.offset);
-  turret.add_component<engine::weapons::Launcher>().configure(spec);
+  add_launcher(turret, spec);
   auto& mount = turret.add_component<WeaponController>();
   mount.isAIWeapon = true;
   mount.TargetTag = targets;
@@ -77,12 +88,17 @@ void add_mount(engine::Object& boat, const std::string& name, const engine::weap
   for (size_t i = 0; i < offsets.size(); ++i) {
     engine::Object& barrel = boat.world().create("Launcher" + std::to_string(i), &mount);
     barrel.set_local_position(offsets[i]);
-    barrel.add_component<engine::weapons::Launcher>().configure(spec);
+    add_launcher(barrel, spec);
   }
   mount.add_component<StabilisedMount>();
   auto& weapons = mount.add_component<WeaponController>();
   weapons.isRockectLuncher = rockets;
   weapons.ShowCrosshair = !rockets;
+  if (auto* mixer = boat.world().service<engine::audio::Audio>()) {
+    auto& sound = mount.add_component<engine::audio::AudioSource>();
+    sound.clip = mixer->clip(rockets ? "missile_launch" : "gunshot");
+    weapons.shotSound = sound;
+  }
 }
 
 }  // namespace
@@ -95,10 +111,11 @@ CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::v
 
   if (const Json* weapons = reader.array(*root, "", "weapons"))
     for (size_t i = 0; i < weapons->size(); ++i) {
-      std::string error;
+      engine::weapons::SpecFault error;
       auto spec = engine::weapons::weapon_spec_from_json((*weapons)[i], error);
       if (!spec) {
-        reader.fault(IndexPath("weapons", i), error);
+        const std::string path = IndexPath("weapons", i);
+        reader.fault(error.field.empty() ? path : JoinPath(path, error.field), error.message);
         continue;
       }
       content.weapons[spec->name] = *spec;

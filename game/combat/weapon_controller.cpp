@@ -1,5 +1,6 @@
 #include "game/combat/weapon_controller.hpp"
 
+#include "engine/audio/audio.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/render.hpp"
 #include "game/battle/game_play.hpp"
@@ -65,7 +66,14 @@ engine::weapons::Launcher* WeaponController::GetCurrentWeapon() const {
 }
 
 void WeaponController::LaunchWeapon() {
-  if (auto* launcher = GetCurrentWeapon()) launcher->shoot();
+  auto* launcher = GetCurrentWeapon();
+  if (!launcher || !launcher->shoot()) return;
+  // Re-activation replays the flash of a barrel that fired moments ago.
+  if (engine::Object* flash = launcher->object().find_child(kMuzzleFlash)) {
+    flash->set_active(false);
+    flash->set_active(true);
+  }
+  if (shotSound) shotSound->PlayOneShot(shotSound->clip);
 }
 
 void WeaponController::LaunchWeapon(int32_t index) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/packages/weapons/weapons.hpp"
 
@@ -19,6 +20,10 @@ class WeaponController : public engine::Component {
   bool isAIWeapon = false;
   bool isRockectLuncher = false;
   engine::Handle<engine::weapons::Launcher> weaponLauncher;
+  // Plays the shot's sound; optional (no audio device, no sound).
+  engine::Handle<engine::audio::AudioSource> shotSound;
+  // The child of a launcher's object whose particles flash when it fires.
+  static constexpr const char* kMuzzleFlash = "MuzzleFlash";
 
   void awake() override;
   void start() override;

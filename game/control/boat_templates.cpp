@@ -266,6 +266,10 @@ void build_boat(engine::Object& boat, const BoatRecord& b) {
   health.floatingOj = floating;
   health.folloCamera = rig;
   health.mesh = {hull_renderer};
+  // The wake trails from the stern while the boat moves.
+  Object& wake = boat.world().create("Wake", &boat);
+  wake.set_local_position({0.0f, 0.0f, -b.size.z * 0.5f});
+  wake.add_component<render::ParticleEffect>("wake", true).scale = b.size.x / 3.0f;
   // Fire and smoke wait, inactive, for the sinking.
   for (const char* effect : {"fire", "smoke"}) {
     Object& burning = boat.world().create(effect, &boat);

@@ -1,0 +1,50 @@
+#include "game/battle/battle_presentation.hpp"
+
+#include "engine/audio/audio.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/prefs.hpp"
+#include "engine/render/render.hpp"
+#include "game/battle/level_handler.hpp"
+#include "game/state/pref_keys.hpp"
+
+namespace {
+constexpr const char* kMusicClip = "music_loop";
+constexpr float kMusicVolume = 0.6f;
+}  // namespace
+
+void BattleMinimap::update() {
+  if (!minimap || !LevelHandler::Instance) return;
+  engine::Object* player = LevelHandler::Instance->currentPlayer.get();
+  if (player && minimap->center.get() != player) minimap->center = player;
+}
+
+void TouchControlsWithHud::late_update() {
+  if (!touchControls) return;
+  const bool shown = hudControls && hudControls->active_in_hierarchy();
+  if (touchControls->active_self() != shown) touchControls->set_active(shown);
+}
+
+void PlayWhenActivated::on_enable() {
+  if (auto* source = object().get_component<engine::audio::AudioSource>()) source->Play();
+}
+
+void AddBattlePresentation(engine::World& world, engine::Object& canvas, engine::Object& bgSound) {
+  engine::Object& map = world.create("Minimap");
+  map.add_component<BattleMinimap>().minimap = map.add_component<engine::render::MinimapController>();
+
+  const auto* prefs = world.service<engine::Prefs>();
+  const int controls = prefs ? prefs->get_int(pref_keys::Controls, 0) : 0;
+  engine::TouchControls& touch = engine::install_touch_controls(world, engine::control_scheme_from_setting(controls));
+  auto& follow = canvas.add_component<TouchControlsWithHud>();
+  follow.touchControls = touch.object();
+  follow.hudControls = canvas.find_child("controlCanvas");
+  follow.late_update();
+
+  if (auto* mixer = world.service<engine::audio::Audio>()) {
+    auto& music = bgSound.add_component<engine::audio::AudioSource>();
+    music.clip = mixer->clip(kMusicClip);
+    music.loop = true;
+    music.volume = kMusicVolume;
+    bgSound.add_component<PlayWhenActivated>();
+  }
+}
