@@ -1,5 +1,6 @@
 #include "game/battle/content_check.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "engine/ui/ui.hpp"
 #include "game/battle/battle_scene_content.hpp"
 #include "game/battle/battle_scenes.hpp"
+#include "game/combat/battle_navigation.hpp"
+#include "game/combat/combat_content.hpp"
 
 int CheckContent(const std::filesystem::path& content_dir, std::ostream& out) {
   std::vector<std::string> faults;
@@ -19,6 +22,12 @@ int CheckContent(const std::filesystem::path& content_dir, std::ostream& out) {
     LoadBattleSceneContent(content_dir / file, file.generic_string(), exists, faults);
   }
   ValidateBattleLayouts(content_dir, faults);
-  for (const auto& fault : faults) out << fault << "\n";
-  return int(faults.size());
+  LoadCombatContent(content_dir, faults);
+  for (const char* scene : {"CareerMode", "TimeAttack", "FreeMode", "CashMode"}) LoadBattleSea(content_dir, scene, faults);
+  // Files shared by several scenes report the same fault once.
+  std::vector<std::string> unique;
+  for (const auto& fault : faults)
+    if (std::find(unique.begin(), unique.end(), fault) == unique.end()) unique.push_back(fault);
+  for (const auto& fault : unique) out << fault << "\n";
+  return int(unique.size());
 }

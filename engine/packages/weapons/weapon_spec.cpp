@@ -5,24 +5,24 @@
 namespace engine::weapons {
 namespace {
 
-// Reads an optional number field; false (and error) when present but not a number >= min.
+// Reads an optional number field; false (and the fault) when present but not a number >= min.
 template <class T>
-bool read_number(const nlohmann::json& json, const char* key, T& out, double min, std::string& error) {
+bool read_number(const nlohmann::json& json, const char* key, T& out, double min, SpecFault& fault) {
   auto it = json.find(key);
   if (it == json.end()) return true;
   if (!it->is_number() || it->get<double>() < min) {
-    error = std::string(key) + ": expected a number >= " + std::to_string(min);
+    fault = {key, "expected a number of at least " + std::to_string(int(min))};
     return false;
   }
   out = it->get<T>();
   return true;
 }
 
-bool read_text(const nlohmann::json& json, const char* key, std::string& out, std::string& error) {
+bool read_text(const nlohmann::json& json, const char* key, std::string& out, SpecFault& fault) {
   auto it = json.find(key);
   if (it == json.end()) return true;
   if (!it->is_string()) {
-    error = std::string(key) + ": expected text";
+    fault = {key, "expected text"};
     return false;
   }
   out = it->get<std::string>();
@@ -31,9 +31,9 @@ bool read_text(const nlohmann::json& json, const char* key, std::string& out, st
 
 }  // namespace
 
-std::optional<WeaponSpec> weapon_spec_from_json(const nlohmann::json& json, std::string& error) {
+std::optional<WeaponSpec> weapon_spec_from_json(const nlohmann::json& json, SpecFault& error) {
   if (!json.is_object()) {
-    error = "expected an object";
+    error = {"", "expected an object"};
     return std::nullopt;
   }
   WeaponSpec spec;
@@ -52,11 +52,11 @@ std::optional<WeaponSpec> weapon_spec_from_json(const nlohmann::json& json, std:
   } else if (kind == "missile") {
     p.kind = ProjectileKind::Missile;
   } else {
-    error = "kind: expected \"shell\" or \"missile\"";
+    error = {"kind", "expected \"shell\" or \"missile\""};
     return std::nullopt;
   }
   if (spec.name.empty()) {
-    error = "name: expected a non-empty name";
+    error = {"name", "expected a non-empty name"};
     return std::nullopt;
   }
   return spec;

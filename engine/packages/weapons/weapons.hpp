@@ -322,8 +322,13 @@ class ProximityCharge : public Component {
 // ---------------------------------------------------------------------------------------
 // [SECTION] Set-up and content
 
-// Reads one weapon template; on a fault returns nothing and error names the field.
-std::optional<WeaponSpec> weapon_spec_from_json(const nlohmann::json& json, std::string& error);
+// A fault in a weapon record: the field (empty for the record itself) and what is wrong.
+struct SpecFault {
+  std::string field;
+  std::string message;
+};
+// Reads one weapon template; on a fault returns nothing and fills `fault`.
+std::optional<WeaponSpec> weapon_spec_from_json(const nlohmann::json& json, SpecFault& fault);
 
 // The finder, the pool and the projectile system as world services (idempotent).
 void install_weapons(World& world);

@@ -76,3 +76,19 @@ TEST_F(ContentCheck, unreadable_json_and_broken_units_are_reported) {
   EXPECT_NE(out.find("levels/free_mode.json: $: not valid JSON"), std::string::npos) << out;
   EXPECT_NE(out.find("units/units.json: units[0].hp: hit points must be above 0"), std::string::npos) << out;
 }
+
+TEST_F(ContentCheck, combat_and_sea_files_are_checked_and_a_shared_fault_is_told_once) {
+  nlohmann::json weapons = Read("weapons/weapons.json");
+  weapons["weapons"][1]["damage"] = "lots";
+  Write("weapons/weapons.json", weapons);
+  std::ofstream(dir / "navigation/seas.json") << "{ broken";
+  int faults = 0;
+  const std::string report = Check(faults);
+  EXPECT_NE(report.find("weapons/weapons.json: weapons[1].damage: expected a number of at least 0\n"), std::string::npos)
+      << report;
+  const std::string sea_fault = "navigation/seas.json: $: not valid JSON";
+  const size_t first = report.find(sea_fault);
+  ASSERT_NE(first, std::string::npos) << report;
+  EXPECT_EQ(report.find(sea_fault, first + 1), std::string::npos) << "the four battle scenes share the file";
+  EXPECT_GE(faults, 2);
+}

@@ -101,11 +101,11 @@ TEST_F(PoolTest, an_installed_delivery_relays_every_hit_in_place_of_the_receiver
 }
 
 TEST(WeaponSpecTest, a_template_reads_into_fire_interval_and_projectile) {
-  std::string error;
+  SpecFault error;
   auto spec = weapon_spec_from_json(nlohmann::json::parse(R"({"name": "rocket", "kind": "missile",
       "fire_interval": 2, "speed": 80, "lifetime": 6, "damage": 120, "hit_radius": 2, "explosion_radius": 8,
       "turn_rate": 90, "seek_range": 600, "explosion_effect": "Blast"})"), error);
-  ASSERT_TRUE(spec) << error;
+  ASSERT_TRUE(spec) << error.message;
   EXPECT_EQ(spec->name, "rocket");
   EXPECT_EQ(spec->fire_interval, 2.0f);
   EXPECT_EQ(spec->projectile.kind, ProjectileKind::Missile);
@@ -119,12 +119,13 @@ TEST(WeaponSpecTest, a_broken_template_names_the_faulty_field) {
     const char* json;
     const char* field;
   };
-  for (auto [text, field] : {Case{R"([1])", "expected an object"}, Case{R"({"name": "g", "speed": "fast"})", "speed"},
+  for (auto [text, field] : {Case{R"([1])", ""}, Case{R"({"name": "g", "speed": "fast"})", "speed"},
                              Case{R"({"name": "g", "damage": -5})", "damage"}, Case{R"({"name": "g", "kind": "laser"})", "kind"},
                              Case{R"({"speed": 5})", "name"}}) {
-    std::string error;
+    SpecFault error;
     EXPECT_FALSE(weapon_spec_from_json(nlohmann::json::parse(text), error)) << text;
-    EXPECT_NE(error.find(field), std::string::npos) << text << " -> " << error;
+    EXPECT_EQ(error.field, field) << text << " -> " << error.message;
+    EXPECT_FALSE(error.message.empty()) << text;
   }
 }
 
