@@ -10,6 +10,8 @@
 namespace {
 constexpr const char* kMusicClip = "music_loop";
 constexpr float kMusicVolume = 0.6f;
+// Far enough to show a level's targets while the boat closes in on them.
+constexpr float kMinimapRange = 900.0f;
 }  // namespace
 
 void BattleMinimap::update() {
@@ -30,7 +32,9 @@ void PlayWhenActivated::on_enable() {
 
 void AddBattlePresentation(engine::World& world, engine::Object& canvas, engine::Object& bgSound) {
   engine::Object& map = world.create("Minimap");
-  map.add_component<BattleMinimap>().minimap = map.add_component<engine::render::MinimapController>();
+  auto& minimap = map.add_component<engine::render::MinimapController>();
+  minimap.range = kMinimapRange;
+  map.add_component<BattleMinimap>().minimap = minimap;
 
   const auto* prefs = world.service<engine::Prefs>();
   const int controls = prefs ? prefs->get_int(pref_keys::Controls, 0) : 0;
