@@ -1,0 +1,83 @@
+// What a battle scene shows besides its units: minimap, touch controls, islands, music and
+// the listener volume.
+#include "engine/audio/audio.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/render.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/battle/battle_scenes.hpp"
+#include "game/battle/game_play.hpp"
+#include "game/state/pref_keys.hpp"
+#include "tests/game/battle/battle_fixture.hpp"
+
+namespace {
+class BattlePresentation : public BattleFixture {
+ protected:
+  void Load(const char* scene) {
+    std::string error;
+    auto audio = engine::audio::Audio::open({.driver = "dummy"}, error);
+    ASSERT_TRUE(audio) << error;
+    audio->set_clip_folder(std::filesystem::path(SEAWICK_TEST_CONTENT_DIR) / "audio");
+    world->set_service(std::move(audio));
+    RegisterBattleScenes(*world);
+    world->register_scene("Menu", [](engine::World&) {});
+    ASSERT_TRUE(world->load_scene(scene));
+    Frames(0.1);
+  }
+  void Click(const std::string& path) {
+    engine::Object* o = world->find_path(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->get_component<engine::ui::Button>()->click()) << path;
+  }
+  void StartBattle() {
+    while (world->find_path("Canvas/briefingPanel")->active_self()) Click("Canvas/briefingPanel/btnNextObjective");
+    Frames(0.1);
+  }
+  engine::audio::Audio& audio() { return *world->service<engine::audio::Audio>(); }
+};
+}  // namespace
+
+TEST_F(BattlePresentation, the_minimap_follows_the_player_and_touch_controls_wait_for_the_briefing) {
+  prefs().set_int(pref_keys::Controls, 2);
+  Load("CareerMode");
+  auto maps = world->find_components<engine::render::MinimapController>();
+  ASSERT_EQ(maps.size(), 1u);
+  ASSERT_TRUE(LevelHandler::Instance->currentPlayer);
+  EXPECT_EQ(maps[0]->center.get(), LevelHandler::Instance->currentPlayer.get());
+
+  engine::Object* touch = world->find_path("TouchControls");
+  ASSERT_NE(touch, nullptr);
+  EXPECT_FALSE(touch->active_self());
+  StartBattle();
+  EXPECT_TRUE(touch->active_self());
+  EXPECT_EQ(touch->get_component<engine::TouchControls>()->scheme, engine::ControlScheme::Wheel);
+  Click("Canvas/controlCanvas/btnPause");
+  world->step(1.0 / 60);
+  EXPECT_FALSE(touch->active_self());
+}
+
+TEST_F(BattlePresentation, islands_stand_on_the_navigation_footprints) {
+  Load("CareerMode");
+  std::vector<engine::Vec3> islands;
+  for (auto* mesh : world->find_components<engine::render::MeshRenderer>())
+    if (mesh->mesh == "island") islands.push_back(mesh->object().position());
+  ASSERT_EQ(islands.size(), 2u);
+  EXPECT_EQ(islands[0], (engine::Vec3{-600, 0, 1000}));
+  EXPECT_EQ(islands[1], (engine::Vec3{625, 0, 1600}));
+}
+
+TEST_F(BattlePresentation, music_starts_with_the_battle_and_pause_mutes_the_listener) {
+  prefs().set_float(pref_keys::SoundVolume, 0.5f);
+  Load("FreeMode");
+  EXPECT_FLOAT_EQ(audio().listener_volume(), 0.5f);
+  auto* music = world->find_path("bgSound")->get_component<engine::audio::AudioSource>();
+  ASSERT_NE(music, nullptr);
+  ASSERT_TRUE(music->clip);
+  EXPECT_FALSE(music->isPlaying());
+  StartBattle();
+  EXPECT_TRUE(music->isPlaying());
+  Click("Canvas/controlCanvas/btnPause");
+  EXPECT_FLOAT_EQ(audio().listener_volume(), 0.0f);
+  EXPECT_FLOAT_EQ(GamePlay::Instance->audioVolume, 0.0f);
+  Click("Canvas/pausePanel/btnResume");
+  EXPECT_FLOAT_EQ(audio().listener_volume(), 0.5f);
+}
