@@ -143,6 +143,8 @@ void GamePlay::GameSuccessFunction() {
   const int32_t total = hidden_cost + GlobalConstant::TotalKill + kVictoryBaseReward;
   set_text(total_Text, total);
   if (prefs) prefs->set_int(pref_keys::Coins, prefs->get_int(pref_keys::Coins, 0) + total);
+  // The title announced the win until now; the results panel takes its place.
+  set_active(completeTitle, false);
   set_active(gameSuccess_P, true);
 }
 

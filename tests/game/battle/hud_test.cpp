@@ -69,6 +69,7 @@ TEST_F(HudFixture, victory_pays_the_results_and_unlocks_the_next_level_once) {
   engine::Random expected(1);
   Frames(6.1);
   ASSERT_TRUE(play->gameSuccess_P->active_self());
+  EXPECT_FALSE(play->completeTitle->active_self());
   const int coins = prefs().get_int("Coins");
   EXPECT_EQ(std::to_string(coins), total->text);
   expected.range(0, 3);
