@@ -19,6 +19,7 @@ int current_mode(const engine::World& world) {
 }  // namespace
 
 void DamageManager::awake() {
+  objPool = object().get_component<engine::weapons::PooledObject>();
   // The HUD takes this as the boat's full health when it starts.
   if (isPlayer) GlobalConstant::currentHealth = static_cast<float>(HP);
 }
@@ -45,7 +46,15 @@ void DamageManager::Dead() {
     engine::log_info("IscashModeDead");
   }
 
-  if (!Effect.empty()) world().spawn(Effect, object().position(), object().rotation());
+  if (!Effect.empty()) {
+    if (auto* pool = world().service<engine::weapons::ObjectPool>())
+      pool->spawn(Effect, object().position(), object().rotation());
+    else
+      world().spawn(Effect, object().position(), object().rotation());
+  }
+  // The pool marks what it makes only after building it, so look again now.
+  if (!objPool) objPool = object().get_component<engine::weapons::PooledObject>();
+  if (auto* pooled = objPool.get()) pooled->release();
 
   object().send(&DeadReceiver::OnDead);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/core.hpp"
+#include "engine/packages/weapons/weapons.hpp"
 #include "game/combat/damage_message.hpp"
 
 class DeadController;
@@ -18,6 +19,8 @@ class DamageManager : public engine::Component, public DamageReceiver {
   bool isDead = false;
   bool isPlayer = false;
   engine::Handle<DeadController> deadController;
+  // Set on units that came from the shared pool: they go back to it when they die.
+  engine::Handle<engine::weapons::PooledObject> objPool;
 
   void awake() override;
   void ApplyDamage(const DamagePack& pack) override;

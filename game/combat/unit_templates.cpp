@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio.hpp"
+#include "engine/packages/weapons/weapons.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
 #include "game/battle/content_reader.hpp"
@@ -51,17 +52,11 @@ bool is_particle_kind(std::string_view kind) {
   return false;
 }
 
-// Removes its object after a while: death effects and money bursts.
-class TimedRemoval : public engine::Component {
- public:
-  float lifetime = 1.0f;
-  void start() override { object().destroy(lifetime); }
-};
-
 void build_effect(engine::Object& root, const EffectRecord& effect) {
   root.set_name(effect.name);
   root.add_component<engine::render::ParticleEffect>(effect.particle);
-  root.add_component<TimedRemoval>().lifetime = effect.lifetime;
+  // Poolable: the shared pool reuses it, and one made without the pool is removed in time.
+  root.add_component<engine::weapons::PooledObject>().lifetime = effect.lifetime;
   if (effect.sound.empty()) return;
   auto* mixer = root.world().service<engine::audio::Audio>();
   if (!mixer) return;

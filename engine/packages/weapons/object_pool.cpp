@@ -34,12 +34,13 @@ Object& ObjectPool::reuse_or_make(std::string_view key, const Template* tmpl, Ve
   if (!mark) mark = &object->add_component<PooledObject>();
   mark->key = pooled_key;
   mark->in_use = true;
+  mark->from_pool = true;
   return *object;
 }
 
 void ObjectPool::release(Object& object) {
   auto* mark = object.get_component<PooledObject>();
-  if (!mark) {
+  if (!mark || !mark->from_pool) {
     object.destroy();
     return;
   }

@@ -160,6 +160,7 @@ class ObjectPool {
   // The same for a template given here, pooled under key.
   Object& spawn(std::string_view key, const Template& tmpl, Vec3 position, Quat rotation);
   // Deactivates a pooled object for reuse; an object not made by the pool is destroyed.
+  // Releasing an object that is already idle does nothing.
   void release(Object& object);
   size_t idle_count(std::string_view key) const;
 
@@ -169,12 +170,14 @@ class ObjectPool {
   std::unordered_map<std::string, std::vector<Handle<Object>>> idle_;
 };
 
-// Marks an object that came from the pool; lifetime > 0 hands it back after that long.
+// Marks a poolable object; lifetime > 0 hands it back after that long. One that was not
+// made by the pool is destroyed instead when it is released.
 class PooledObject : public Component {
  public:
   std::string key;
   float lifetime = 0.0f;
   bool in_use = false;
+  bool from_pool = false;
   void on_enable() override;
   void release();
 };

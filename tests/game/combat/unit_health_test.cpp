@@ -93,3 +93,27 @@ TEST_F(UnitHealth, a_unit_without_a_reporter_dies_without_counting) {
   EXPECT_EQ(counter.deaths, 1);
   EXPECT_EQ(GlobalConstant::TotalKill, 0);
 }
+
+TEST_F(UnitHealth, death_effects_come_from_the_shared_pool_and_pooled_units_go_back_to_it) {
+  MakeLevel(Level(Type::KillBase, {{Kind::Tank, 5, "t"}}));
+  auto& pool = world->emplace_service<engine::weapons::ObjectPool>(*world);
+  world->register_template("Blast", [](engine::Object& o) { o.add_component<engine::weapons::PooledObject>().lifetime = 0.5f; });
+  world->register_template("PooledTank", [](engine::Object& o) {
+    o.set_tag("Enemy");
+    o.add_component<DamageManager>().Effect = "Blast";
+    o.add_component<DeadController>().objectType = Kind::Tank;
+  });
+  engine::Object* first = pool.spawn("PooledTank", {0, 0, 0}, engine::kIdentityRotation);
+  ASSERT_NE(first, nullptr);
+  Hit(*first, 200);
+  EXPECT_FALSE(first->active_self()) << "a pooled unit is handed back at its death";
+  EXPECT_EQ(pool.idle_count("PooledTank"), 1u);
+  Frames(1.0);
+  EXPECT_EQ(pool.idle_count("Blast"), 1u) << "the effect went back to the pool after its lifetime";
+
+  engine::Object& plain = Unit(Kind::Tank, 5);
+  plain.get_component<DamageManager>()->Effect = "Blast";
+  Hit(plain, 10);
+  EXPECT_EQ(pool.idle_count("Blast"), 0u) << "the idle effect was reused";
+  EXPECT_TRUE(plain.active_self()) << "a unit that is not pooled stays for its wreck sequence";
+}

@@ -45,6 +45,14 @@ TEST_F(PoolTest, a_pooled_object_with_a_lifetime_goes_back_by_itself) {
   EXPECT_EQ(world.service<ObjectPool>()->idle_count("Smoke"), 1u);
 }
 
+TEST_F(PoolTest, a_poolable_object_spawned_without_the_pool_is_removed_when_its_lifetime_ends) {
+  world.register_template("Smoke", [](Object& o) { o.add_component<PooledObject>().lifetime = 0.5f; });
+  Handle<Object> smoke(world.spawn("Smoke", {}, kIdentityRotation));
+  frames(40);
+  EXPECT_FALSE(smoke);
+  EXPECT_EQ(world.service<ObjectPool>()->idle_count("Smoke"), 0u);
+}
+
 TEST_F(PoolTest, an_explosion_hits_each_unit_in_reach_once_and_fires_again_when_reused) {
   Object& a = unit("Enemy", {3, 0, 0});
   Object& turret = world.create("Turret", &a);
