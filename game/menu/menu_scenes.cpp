@@ -5,6 +5,7 @@
 
 #include "engine/core/core.hpp"
 #include "engine/platform/prefs.hpp"
+#include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/ads/cross_promotion_panels.hpp"
 #include "game/menu/scene_switch.hpp"
@@ -43,7 +44,8 @@ void BuildStart(engine::World& world) {
   engine::ui::make_text(*canvas.find_child("splashPanel"), "title", {{0.5f, 0.5f}, {0, 0}, {800, 120}}, "Seawick", 72);
 }
 
-// A mode button: writes "Mode" and loads the mode's scene at its highest unlocked level.
+// A mode button: writes "Mode" and loads the mode's scene at its highest unlocked level,
+// behind the loading screen.
 void AddModeButton(engine::Object& panel, const char* name, const char* label, int mode, const char* scene, float y) {
   auto& button = engine::ui::make_button(panel, name, {{0.5f, 0.5f}, {0, y}, {360, 64}}, label);
   engine::World& world = panel.world();
@@ -52,7 +54,7 @@ void AddModeButton(engine::Object& panel, const char* name, const char* label, i
     prefs->set_int(pref_keys::Mode, mode);
     if (mode == 0) GlobalConstant::selectedLevel = prefs->get_int(pref_keys::LevelsUnlockedCareer, 0);
     if (mode == 1) GlobalConstant::selectedLevel = prefs->get_int(pref_keys::LevelsUnlockedTime, 0);
-    world.load_scene(scene);
+    engine::render::LoadingScreen::of(world).load(scene);
   });
 }
 
