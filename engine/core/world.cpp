@@ -7,6 +7,14 @@
 namespace engine {
 namespace {
 
+// Tag lists are kept in creation (id) order, so an object is found by binary search.
+bool id_before(const Object* a, const Object* b) { return a->id() < b->id(); }
+
+void erase_sorted(std::vector<Object*>& list, Object* object) {
+  auto at = std::lower_bound(list.begin(), list.end(), object, id_before);
+  if (at != list.end() && *at == object) list.erase(at);
+}
+
 // Tick order: execution order first, then creation.
 bool tick_before(const Component* a, const Component* b) {
   return a->execution_order() != b->execution_order() ? a->execution_order() < b->execution_order()
@@ -37,7 +45,6 @@ Object& World::create(std::string name, Object* parent) {
   auto object = std::make_unique<Object>(*this, std::move(name), next_object_id_++);
   Object& ref = *object;
   objects_.push_back(std::move(object));
-  tagged_[ref.tag_].push_back(&ref);
   if (parent) ref.set_parent(parent, false);
   return ref;
 }
@@ -153,12 +160,12 @@ void World::refresh_component(Component& c, bool object_active) {
 }
 
 void World::tag_changed(Object& object, const std::string& old_tag) {
-  auto& old_list = tagged_[old_tag];
-  std::erase(old_list, &object);
-  auto& list = tagged_[object.tag_];
-  auto at = std::lower_bound(list.begin(), list.end(), &object,
-                             [](const Object* a, const Object* b) { return a->id_ < b->id_; });
-  list.insert(at, &object);
+  // "Untagged" is the default of nearly every object and never searched for: not indexed.
+  if (old_tag != kUntagged) erase_sorted(tagged_[old_tag], &object);
+  if (object.tag_ != kUntagged) {
+    auto& list = tagged_[object.tag_];
+    list.insert(std::lower_bound(list.begin(), list.end(), &object, id_before), &object);
+  }
   for (System* s : systems_) s->object_tag_changed(object, old_tag);
 }
 
@@ -461,7 +468,7 @@ void World::destroy_hierarchy_now(Object& object) {
     }
   for (Object* o : order) {
     for (System* s : systems_) s->object_destroyed(*o);
-    std::erase(tagged_[o->tag_], o);
+    if (o->tag_ != kUntagged) erase_sorted(tagged_[o->tag_], o);
     o->expire_handles();
   }
   if (object.parent_) std::erase(object.parent_->children_, &object);

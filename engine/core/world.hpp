@@ -73,7 +73,7 @@ class World {
   void destroy(Component& component);
 
   // Queries (destroyed objects are never returned).
-  std::vector<Object*> find_with_tag(std::string_view tag) const;  // active only, creation order
+  std::vector<Object*> find_with_tag(std::string_view tag) const;  // active only, creation order; never "Untagged"
   Object* find_first_with_tag(std::string_view tag) const;
   Object* find_path(std::string_view path) const;       // "Root/Child/Leaf", any activation
   std::vector<Object*> find_active_named(std::string_view name) const;
