@@ -66,13 +66,13 @@ class Lcg {
   uint32_t s_;
 };
 
-engine::weapons::ProjectileSpec shell() {
-  engine::weapons::ProjectileSpec spec;
-  spec.speed = 200.0f;
-  spec.lifetime = 3.0f;
-  spec.damage = 25;
-  spec.hit_radius = 3.0f;
-  return spec;
+engine::weapons::ProjectileDesign shell() {
+  engine::weapons::ProjectileDesign design;
+  design.speed = 200.0f;
+  design.lifetime = 3.0f;
+  design.damage = 25;
+  design.hit_radius = 3.0f;
+  return design;
 }
 
 // A turret: launcher, mount and aiming, as on the game's boats.

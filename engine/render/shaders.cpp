@@ -135,8 +135,8 @@ void main() {
   float fresnel = pow(1.0 - max(dot(n, to_eye), 0.0), 4.0);
   vec3 body = mix(u_deep, u_shallow, clamp(t1.b * 0.8 + ripple.z * 0.3, 0.0, 1.0));
   vec3 c = mix(body, u_sky, clamp(fresnel * 0.85, 0.0, 0.85));
-  float spec = pow(max(dot(reflect(-u_sun_direction, n), to_eye), 0.0), 80.0);
-  c += u_sun_color * spec * 0.8;
+  float highlight = pow(max(dot(reflect(-u_sun_direction, n), to_eye), 0.0), 80.0);
+  c += u_sun_color * highlight * 0.8;
   frag = vec4(apply_fog(c, distance(u_eye, v_world)), 1.0);
 }
 )";

@@ -58,9 +58,9 @@ void read_turret(ContentReader& reader, const Json& node, const std::string& pat
 }
 
 // A launcher with its muzzle flash, which waits inactive for the launcher's shots.
-void add_launcher(engine::Object& barrel, const engine::weapons::WeaponSpec& spec) {
+void add_launcher(engine::Object& barrel, const engine::weapons::WeaponDesign& design) {
   auto& launcher = barrel.add_component<engine::weapons::Launcher>();
-  launcher.configure(spec);
+  launcher.configure(design);
   engine::Object& flash = barrel.world().create(WeaponController::kMuzzleFlash, &barrel);
   flash.set_local_position(launcher.muzzle);
   flash.add_component<engine::render::ParticleEffect>("muzzle_flash");
@@ -68,11 +68,11 @@ void add_launcher(engine::Object& barrel, const engine::weapons::WeaponSpec& spe
 }
 
 // A turret on its own child object: launcher, mount fired by its aiming.
-void add_turret(engine::Object& root, const TurretRecord& record, const engine::weapons::WeaponSpec& spec,
+void add_turret(engine::Object& root, const TurretRecord& record, const engine::weapons::WeaponDesign& design,
                 const std::vector<std::string>& targets, size_t index) {
   engine::Object& turret = root.world().create("Turret" + std::to_string(index), &root);
   turret.set_local_position(record.offset);
-  add_launcher(turret, spec);
+  add_launcher(turret, design);
   auto& mount = turret.add_component<WeaponController>();
   mount.isAIWeapon = true;
   mount.TargetTag = targets;
@@ -82,13 +82,13 @@ void add_turret(engine::Object& root, const TurretRecord& record, const engine::
   look.firarte = record.firarte;
 }
 
-void add_mount(engine::Object& boat, const std::string& name, const engine::weapons::WeaponSpec& spec,
+void add_mount(engine::Object& boat, const std::string& name, const engine::weapons::WeaponDesign& design,
                const std::vector<engine::Vec3>& offsets, bool rockets) {
   engine::Object& mount = boat.world().create(name, &boat);
   for (size_t i = 0; i < offsets.size(); ++i) {
     engine::Object& barrel = boat.world().create("Launcher" + std::to_string(i), &mount);
     barrel.set_local_position(offsets[i]);
-    add_launcher(barrel, spec);
+    add_launcher(barrel, design);
   }
   mount.add_component<StabilisedMount>();
   auto& weapons = mount.add_component<WeaponController>();
@@ -111,14 +111,14 @@ CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::v
 
   if (const Json* weapons = reader.array(*root, "", "weapons"))
     for (size_t i = 0; i < weapons->size(); ++i) {
-      engine::weapons::SpecFault error;
-      auto spec = engine::weapons::weapon_spec_from_json((*weapons)[i], error);
-      if (!spec) {
+      engine::weapons::DesignFault error;
+      auto design = engine::weapons::weapon_design_from_json((*weapons)[i], error);
+      if (!design) {
         const std::string path = IndexPath("weapons", i);
         reader.fault(error.field.empty() ? path : JoinPath(path, error.field), error.message);
         continue;
       }
-      content.weapons[spec->name] = *spec;
+      content.weapons[design->name] = *design;
     }
   auto known = [&](const std::string& path, const std::string& weapon) {
     if (content.weapons.contains(weapon)) return true;
@@ -208,18 +208,18 @@ void RegisterCombatTemplates(engine::World& world, const CombatContent& content)
       o.add_component<engine::render::MeshRenderer>(kind);
     });
   }
-  const engine::weapons::WeaponSpec* gun = nullptr;
+  const engine::weapons::WeaponDesign* gun = nullptr;
   if (auto it = content.weapons.find(content.aircraftWeapon); it != content.weapons.end()) gun = &it->second;
-  world.register_template(content.aircraftName, [content, gun_spec = gun ? std::optional(*gun) : std::nullopt](engine::Object& o) {
+  world.register_template(content.aircraftName, [content, gun_design = gun ? std::optional(*gun) : std::nullopt](engine::Object& o) {
     o.set_name(content.aircraftName);
     o.add_component<engine::render::MeshRenderer>("aircraft", engine::render::kAllyTint);
     auto& flight = o.add_component<AirCraftController>();
     flight.speed = content.aircraftSpeed;
     flight.attackTime = content.aircraftAttackTime;
-    if (!gun_spec) return;
+    if (!gun_design) return;
     TurretRecord record;
     record.offset = {0, -1, 2};
     record.distance = content.aircraftDistance;
-    add_turret(o, record, *gun_spec, {"Enemy"}, 0);
+    add_turret(o, record, *gun_design, {"Enemy"}, 0);
   });
 }

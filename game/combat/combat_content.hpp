@@ -29,7 +29,7 @@ struct UnitEquipment {
 };
 
 struct CombatContent {
-  std::map<std::string, engine::weapons::WeaponSpec, std::less<>> weapons;
+  std::map<std::string, engine::weapons::WeaponDesign, std::less<>> weapons;
   std::map<std::string, UnitEquipment, std::less<>> units;
   std::string playerGuns;
   std::vector<engine::Vec3> playerGunOffsets;

@@ -17,9 +17,9 @@ bool Launcher::shoot() {
   return true;
 }
 
-void Launcher::configure(const WeaponSpec& spec) {
-  fire_interval = spec.fire_interval;
-  projectile = spec.projectile;
+void Launcher::configure(const WeaponDesign& design) {
+  fire_interval = design.fire_interval;
+  projectile = design.projectile;
 }
 
 }  // namespace engine::weapons

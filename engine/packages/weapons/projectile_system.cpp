@@ -37,23 +37,23 @@ uint32_t ProjectileSystem::effect_index(const std::string& name) {
   return uint32_t(effects_.size() - 1);
 }
 
-void ProjectileSystem::launch(const ProjectileSpec& spec, Vec3 position, Vec3 direction,
+void ProjectileSystem::launch(const ProjectileDesign& design, Vec3 position, Vec3 direction,
                               std::span<const std::string> target_tags, Object* attacker) {
   if (glm::dot(direction, direction) < 1e-12f) direction = {0, 0, 1};
   direction = glm::normalize(direction);
   Flight flight{};
   flight.attacker = Handle<Object>(attacker);
   flight.position = position;
-  flight.velocity = direction * spec.speed;
-  flight.lifetime = spec.lifetime;
-  flight.speed = spec.speed;
-  flight.hit_radius = spec.hit_radius;
-  flight.explosion_radius = spec.explosion_radius;
-  flight.turn_rate = glm::radians(spec.turn_rate);
-  flight.seek_range = spec.seek_range;
-  flight.damage = spec.damage;
-  flight.effect = effect_index(spec.explosion_effect);
-  flight.missile = spec.kind == ProjectileKind::Missile;
+  flight.velocity = direction * design.speed;
+  flight.lifetime = design.lifetime;
+  flight.speed = design.speed;
+  flight.hit_radius = design.hit_radius;
+  flight.explosion_radius = design.explosion_radius;
+  flight.turn_rate = glm::radians(design.turn_rate);
+  flight.seek_range = design.seek_range;
+  flight.damage = design.damage;
+  flight.effect = effect_index(design.explosion_effect);
+  flight.missile = design.kind == ProjectileKind::Missile;
   for (const std::string& tag : target_tags) {
     if (is_wreck_tag(tag)) continue;
     if (flight.tag_count == kMaxTargetTags) {
@@ -64,8 +64,8 @@ void ProjectileSystem::launch(const ProjectileSpec& spec, Vec3 position, Vec3 di
   }
   auto* pool = world_.service<ObjectPool>();
   Object* body = nullptr;
-  if (!spec.model.empty() && world_.has_template(spec.model))
-    body = pool->spawn(spec.model, position, facing(direction));
+  if (!design.model.empty() && world_.has_template(design.model))
+    body = pool->spawn(design.model, position, facing(direction));
   if (!body) body = &pool->spawn("Projectile", kBareProjectile, position, facing(direction));
   flight.body = Handle<Object>(body);
   flights_.push_back(std::move(flight));

@@ -6,10 +6,10 @@
 // [SECTION] Damage message          DamagePack, DamageReceiver
 // [SECTION] Finder by tag           TargetFinder, HitVolume
 // [SECTION] Shared object pool      ObjectPool, PooledObject
-// [SECTION] Projectiles             ProjectileSpec, ProjectileSystem
+// [SECTION] Projectiles             ProjectileDesign, ProjectileSystem
 // [SECTION] Launchers               Launcher
 // [SECTION] Explosions              explode(), Explosion, ProximityCharge
-// [SECTION] Set-up and content      install_weapons(), weapon specs from JSON
+// [SECTION] Set-up and content      install_weapons(), weapon designs from JSON
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -188,7 +188,7 @@ class PooledObject : public Component {
 enum class ProjectileKind { Shell, Missile };
 
 // One weapon's shot, authored per weapon template.
-struct ProjectileSpec {
+struct ProjectileDesign {
   ProjectileKind kind = ProjectileKind::Shell;
   std::string model;             // template of the flying object; empty: a bare object
   float speed = 200.0f;          // units per second
@@ -202,10 +202,10 @@ struct ProjectileSpec {
 };
 
 // A weapon template: what a launcher of that weapon fires and how often.
-struct WeaponSpec {
+struct WeaponDesign {
   std::string name;
   float fire_interval = 0.5f;
-  ProjectileSpec projectile;
+  ProjectileDesign projectile;
 };
 
 inline constexpr size_t kMaxTargetTags = 4;
@@ -218,7 +218,7 @@ inline constexpr size_t kMaxTargetTags = 4;
 class ProjectileSystem : public System {
  public:
   explicit ProjectileSystem(World& world);
-  void launch(const ProjectileSpec& spec, Vec3 position, Vec3 direction, std::span<const std::string> target_tags,
+  void launch(const ProjectileDesign& design, Vec3 position, Vec3 direction, std::span<const std::string> target_tags,
               Object* attacker);
   size_t in_flight() const { return flights_.size(); }
   uint64_t launched() const { return launched_; }
@@ -280,14 +280,14 @@ class Launcher : public Component {
   float fire_interval = 0.5f;
   double last_shot_time = -std::numeric_limits<double>::infinity();
   Vec3 muzzle{0.0f};
-  ProjectileSpec projectile;
+  ProjectileDesign projectile;
 
   bool ready() const;
   // True when a shot left.
   bool shoot();
   bool crosshair_visible() const { return active && show_crosshair; }
   // Takes fire interval and projectile from a weapon template.
-  void configure(const WeaponSpec& spec);
+  void configure(const WeaponDesign& design);
 };
 
 // ---------------------------------------------------------------------------------------
@@ -326,12 +326,12 @@ class ProximityCharge : public Component {
 // [SECTION] Set-up and content
 
 // A fault in a weapon record: the field (empty for the record itself) and what is wrong.
-struct SpecFault {
+struct DesignFault {
   std::string field;
   std::string message;
 };
 // Reads one weapon template; on a fault returns nothing and fills `fault`.
-std::optional<WeaponSpec> weapon_spec_from_json(const nlohmann::json& json, SpecFault& fault);
+std::optional<WeaponDesign> weapon_design_from_json(const nlohmann::json& json, DesignFault& fault);
 
 // The finder, the pool and the projectile system as world services (idempotent).
 void install_weapons(World& world);

@@ -108,21 +108,21 @@ TEST_F(PoolTest, an_installed_delivery_relays_every_hit_in_place_of_the_receiver
   EXPECT_TRUE(hits(a).hits.empty());
 }
 
-TEST(WeaponSpecTest, a_template_reads_into_fire_interval_and_projectile) {
-  SpecFault error;
-  auto spec = weapon_spec_from_json(nlohmann::json::parse(R"({"name": "rocket", "kind": "missile",
+TEST(WeaponDesignTest, a_template_reads_into_fire_interval_and_projectile) {
+  DesignFault error;
+  auto design = weapon_design_from_json(nlohmann::json::parse(R"({"name": "rocket", "kind": "missile",
       "fire_interval": 2, "speed": 80, "lifetime": 6, "damage": 120, "hit_radius": 2, "explosion_radius": 8,
       "turn_rate": 90, "seek_range": 600, "explosion_effect": "Blast"})"), error);
-  ASSERT_TRUE(spec) << error.message;
-  EXPECT_EQ(spec->name, "rocket");
-  EXPECT_EQ(spec->fire_interval, 2.0f);
-  EXPECT_EQ(spec->projectile.kind, ProjectileKind::Missile);
-  EXPECT_EQ(spec->projectile.damage, 120);
-  EXPECT_EQ(spec->projectile.explosion_effect, "Blast");
-  EXPECT_EQ(spec->projectile.seek_range, 600.0f);
+  ASSERT_TRUE(design) << error.message;
+  EXPECT_EQ(design->name, "rocket");
+  EXPECT_EQ(design->fire_interval, 2.0f);
+  EXPECT_EQ(design->projectile.kind, ProjectileKind::Missile);
+  EXPECT_EQ(design->projectile.damage, 120);
+  EXPECT_EQ(design->projectile.explosion_effect, "Blast");
+  EXPECT_EQ(design->projectile.seek_range, 600.0f);
 }
 
-TEST(WeaponSpecTest, a_broken_template_names_the_faulty_field) {
+TEST(WeaponDesignTest, a_broken_template_names_the_faulty_field) {
   struct Case {
     const char* json;
     const char* field;
@@ -130,8 +130,8 @@ TEST(WeaponSpecTest, a_broken_template_names_the_faulty_field) {
   for (auto [text, field] : {Case{R"([1])", ""}, Case{R"({"name": "g", "speed": "fast"})", "speed"},
                              Case{R"({"name": "g", "damage": -5})", "damage"}, Case{R"({"name": "g", "kind": "laser"})", "kind"},
                              Case{R"({"speed": 5})", "name"}}) {
-    SpecFault error;
-    EXPECT_FALSE(weapon_spec_from_json(nlohmann::json::parse(text), error)) << text;
+    DesignFault error;
+    EXPECT_FALSE(weapon_design_from_json(nlohmann::json::parse(text), error)) << text;
     EXPECT_EQ(error.field, field) << text << " -> " << error.message;
     EXPECT_FALSE(error.message.empty()) << text;
   }

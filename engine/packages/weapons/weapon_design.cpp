@@ -7,7 +7,7 @@ namespace {
 
 // Reads an optional number field; false (and the fault) when present but not a number >= min.
 template <class T>
-bool read_number(const nlohmann::json& json, const char* key, T& out, double min, SpecFault& fault) {
+bool read_number(const nlohmann::json& json, const char* key, T& out, double min, DesignFault& fault) {
   auto it = json.find(key);
   if (it == json.end()) return true;
   if (!it->is_number() || it->get<double>() < min) {
@@ -18,7 +18,7 @@ bool read_number(const nlohmann::json& json, const char* key, T& out, double min
   return true;
 }
 
-bool read_text(const nlohmann::json& json, const char* key, std::string& out, SpecFault& fault) {
+bool read_text(const nlohmann::json& json, const char* key, std::string& out, DesignFault& fault) {
   auto it = json.find(key);
   if (it == json.end()) return true;
   if (!it->is_string()) {
@@ -31,15 +31,15 @@ bool read_text(const nlohmann::json& json, const char* key, std::string& out, Sp
 
 }  // namespace
 
-std::optional<WeaponSpec> weapon_spec_from_json(const nlohmann::json& json, SpecFault& error) {
+std::optional<WeaponDesign> weapon_design_from_json(const nlohmann::json& json, DesignFault& error) {
   if (!json.is_object()) {
     error = {"", "expected an object"};
     return std::nullopt;
   }
-  WeaponSpec spec;
-  ProjectileSpec& p = spec.projectile;
+  WeaponDesign design;
+  ProjectileDesign& p = design.projectile;
   std::string kind = "shell";
-  bool ok = read_text(json, "name", spec.name, error) && read_number(json, "fire_interval", spec.fire_interval, 0, error) &&
+  bool ok = read_text(json, "name", design.name, error) && read_number(json, "fire_interval", design.fire_interval, 0, error) &&
             read_text(json, "kind", kind, error) && read_text(json, "model", p.model, error) &&
             read_number(json, "speed", p.speed, 0, error) && read_number(json, "lifetime", p.lifetime, 0, error) &&
             read_number(json, "damage", p.damage, 0, error) && read_number(json, "hit_radius", p.hit_radius, 0, error) &&
@@ -55,11 +55,11 @@ std::optional<WeaponSpec> weapon_spec_from_json(const nlohmann::json& json, Spec
     error = {"kind", "expected \"shell\" or \"missile\""};
     return std::nullopt;
   }
-  if (spec.name.empty()) {
+  if (design.name.empty()) {
     error = {"name", "expected a non-empty name"};
     return std::nullopt;
   }
-  return spec;
+  return design;
 }
 
 void install_weapons(World& world) {
