@@ -41,6 +41,12 @@ void basis(Vec3 axis, Vec3& u, Vec3& v) {
   u = glm::normalize(glm::cross(axis, helper));
   v = glm::cross(axis, u);
 }
+
+// Point `index` of `segments` on a circle of `radius` in the plane of u and v.
+Vec3 ring_offset(Vec3 u, Vec3 v, float radius, int index, int segments) {
+  float angle = glm::two_pi<float>() * float(index) / float(segments);
+  return (u * std::cos(angle) + v * std::sin(angle)) * radius;
+}
 }  // namespace
 
 void MeshBuilder::cylinder(Vec3 from, Vec3 to, float radius, int segments, Vec4 color) {
@@ -50,10 +56,8 @@ void MeshBuilder::cylinder(Vec3 from, Vec3 to, float radius, int segments, Vec4 
   Vec3 u, v;
   basis(axis, u, v);
   for (int i = 0; i < segments; ++i) {
-    float a0 = glm::two_pi<float>() * float(i) / float(segments);
-    float a1 = glm::two_pi<float>() * float(i + 1) / float(segments);
-    Vec3 d0 = (u * std::cos(a0) + v * std::sin(a0)) * radius;
-    Vec3 d1 = (u * std::cos(a1) + v * std::sin(a1)) * radius;
+    Vec3 d0 = ring_offset(u, v, radius, i, segments);
+    Vec3 d1 = ring_offset(u, v, radius, i + 1, segments);
     quad(from + d0, from + d1, to + d1, to + d0, color);
     triangle(to, to + d0, to + d1, color);
     triangle(from, from + d1, from + d0, color);
@@ -67,10 +71,8 @@ void MeshBuilder::cone(Vec3 base, Vec3 tip, float radius, int segments, Vec4 col
   Vec3 u, v;
   basis(axis, u, v);
   for (int i = 0; i < segments; ++i) {
-    float a0 = glm::two_pi<float>() * float(i) / float(segments);
-    float a1 = glm::two_pi<float>() * float(i + 1) / float(segments);
-    Vec3 d0 = (u * std::cos(a0) + v * std::sin(a0)) * radius;
-    Vec3 d1 = (u * std::cos(a1) + v * std::sin(a1)) * radius;
+    Vec3 d0 = ring_offset(u, v, radius, i, segments);
+    Vec3 d1 = ring_offset(u, v, radius, i + 1, segments);
     triangle(base + d0, base + d1, tip, color);
     triangle(base, base + d1, base + d0, color);
   }
