@@ -16,6 +16,7 @@
 #include "game/battle/target_kill_manager.hpp"
 #include "game/combat/battle_combat.hpp"
 #include "game/combat/camera_shake.hpp"
+#include "game/combat/pickup_templates.hpp"
 #include "game/combat/unit_templates.hpp"
 #include "game/control/boat_templates.hpp"
 #include "game/control/sea.hpp"
@@ -216,6 +217,7 @@ void build_battle_scene(engine::World& world, std::string_view scene) {
 
 void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
   RegisterUnitTemplates(world, content_dir, faults);
+  RegisterPickupTemplates(world, content_dir, faults);
   RegisterBoatTemplates(world, content_dir, faults);
   auto row = read_text(content_dir / kRowLayout);
   if (!row) {

@@ -107,3 +107,24 @@ TEST(BattleExecutable, the_autopilot_wins_the_first_career_level_in_at_least_nin
   }
   EXPECT_GE(wins, 9);
 }
+
+TEST(BattleExecutable, the_reach_point_level_is_won_at_the_goal_buoy_from_the_menu) {
+  const fs::path dir = TempDir("reach");
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  engine::Prefs::open(dir / "data")->set_int("LevelsUnlockedCareer", 3);
+  std::ofstream(dir / "script.json") << R"([{"at": 0.2, "click": "btnCareer"}])";
+  const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --autopilot --data-dir \"" +
+                              (dir / "data").string() + "\" --content \"" + SEAWICK_TEST_CONTENT_DIR +
+                              "\" --scene Menu --sim-seconds 120 --script \"" + (dir / "script.json").string() +
+                              "\" --dump-state \"" + (dir / "dump.json").string() + "\" 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(dir / "dump.json");
+  const nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded());
+  EXPECT_EQ(dump["scene"], "CareerMode");
+  EXPECT_EQ(dump["global"]["selectedLevel"], 3);
+  EXPECT_EQ(dump["global"]["isGameSuccess"], true);
+  EXPECT_TRUE(HasPanel(dump, "Canvas/gameSuccessPanel"));
+  for (const auto& o : dump["objects"]) EXPECT_NE(o["name"], "ReachPoint") << "the goal removes itself";
+}
