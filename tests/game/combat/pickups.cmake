@@ -1,2 +1,5 @@
 seawick_test(pickups_tests ${CMAKE_CURRENT_LIST_DIR}/pickups_test.cpp)
 target_link_libraries(pickups_tests PRIVATE seawick_game)
+seawick_test(pickup_templates_tests ${CMAKE_CURRENT_LIST_DIR}/pickup_templates_test.cpp)
+target_link_libraries(pickup_templates_tests PRIVATE seawick_game)
+target_compile_definitions(pickup_templates_tests PRIVATE SEAWICK_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
