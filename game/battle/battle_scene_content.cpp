@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/battle/content_reader.hpp"
+#include "game/battle/objective_icons.hpp"
 
 namespace {
 using Json = nlohmann::json;
@@ -10,7 +11,8 @@ using KillObjectType = LevelHandlerTypes::KillObjectType;
 
 class SceneLoader {
  public:
-  SceneLoader(ContentReader& reader, const TemplateExists& exists) : reader_(reader), exists_(exists) {}
+  SceneLoader(ContentReader& reader, const TemplateExists& exists, std::filesystem::path content_dir)
+      : reader_(reader), exists_(exists), content_dir_(std::move(content_dir)) {}
 
   void template_name(const Json& object, std::string_view path, std::string_view key, std::string& out,
                      bool may_be_empty) {
@@ -27,7 +29,9 @@ class SceneLoader {
     reader_.read(node, path, "targetKill", out.targetKill);
     reader_.read(node, path, "objective", out.objective);
     reader_.read(node, path, "health_Optional", out.health_Optional);
-    reader_.read(node, path, "targetImage", out.targetImage);
+    if (reader_.read(node, path, "targetImage", out.targetImage) &&
+        !(IsObjectiveIconName(out.targetImage) && std::filesystem::exists(ObjectiveIconFile(content_dir_, out.targetImage))))
+      reader_.fault(JoinPath(path, "targetImage"), "no icon named \"" + out.targetImage + "\" in ui/icons");
   }
 
   void level(const Json& node, const std::string& path, LevelData& out) {
@@ -125,6 +129,7 @@ class SceneLoader {
  private:
   ContentReader& reader_;
   const TemplateExists& exists_;
+  std::filesystem::path content_dir_;
 };
 }  // namespace
 
@@ -136,7 +141,8 @@ std::optional<BattleSceneContent> LoadBattleSceneContent(const std::filesystem::
   auto root = reader.parse_file(file);
   if (!root) return std::nullopt;
   BattleSceneContent content;
-  SceneLoader(reader, template_exists).scene(*root, content);
+  // Level files sit in levels/ of the content folder.
+  SceneLoader(reader, template_exists, file.parent_path().parent_path()).scene(*root, content);
   if (faults.size() != faults_before) return std::nullopt;
   return content;
 }

@@ -2,6 +2,7 @@
 
 #include "game/battle/level_handler.hpp"
 #include "game/battle/level_objective_manager.hpp"
+#include "game/battle/objective_icons.hpp"
 
 namespace {
 constexpr float kRowScale = 0.8f;
@@ -23,6 +24,7 @@ void GenObjectivePannel::awake() {
         manager->sliderBar->set_value(objective.health_Optional);
       }
       manager->targetImageName = objective.targetImage;
+      if (manager->targetImage) manager->targetImage->sprite = LoadObjectiveIcon(world(), objective.targetImage);
     }
     row->set_local_scale(engine::Vec3{kRowScale});
   }

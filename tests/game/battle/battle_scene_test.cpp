@@ -25,6 +25,10 @@ TEST_F(BattleScene, career_level_runs_from_briefing_to_paid_victory) {
   ASSERT_TRUE(Click(*world, "Canvas/briefingPanel/btnNextObjective"));
   Frames(0.1);
   EXPECT_TRUE(world->find_path("LevelContent0")->active_self());
+  auto* icon = world->find_path("Canvas/controlCanvas/objectiveRows/ObjectiveRow/row/targetImage");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(icon->get_component<engine::ui::Image>()->sprite);
+  EXPECT_EQ(icon->get_component<engine::ui::Image>()->sprite->image->width, 64);
   EXPECT_GE(world->find_with_tag("Enemy").size(), 4u);  // two fixed boats, two coastal guns, traffic
   std::vector<engine::Object*> guns;
   for (engine::Object* o : world->find_with_tag("Enemy"))

@@ -92,3 +92,17 @@ TEST_F(ContentCheck, combat_and_sea_files_are_checked_and_a_shared_fault_is_told
   EXPECT_EQ(report.find(sea_fault, first + 1), std::string::npos) << "the four battle scenes share the file";
   EXPECT_GE(faults, 2);
 }
+
+TEST_F(ContentCheck, an_objective_icon_must_be_a_plain_name_of_a_shipped_picture) {
+  for (const char* icon : {"periscope", "../settings/platform"}) {
+    nlohmann::json levels = Read("levels/career_mode.json");
+    levels["levels"][0]["targetKillData"][0]["targetImage"] = icon;
+    Write("levels/career_mode.json", levels);
+    int faults = 0;
+    const std::string report = Check(faults);
+    EXPECT_NE(report.find("levels/career_mode.json: levels[0].targetKillData[0].targetImage: no icon named \"" +
+                          std::string(icon) + "\" in ui/icons"),
+              std::string::npos)
+        << report;
+  }
+}
