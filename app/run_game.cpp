@@ -17,6 +17,7 @@
 #include "engine/render/render.hpp"
 #include "game/battle/content_check.hpp"
 #include "game/combat/autopilot.hpp"
+#include "game/state/pref_keys.hpp"
 
 namespace {
 
@@ -52,6 +53,34 @@ int RunHeadless(engine::World& world, const AppOptions& options, std::optional<S
   return 0;
 }
 
+// Everything the game's scenes rely on, before the first scene is built. False (after one
+// error line) when the preference store cannot be had.
+bool InstallServices(engine::World& world, const AppOptions& options) {
+  world.emplace_service<engine::AppPaths>(engine::AppPaths{options.content_dir, options.data_dir});
+  world.emplace_service<engine::AppControl>();
+  world.emplace_service<engine::Input>();
+  if (options.autopilot) InstallAutopilot(world);
+  std::unique_ptr<engine::Prefs> prefs = engine::Prefs::open(options.data_dir);
+  if (!prefs) {
+    std::fprintf(stderr, "seawick: the preference store in %s cannot be opened\n", options.data_dir.c_str());
+    return false;
+  }
+  world.set_service(std::move(prefs));
+  engine::install_platform_services(world);
+  // Sound and the renderer's settings exist before the first scene; a window replaces the
+  // null renderer with the OpenGL one.
+  std::string error;
+  auto audio = engine::audio::Audio::open({.driver = options.headless ? "dummy" : ""}, error);
+  if (audio) {
+    audio->set_clip_folder(options.content_dir / "audio");
+    world.set_service(std::move(audio));
+  } else {
+    engine::log_warning("Audio: " + error);
+  }
+  world.set_service<engine::render::Renderer>(std::make_unique<engine::render::NullRenderer>());
+  return true;
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
@@ -75,30 +104,7 @@ int RunGame(const AppOptions& options) {
   }
 
   engine::World world({.seed = options.seed});
-  world.emplace_service<engine::AppPaths>(engine::AppPaths{options.content_dir, options.data_dir});
-  world.emplace_service<engine::AppControl>();
-  world.emplace_service<engine::Input>();
-  if (options.autopilot) InstallAutopilot(world);
-  std::unique_ptr<engine::Prefs> prefs = engine::Prefs::open(options.data_dir);
-  if (!prefs) {
-    std::fprintf(stderr, "seawick: the preference store in %s cannot be opened\n", options.data_dir.c_str());
-    return 2;
-  }
-  world.set_service(std::move(prefs));
-  engine::install_platform_services(world);
-  // Sound and the renderer's settings exist before the first scene; a window replaces the
-  // null renderer with the OpenGL one.
-  {
-    std::string error;
-    auto audio = engine::audio::Audio::open({.driver = options.headless ? "dummy" : ""}, error);
-    if (audio) {
-      audio->set_clip_folder(options.content_dir / "audio");
-      world.set_service(std::move(audio));
-    } else {
-      engine::log_warning("Audio: " + error);
-    }
-  }
-  world.set_service<engine::render::Renderer>(std::make_unique<engine::render::NullRenderer>());
+  if (!InstallServices(world, options)) return 2;
   RegisterScenes(world);
 
   std::string start = options.scene.empty() ? std::string(kStartScene) : options.scene;
@@ -117,7 +123,8 @@ int RunGame(const AppOptions& options) {
     window.sim_seconds = options.sim_seconds;
     window.frames = options.frames;
     // "QualityLevel" is stored as 1..3; the renderer's levels are 0..2.
-    window.quality = std::clamp(world.service<engine::Prefs>()->get_int("QualityLevel", 3) - 1, 0, 2);
+    window.quality =
+        std::clamp(world.service<engine::Prefs>()->get_int(pref_keys::QualityLevel, pref_keys::kQualityLevelDefault) - 1, 0, 2);
     code = RunWindowed(world, window, [&script](engine::World& w, double seconds) {
       if (script && !script->apply_until(w, seconds))
         if (auto* control = w.service<engine::AppControl>()) control->quit();
