@@ -18,6 +18,8 @@ struct AppOptions {
   std::filesystem::path screenshot;
   bool autopilot = false;
   bool check_content = false;
+  // The level of the battle scene's mode to play, as the level selection would choose it.
+  std::optional<int32_t> level;
 };
 
 // Runs the game as asked; returns the process exit code.

@@ -22,6 +22,8 @@ int main(int argc, char* argv[]) {
   cli.add_option("--sim-seconds", sim_seconds, "stop after this much unscaled simulated time");
   cli.add_option("--dump-state", dump, "on exit, write the game state as JSON to this file");
   cli.add_option("--screenshot", screenshot, "save the last frame as PNG");
+  cli.add_option("--level", options.level, "the level of the mode to play, as the level selection would choose it")
+      ->check(CLI::NonNegativeNumber);
   cli.add_flag("--check-content", options.check_content, "validate the authored content and exit");
   CLI11_PARSE(cli, argc, argv);
 

@@ -17,6 +17,7 @@
 #include "engine/render/render.hpp"
 #include "game/battle/content_check.hpp"
 #include "game/combat/autopilot.hpp"
+#include "game/state/global_constant.hpp"
 #include "game/state/pref_keys.hpp"
 
 namespace {
@@ -81,6 +82,21 @@ bool InstallServices(engine::World& world, const AppOptions& options) {
   return true;
 }
 
+// --level: what the level selection does before it loads a battle: the mode of the scene and the
+// chosen level. False (after one error line) when the scene has no numbered levels.
+bool SelectLevel(engine::World& world, const std::string& scene, int32_t level) {
+  const int mode = scene == "CareerMode" ? 0 : scene == "TimeAttack" ? 1 : -1;
+  if (mode < 0) {
+    std::fprintf(stderr, "seawick: --level needs --scene CareerMode or --scene TimeAttack\n");
+    return false;
+  }
+  auto* prefs = world.service<engine::Prefs>();
+  prefs->set_int(pref_keys::Mode, mode);
+  prefs->set_int(pref_keys::CurrentLevel, level);
+  GlobalConstant::selectedLevel = level;
+  return true;
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
@@ -112,6 +128,7 @@ int RunGame(const AppOptions& options) {
     std::fprintf(stderr, "seawick: no scene named \"%s\"\n", start.c_str());
     return 2;
   }
+  if (options.level && !SelectLevel(world, start, *options.level)) return 2;
   world.load_scene(start);
 
   int code = 0;

@@ -21,6 +21,8 @@
 #include "game/control/boat_templates.hpp"
 #include "game/control/sea.hpp"
 #include "game/state/game_data.hpp"
+#include "game/state/global_constant.hpp"
+#include "game/state/pref_keys.hpp"
 
 namespace {
 namespace ui = engine::ui;
@@ -193,6 +195,19 @@ void build_battle(engine::World& world, const BattleSceneContent& content, const
 
 
 
+// A numbered level the scene does not hold (from the command line or a stale choice) is a fault
+// to show, not a battle to build; the open arenas always play their first level.
+void check_selected_level(const engine::World& world, const BattleSceneContent& content, const std::string& file,
+                          std::vector<std::string>& faults) {
+  const auto* prefs = world.service<engine::Prefs>();
+  const int mode = prefs ? prefs->get_int(pref_keys::Mode, 0) : 0;
+  if (mode == 2 || mode == 3) return;
+  const int32_t level = GlobalConstant::selectedLevel;
+  if (level >= 0 && size_t(level) < content.levels.size()) return;
+  faults.push_back(file + ": $.levels: there is no level " + std::to_string(level) + " (the scene holds " +
+                   std::to_string(content.levels.size()) + ")");
+}
+
 void build_battle_scene(engine::World& world, std::string_view scene) {
   std::vector<std::string> faults;
   const auto* paths = world.service<engine::AppPaths>();
@@ -206,6 +221,7 @@ void build_battle_scene(engine::World& world, std::string_view scene) {
   auto content = LoadBattleSceneContent(paths->content_dir / file, file.generic_string(),
                                         [&world](std::string_view name) { return world.has_template(name); }, faults);
   ValidateBattleLayouts(paths->content_dir, faults);
+  if (content) check_selected_level(world, *content, file.generic_string(), faults);
   if (!faults.empty() || !content) {
     build_error_scene(world, faults);
     return;

@@ -1,10 +1,12 @@
 #include "game/battle/game_play.hpp"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/audio/audio.hpp"
 #include "engine/platform/prefs.hpp"
 #include "game/battle/battle_ads.hpp"
+#include "game/battle/level_handler.hpp"
 #include "game/battle/target_kill_manager.hpp"
 #include "game/combat/battle_consumables.hpp"
 #include "game/state/game_data.hpp"
@@ -18,6 +20,16 @@ constexpr int kCareerMode = 0;
 constexpr int kTimeAttackMode = 1;
 constexpr int kCashMode = 3;
 constexpr int32_t kVictoryBaseReward = 1000;
+
+// One line per battle outcome, with the seconds fought since the briefing ended: what play
+// checks and balance runs read from the log.
+void log_outcome(const char* outcome, double now) {
+  const LevelHandler* level = LevelHandler::Instance.get();
+  const double fought = level && level->battleBeganAt >= 0.0 ? now - level->battleBeganAt : 0.0;
+  char line[64];
+  std::snprintf(line, sizeof line, "Battle %s after %.1f s", outcome, fought);
+  engine::log_info(line);
+}
 
 void set_active(const engine::Handle<engine::Object>& object, bool active) {
   if (object) object->set_active(active);
@@ -62,12 +74,14 @@ void GamePlay::update() {
   // Defeat is tested first; whichever sequence starts excludes the other.
   if (GlobalConstant::isGameOver && !isRun) {
     isRun = true;
+    log_outcome("lost", time().time);
     set_active(watchVideoToContinue, true);
     invoke("GameOver", kDefeatDelay, &GamePlay::GameOver);
     DestroyBanner(world());
   }
   if (GlobalConstant::isGameSuccess && !isRun && !GlobalConstant::isGameOver) {
     isRun = true;
+    log_outcome("won", time().time);
     set_active(completeTitle, true);
     invoke("GameSuccessFunction", kVictoryDelay, &GamePlay::GameSuccessFunction);
     set_active(ControlCanvas, false);

@@ -62,6 +62,7 @@ void LevelHandler::on_enable() {
 
 void LevelHandler::BattleBigen() {
   const LevelData& level = CurrentLevel();
+  battleBeganAt = time().time;
   if (bgSound) bgSound->set_active(true);
   ResetPosAIObj();
   for (const engine::Vec3& point : level.EnemeyPos) world().spawn(level.Enemey, point, engine::kIdentityRotation);

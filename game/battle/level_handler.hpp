@@ -30,6 +30,8 @@ class LevelHandler : public engine::Component, public LevelHandlerTypes {
   engine::Handle<engine::Object> ship_Protected;
   Pose ship_Target;
   std::vector<std::string> startObjectiveList;
+  // Game time at which the briefing ended and the fight began; negative before that.
+  double battleBeganAt = -1.0;
 
   void on_enable() override;
   void BattleBigen();

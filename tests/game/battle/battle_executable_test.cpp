@@ -128,3 +128,34 @@ TEST(BattleExecutable, the_reach_point_level_is_won_at_the_goal_buoy_from_the_me
   EXPECT_TRUE(HasPanel(dump, "Canvas/gameSuccessPanel"));
   for (const auto& o : dump["objects"]) EXPECT_NE(o["name"], "ReachPoint") << "the goal removes itself";
 }
+
+// --level plays the chosen level of the scene's mode, as the level selection would; a level the
+// scene does not hold is shown as a fault; a scene without numbered levels refuses the flag.
+TEST(BattleExecutable, level_flag_selects_the_level_of_the_scenes_mode) {
+  struct Case {
+    const char* scene;
+    int level;
+    int mode;
+  };
+  for (const Case& c : {Case{"CareerMode", 2, 0}, Case{"TimeAttack", 1, 1}}) {
+    const std::string file = c.mode == 0 ? "career_mode.json" : "time_attack.json";
+    std::ifstream in(fs::path(SEAWICK_TEST_CONTENT_DIR) / "levels" / file);
+    const nlohmann::json levels = nlohmann::json::parse(in)["levels"];
+    BattleRun run = RunBattle(c.scene, R"([{"at": 1.0, "quit": true}])", 5, TempDir("level_flag"), 0,
+                              "--level " + std::to_string(c.level));
+    ASSERT_EQ(run.code, 0) << c.scene;
+    EXPECT_EQ(run.dump["global"]["selectedLevel"], c.level) << c.scene;
+    EXPECT_EQ(run.dump["prefs"]["Mode"], c.mode) << c.scene;
+    EXPECT_EQ(run.dump["prefs"]["CurrentLevel"], c.level) << c.scene;
+    EXPECT_EQ(Label(run.dump, "Canvas/briefingPanel/objectiveText"), levels[size_t(c.level)]["StartObjective"][0])
+        << c.scene;
+  }
+
+  BattleRun missing = RunBattle("CareerMode", R"([{"at": 1.0, "quit": true}])", 5, TempDir("level_flag"), 0, "--level 40");
+  ASSERT_EQ(missing.code, 0);
+  EXPECT_TRUE(HasPanel(missing.dump, "Canvas/contentErrorPanel"));
+  EXPECT_NE(Label(missing.dump, "Canvas/contentErrorPanel/contentErrorText").find("there is no level 40"), std::string::npos);
+
+  BattleRun arena = RunBattle("FreeMode", "[]", 5, TempDir("level_flag"), 2, "--level 1");
+  EXPECT_EQ(WEXITSTATUS(arena.code), 2);
+}
