@@ -15,8 +15,8 @@
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/render/render.hpp"
-#include "game/battle/content_check.hpp"
-#include "game/combat/autopilot.hpp"
+#include "game/combat/autopilot/autopilot.hpp"
+#include "game/scenes/content_check.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/pref_keys.hpp"
 

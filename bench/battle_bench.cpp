@@ -15,11 +15,11 @@
 #include <string_view>
 
 #include "engine/packages/weapons/weapons.hpp"
-#include "game/combat/ai_look.hpp"
-#include "game/combat/combat_weapons.hpp"
-#include "game/combat/damage_manager.hpp"
-#include "game/combat/dead_controller.hpp"
-#include "game/combat/weapon_controller.hpp"
+#include "game/combat/boat_ai/ai_look.hpp"
+#include "game/combat/weapons/combat_weapons.hpp"
+#include "game/combat/unit_health/damage_manager.hpp"
+#include "game/combat/unit_health/dead_controller.hpp"
+#include "game/combat/weapons/weapon_controller.hpp"
 
 namespace {
 

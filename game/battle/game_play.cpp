@@ -8,7 +8,7 @@
 #include "game/battle/battle_ads.hpp"
 #include "game/battle/level_handler.hpp"
 #include "game/battle/target_kill_manager.hpp"
-#include "game/combat/battle_consumables.hpp"
+#include "game/combat/weapons/battle_consumables.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/pref_keys.hpp"

@@ -11,8 +11,8 @@
 #include "engine/core/app_paths.hpp"
 #include "engine/packages/boat/boat.hpp"
 #include "engine/render/render.hpp"
-#include "game/combat/damage_manager.hpp"
-#include "game/combat/health_controller.hpp"
+#include "game/combat/unit_health/damage_manager.hpp"
+#include "game/combat/player_health/health_controller.hpp"
 #include "game/control/input_handler.hpp"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/platform/prefs.hpp"
 #include "game/battle/level_handler.hpp"
 #include "game/battle/target_kill_manager.hpp"
-#include "game/combat/damage_manager.hpp"
-#include "game/combat/dead_controller.hpp"
+#include "game/combat/unit_health/damage_manager.hpp"
+#include "game/combat/unit_health/dead_controller.hpp"
 #include "game/state/global_constant.hpp"
 
 class BattleFixture : public ::testing::Test {

@@ -4,7 +4,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/battle/battle_scenes.hpp"
+#include "game/scenes/battle_scenes.hpp"
 #include "game/battle/game_play.hpp"
 #include "game/state/pref_keys.hpp"
 #include "tests/game/battle/battle_fixture.hpp"

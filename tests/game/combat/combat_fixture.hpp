@@ -7,7 +7,7 @@
 #include "engine/packages/weapons/weapons.hpp"
 #include "engine/platform/prefs.hpp"
 #include "game/battle/game_play.hpp"
-#include "game/combat/combat_weapons.hpp"
+#include "game/combat/weapons/combat_weapons.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 #include "tests/support/temp_dir.hpp"

@@ -1,6 +1,0 @@
-#include "game/combat/after_dead_effect.hpp"
-
-void AfterDeadEffect::ShowParticle() {
-  for (auto& effect : fire)
-    if (effect) effect->set_active(true);
-}

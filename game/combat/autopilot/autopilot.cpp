@@ -1,0 +1,167 @@
+#include "game/combat/autopilot/autopilot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/input.hpp"
+#include "engine/packages/weapons/weapons.hpp"
+#include "game/battle/level_handler.hpp"
+#include "game/battle/objective_text_manager.hpp"
+#include "game/combat/weapons/battle_consumables.hpp"
+#include "game/combat/unit_health/dead_controller.hpp"
+#include "game/combat/player_health/health_controller.hpp"
+#include "game/combat/pickups/reach_point.hpp"
+#include "game/state/game_data.hpp"
+#include "game/state/global_constant.hpp"
+
+namespace {
+
+using engine::Vec3;
+using Kind = LevelHandlerTypes::KillObjectType;
+
+constexpr float kGunRange = 550.0f;
+constexpr float kMissileRange = 700.0f;
+constexpr float kStandOff = 260.0f;       // how close it closes on a target
+constexpr float kAimedDegrees = 4.0f;
+constexpr float kCrowdRadius = 400.0f;
+constexpr int kCrowdCount = 3;
+constexpr float kRepairBelow = 0.3f;
+
+bool is_ship(Kind kind) {
+  return kind == Kind::Crusir || kind == Kind::BattleShip || kind == Kind::Submarine || kind == Kind::Bismark ||
+         kind == Kind::TransportShip || kind == Kind::SmallShip;
+}
+
+class Autopilot : public engine::System {
+ public:
+  void frame_begin(engine::World& world) override {
+    auto* input = world.service<engine::Input>();
+    LevelHandler* level = LevelHandler::Instance.get();
+    if (!input || !level) return;
+    const double now = world.time().unscaled_time;
+    if (read_briefing(world, now)) return;
+    engine::Object* boat = level->currentPlayer.get();
+    if (!boat || GlobalConstant::isGameOver || GlobalConstant::isGameSuccess) {
+      input->set_axis("Vertical", 0.0f);
+      input->set_axis("Horizontal", 0.0f);
+      return;
+    }
+    repair(world, *input, *boat, now);
+    engine::Object* target = pick_target(world, *boat);
+    if (!target) {
+      input->set_axis("Vertical", 0.0f);
+      return;
+    }
+    steer(*input, *boat, *target);
+    shoot(world, *input, *boat, *target, now);
+  }
+
+ private:
+  // Reads one briefing line each half second while the briefing is up.
+  bool read_briefing(engine::World& world, double now) {
+    for (ObjectiveTextManager* briefing : world.find_components<ObjectiveTextManager>()) {
+      if (now < next_briefing_) return true;
+      next_briefing_ = now + 0.5;
+      briefing->NextObjective();
+      return true;
+    }
+    return false;
+  }
+
+  // Whether units of this kind are objectives of the current level.
+  static bool wanted(Kind kind) {
+    const LevelData* record = LevelHandler::Current();
+    if (!record) return false;
+    return std::any_of(record->targetKillData.begin(), record->targetKillData.end(),
+                       [kind](const auto& objective) { return objective.targetType == kind; });
+  }
+
+  engine::Object* pick_target(engine::World& world, engine::Object& boat) {
+    const Vec3 here = boat.position();
+    engine::Object* best = nullptr;
+    float best_d = 1e30f;
+    auto consider = [&](engine::Object* o) {
+      float d = glm::distance(o->position(), here);
+      if (d < best_d) {
+        best_d = d;
+        best = o;
+      }
+    };
+    for (ReachPoint* point : world.find_components<ReachPoint>()) consider(&point->object());
+    for (engine::Object* enemy : world.find_with_tag("Enemy"))
+      if (auto* dead = enemy->get_component<DeadController>(); dead && wanted(dead->objectType)) consider(enemy);
+    if (best) return best;
+    if (auto* finder = world.service<engine::weapons::TargetFinder>())
+      return finder->nearest("Enemy", here, 1e6f);
+    return nullptr;
+  }
+
+  static float bearing_degrees(const engine::Object& boat, Vec3 to) {
+    Vec3 forward = boat.forward();
+    forward.y = 0.0f;
+    to.y = 0.0f;
+    if (glm::dot(to, to) < 1e-6f || glm::dot(forward, forward) < 1e-6f) return 0.0f;
+    forward = glm::normalize(forward);
+    to = glm::normalize(to);
+    float angle = glm::degrees(std::acos(std::clamp(glm::dot(forward, to), -1.0f, 1.0f)));
+    return glm::cross(forward, to).y >= 0.0f ? angle : -angle;  // positive: the target is to starboard
+  }
+
+  void steer(engine::Input& input, engine::Object& boat, engine::Object& target) {
+    Vec3 to = target.position() - boat.position();
+    float bearing = bearing_degrees(boat, to);
+    float distance = glm::length(Vec3{to.x, 0.0f, to.z});
+    bool is_goal = target.get_component<ReachPoint>() != nullptr;
+    input.set_axis("Horizontal", std::clamp(bearing / 30.0f, -1.0f, 1.0f));
+    // Closes to the stand-off distance, backs off inside it, and turns slowly to bring the bow round.
+    float throttle = is_goal || distance > kStandOff        ? 1.0f
+                     : distance < 0.7f * kStandOff          ? -0.6f
+                     : std::abs(bearing) > 20.0f            ? 0.3f
+                                                            : 0.0f;
+    input.set_axis("Vertical", throttle);
+  }
+
+  void shoot(engine::World& world, engine::Input& input, engine::Object& boat, engine::Object& target, double now) {
+    Vec3 to = target.position() - boat.position();
+    float distance = glm::length(to);
+    if (target.get_component<ReachPoint>()) return;
+    if (std::abs(bearing_degrees(boat, to)) < kAimedDegrees && distance < kGunRange && now >= next_gun_) {
+      input.tap("Fire1");
+      next_gun_ = now + 0.2;
+    }
+    auto* dead = target.get_component<DeadController>();
+    // A bot never taps an empty weapon: that would only open the offer panels.
+    if (dead && is_ship(dead->objectType) && distance < kMissileRange && now >= next_missile_ && MissilesAvailable() > 0) {
+      input.tap("Fire2");
+      next_missile_ = now + 1.6;
+    }
+    int near = 0;
+    if (auto* finder = world.service<engine::weapons::TargetFinder>()) {
+      std::vector<engine::Object*> found;
+      finder->within(finder->tag_id("Enemy"), boat.position(), kCrowdRadius, found);
+      near = int(found.size());
+    }
+    if (near >= kCrowdCount && now >= next_strike_ && AirStrikesAvailable() > 0) {
+      input.tap("HelpCraft");
+      next_strike_ = now + 2.5;
+    }
+  }
+
+  void repair(engine::World&, engine::Input& input, engine::Object& boat, double now) {
+    auto* health = boat.get_component<HealthController>();
+    if (!health || health->maxhealth <= 0 || now < next_repair_) return;
+    const bool kit_left = GlobalConstant::healthKit > 0 || (GameData::Instance && GameData::Instance->GetHealthKit() > 0);
+    if (kit_left && GlobalConstant::currentHealth < kRepairBelow * float(health->maxhealth)) {
+      input.tap("HealthKit");
+      next_repair_ = now + 1.0;
+    }
+  }
+
+  double next_briefing_ = 0.0, next_gun_ = 0.0, next_missile_ = 0.0, next_strike_ = 0.0, next_repair_ = 0.0;
+};
+
+}  // namespace
+
+void InstallAutopilot(engine::World& world) {
+  if (!world.service<Autopilot>()) world.emplace_service<Autopilot>();
+}

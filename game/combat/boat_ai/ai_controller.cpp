@@ -1,0 +1,66 @@
+#include "game/combat/boat_ai/ai_controller.hpp"
+
+#include "game/battle/level_handler.hpp"
+
+void AIController::start() {
+  if (!agent) agent = object().get_component<engine::nav::NavAgent>();
+  LevelHandler* level = LevelHandler::Instance.get();
+  const LevelData* record = level ? LevelHandler::Current() : nullptr;
+  bool draw_speed = false;
+  switch (boatType) {
+    case BoatType::None:
+      if (level) target = level->currentPlayer;
+      break;
+    case BoatType::Protected:
+      if (level) target = goal_node(level->ship_Target.position);
+      break;
+    case BoatType::Destroyer:
+      if (level) target = level->ship_Protected;
+      draw_speed = true;
+      break;
+    case BoatType::Small:
+      if (record && record->isProtectedLevel) {
+        target = level->ship_Protected;
+        draw_speed = true;
+      } else if (level) {
+        target = level->currentPlayer;
+      }
+      break;
+    case BoatType::Static:
+      draw_speed = true;
+      break;
+    case BoatType::Transport:
+      if (record) target = goal_node(record->EnemyTransportTargetPoint);
+      draw_speed = true;
+      break;
+  }
+  if (draw_speed && agent && !speed_Limit.empty())
+    agent->speed = float(speed_Limit[size_t(random().range(0, int(speed_Limit.size())))]);
+}
+
+engine::Object& AIController::goal_node(engine::Vec3 at) {
+  engine::Object& node = world().create(object().name() + "Goal");
+  node.set_position(at);
+  return node;
+}
+
+void AIController::update() {
+  if (boatType == BoatType::Static || !agent) return;
+  if (target) {
+    // Every frame, so the boat follows a moving target.
+    agent->set_destination(target->position());
+  } else if (agent->remaining_distance() <= agent->stopping_distance && agent->is_active_and_enabled()) {
+    ChangeTargetPos();
+  }
+}
+
+engine::Vec3 AIController::RandomNavmeshLocation(float r) {
+  randomDirection = random().inside_unit_sphere() * r + object().position();
+  auto* nav = world().service<engine::nav::Navigation>();
+  auto found = nav ? nav->nearest_point(randomDirection, r, engine::nav::area_bit(0)) : std::nullopt;
+  return found.value_or(engine::Vec3{0.0f});
+}
+
+void AIController::ChangeTargetPos() {
+  if (agent) agent->set_destination(RandomNavmeshLocation(radius));
+}

@@ -1,0 +1,69 @@
+#include "game/combat/boat_ai/battle_navigation.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "game/battle/content_reader.hpp"
+
+namespace {
+constexpr const char* kFile = "navigation/seas.json";
+
+bool read_vec2(ContentReader& reader, const nlohmann::json& node, const std::string& path, engine::Vec2& out) {
+  if (!node.is_array() || node.size() != 2 || !node[0].is_number() || !node[1].is_number()) {
+    reader.fault(path, "expected [x, z]");
+    return false;
+  }
+  out = {node[0].get<float>(), node[1].get<float>()};
+  return true;
+}
+}  // namespace
+
+std::optional<engine::nav::NavInput> LoadBattleSea(const std::filesystem::path& content_dir, std::string_view scene,
+                                                   std::vector<std::string>& faults) {
+  ContentReader reader(kFile, faults);
+  auto root = reader.parse_file(content_dir / kFile);
+  if (!root) return std::nullopt;
+  const nlohmann::json* seas = reader.array(*root, "", "seas");
+  if (!seas) return std::nullopt;
+  for (size_t i = 0; i < seas->size(); ++i) {
+    const auto& node = (*seas)[i];
+    const std::string path = IndexPath("seas", i);
+    std::string name;
+    if (!reader.read(node, path, "scene", name) || name != scene) continue;
+    const size_t before = faults.size();
+    engine::nav::NavInput sea;
+    if (node.contains("min")) read_vec2(reader, node["min"], JoinPath(path, "min"), sea.sea_min);
+    if (node.contains("max")) read_vec2(reader, node["max"], JoinPath(path, "max"), sea.sea_max);
+    reader.read(node, path, "cellSize", sea.cell_size);
+    reader.read(node, path, "agentRadius", sea.agent_radius);
+    if (const auto* islands = reader.array(node, path, "islands"))
+      for (size_t k = 0; k < islands->size(); ++k) {
+        const std::string island_path = IndexPath(JoinPath(path, "islands"), k);
+        const auto& corners = (*islands)[k];
+        engine::nav::Footprint footprint;
+        if (!corners.is_array() || corners.size() < 3) {
+          reader.fault(island_path, "expected at least 3 corners");
+          continue;
+        }
+        for (size_t c = 0; c < corners.size(); ++c) {
+          engine::Vec2 corner{0.0f};
+          if (read_vec2(reader, corners[c], IndexPath(island_path, c), corner)) footprint.corners.push_back(corner);
+        }
+        sea.islands.push_back(std::move(footprint));
+      }
+    if (!(sea.sea_max.x > sea.sea_min.x && sea.sea_max.y > sea.sea_min.y))
+      reader.fault(path, "max must lie beyond min on both axes");
+    if (!(sea.cell_size > 0.0f)) reader.fault(JoinPath(path, "cellSize"), "expected a size above 0");
+    if (faults.size() != before) return std::nullopt;
+    return sea;
+  }
+  reader.fault("seas", "no sea for the scene \"" + std::string(scene) + "\"");
+  return std::nullopt;
+}
+
+engine::nav::BuildReport BuildBattleNavigation(engine::World& world, const engine::nav::NavInput& sea) {
+  auto* nav = world.service<engine::nav::Navigation>();
+  if (!nav) nav = &world.emplace_service<engine::nav::Navigation>(world);
+  const auto* paths = world.service<engine::AppPaths>();
+  if (!paths || paths->data_dir.empty()) return nav->build(sea);
+  return nav->load_or_build(sea, paths->data_dir / "navmesh");
+}

@@ -1,0 +1,24 @@
+#include "game/combat/boat_ai/create_ai_traffic.hpp"
+
+#include "engine/nav/nav.hpp"
+
+void CreateAITraffic::start() { currentBoat = 0; }
+
+void CreateAITraffic::update() {
+  if (currentBoat < maxBoatActive && totalGenratedBoat < totalBoat) CeateAIBoat(aIBoat);
+}
+
+void CreateAITraffic::CeateAIBoat(const std::string& boat) {
+  engine::Vec3 p = object().position() + random().inside_unit_sphere() * radius;
+  auto* nav = world().service<engine::nav::Navigation>();
+  auto point = nav ? nav->nearest_point(p, radius, engine::nav::kAllAreas) : std::nullopt;
+  if (!point) return;  // the next frame tries again
+  currentBoat += 1;
+  totalGenratedBoat += 1;
+  world().spawn(boat, *point, engine::kIdentityRotation);
+}
+
+void CreateAITraffic::SetTrafficLimits(int32_t maxActive, int32_t total) {
+  maxBoatActive = maxActive;
+  totalBoat = total;
+}

@@ -1,6 +1,0 @@
-#include "game/combat/cash_mode_particle.hpp"
-
-void CashModeParticle::ShowCashModeParticel() {
-  if (moneyParticel.empty()) return;
-  world().spawn(moneyParticel, object().position(), engine::kIdentityRotation);
-}

@@ -1,0 +1,109 @@
+#include "game/combat/pickups/pickup_templates.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/packages/weapons/weapons.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/render.hpp"
+#include "game/battle/content_reader.hpp"
+#include "game/combat/pickups/coins_rotator.hpp"
+#include "game/combat/pickups/dollar_move.hpp"
+#include "game/combat/pickups/reach_point.hpp"
+#include "game/combat/weapons/sea_mins_controller.hpp"
+
+namespace {
+constexpr const char* kPickupsFile = "units/pickups.json";
+
+struct GoalRecord {
+  std::string name, mesh;
+  float radius = 30.0f;
+};
+struct MineRecord {
+  std::string name, mesh, effect;
+  float sensorRadius = 70.0f, triggerRadius = 6.0f, blastRadius = 10.0f;
+  int32_t damage = 40;
+};
+struct CoinsRecord {
+  std::string name, mesh, burst;
+  float radius = 35.0f, speed = 0.5f;
+  int32_t count = 3;
+};
+
+// A trigger sphere on `o`: what enters it reaches o's components after the physics step.
+void add_trigger(engine::Object& o, float radius) {
+  o.add_component<engine::SphereCollider>().radius = radius;
+  o.add_component<engine::TriggerVolume>();
+}
+
+bool known_mesh(ContentReader& reader, const std::string& path, const std::string& mesh) {
+  if (engine::render::is_mesh_kind(mesh)) return true;
+  reader.fault(JoinPath(path, "mesh"), "no mesh kind named \"" + mesh + "\"");
+  return false;
+}
+}  // namespace
+
+void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& content_dir,
+                             std::vector<std::string>& faults) {
+  ContentReader reader(kPickupsFile, faults);
+  auto root = reader.parse_file(content_dir / kPickupsFile);
+  if (!root) return;
+
+  if (const auto* node = reader.field(*root, "", "reachPoint")) {
+    GoalRecord goal;
+    bool ok = reader.read(*node, "reachPoint", "name", goal.name) & reader.read(*node, "reachPoint", "radius", goal.radius) &
+              reader.read(*node, "reachPoint", "mesh", goal.mesh);
+    if (ok && known_mesh(reader, "reachPoint", goal.mesh))
+      world.register_template(goal.name, [goal](engine::Object& o) {
+        o.set_name(goal.name);
+        o.add_component<engine::render::MeshRenderer>(goal.mesh, engine::render::kAllyTint);
+        add_trigger(o, goal.radius);
+        o.add_component<ReachPoint>();
+      });
+  }
+
+  if (const auto* node = reader.field(*root, "", "seaMine")) {
+    MineRecord mine;
+    const char* path = "seaMine";
+    bool ok = reader.read(*node, path, "name", mine.name) & reader.read(*node, path, "mesh", mine.mesh) &
+              reader.read(*node, path, "effect", mine.effect) & reader.read(*node, path, "sensorRadius", mine.sensorRadius) &
+              reader.read(*node, path, "triggerRadius", mine.triggerRadius) &
+              reader.read(*node, path, "blastRadius", mine.blastRadius) & reader.read(*node, path, "damage", mine.damage);
+    if (ok && known_mesh(reader, path, mine.mesh))
+      world.register_template(mine.name, [mine](engine::Object& o) {
+        o.set_name(mine.name);
+        o.add_component<engine::render::MeshRenderer>(mine.mesh, engine::render::kEnemyTint);
+        auto& charge = o.add_component<engine::weapons::ProximityCharge>();
+        charge.trigger_radius = mine.triggerRadius;
+        charge.blast_radius = mine.blastRadius;
+        charge.damage = mine.damage;
+        charge.effect = mine.effect;
+        // The detection volume is a child, so the mine itself glides when it fires.
+        engine::Object& sensor = o.world().create("Sensor", &o);
+        add_trigger(sensor, mine.sensorRadius);
+        sensor.add_component<SeaMinsController>().parent = &o;
+      });
+  }
+
+  if (const auto* node = reader.field(*root, "", "coins")) {
+    CoinsRecord coins;
+    const char* path = "coins";
+    bool ok = reader.read(*node, path, "name", coins.name) & reader.read(*node, path, "mesh", coins.mesh) &
+              reader.read(*node, path, "burst", coins.burst) & reader.read(*node, path, "radius", coins.radius) &
+              reader.read(*node, path, "speed", coins.speed) & reader.read(*node, path, "count", coins.count);
+    if (ok && coins.count < 1) reader.fault(JoinPath(path, "count"), "a pickup needs at least one coin");
+    if (ok && coins.count >= 1 && known_mesh(reader, path, coins.mesh))
+      world.register_template(coins.name, [coins](engine::Object& o) {
+        o.set_name(coins.name);
+        add_trigger(o, coins.radius);
+        auto& pickup = o.add_component<Dollar_Move>();
+        pickup.speed = coins.speed;
+        pickup.particle = coins.burst;
+        o.add_component<CoinsRotator>();
+        for (int32_t i = 0; i < coins.count; ++i) {
+          engine::Object& coin = o.world().create("Coin" + std::to_string(i), &o);
+          coin.set_local_position({float(i - coins.count / 2) * 2.5f, 1.5f, 0.0f});
+          coin.add_component<engine::render::MeshRenderer>(coins.mesh, engine::Vec4{0.95f, 0.78f, 0.2f, 1.0f});
+        }
+      });
+  }
+}

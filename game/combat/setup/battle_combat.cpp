@@ -1,0 +1,90 @@
+#include "game/combat/setup/battle_combat.hpp"
+
+#include <algorithm>
+
+#include "engine/render/render.hpp"
+#include "game/combat/boat_ai/battle_navigation.hpp"
+#include "game/combat/weapons/combat_content.hpp"
+#include "game/combat/weapons/combat_weapons.hpp"
+#include "game/combat/boat_ai/create_ai_traffic.hpp"
+#include "game/combat/weapons/help_controller.hpp"
+
+namespace {
+
+constexpr const char* kTrafficBoat = "SmallShip";
+constexpr const char* kTrafficNode = "CreateAIObject";
+
+// The air strike rides on the player's boat: aircraft start behind it, flying its heading.
+void add_air_support(engine::Object& boat, const std::string& aircraft) {
+  engine::World& world = boat.world();
+  engine::Object& holder = world.create("HelpController", &boat);
+  auto& help = holder.add_component<HelpController>();
+  help.Craft = aircraft;
+  for (float side : {-25.0f, 25.0f}) {
+    engine::Object& point = world.create("CraftGenPoint", &holder);
+    point.set_local_position({side, 40.0f, -120.0f});
+    help.CraftGenPoints.emplace_back(point);
+  }
+}
+
+// The island mesh is about 60 m in radius and 30 m high at scale 1.
+constexpr float kIslandMeshRadius = 60.0f;
+
+// A visible island over each footprint the boats' navigation keeps clear of.
+void add_islands(engine::World& world, const engine::nav::NavInput& sea) {
+  for (size_t i = 0; i < sea.islands.size(); ++i) {
+    const auto& corners = sea.islands[i].corners;
+    if (corners.empty()) continue;
+    engine::Vec2 low = corners.front(), high = corners.front();
+    for (const engine::Vec2& c : corners) {
+      low = glm::min(low, c);
+      high = glm::max(high, c);
+    }
+    const engine::Vec2 half = (high - low) * 0.5f / kIslandMeshRadius;
+    engine::Object& island = world.create("Island" + std::to_string(i));
+    island.set_position({(low.x + high.x) * 0.5f, sea.water_height, (low.y + high.y) * 0.5f});
+    island.set_local_scale({half.x, std::max(half.x, half.y), half.y});
+    island.add_component<engine::render::MeshRenderer>("island");
+  }
+}
+
+// Registers `name` again as the old template followed by `extra`.
+template <class Extra>
+void extend_template(engine::World& world, const std::string& name, Extra extra) {
+  engine::Template base = world.find_template(name);
+  if (!base) return;
+  world.register_template(name, [base, extra](engine::Object& o) {
+    base(o);
+    extra(o);
+  });
+}
+
+}  // namespace
+
+void PrepareBattleCombat(engine::World& world, const std::filesystem::path& content_dir, std::string_view scene,
+                         std::vector<std::string>& faults) {
+  InstallCombatWeapons(world);
+  auto content = std::make_shared<const CombatContent>(LoadCombatContent(content_dir, faults));
+  RegisterCombatTemplates(world, *content);
+  for (const auto& [unit, equipment] : content->units)
+    extend_template(world, unit, [content, name = unit](engine::Object& o) { EquipUnit(o, name, *content); });
+  for (int i = 0;; ++i) {
+    const std::string boat = "PlayerBoat" + std::to_string(i);
+    if (!world.has_template(boat)) break;
+    extend_template(world, boat, [content](engine::Object& o) {
+      EquipPlayerBoat(o, *content);
+      add_air_support(o, content->aircraftName);
+    });
+  }
+  if (auto sea = LoadBattleSea(content_dir, scene, faults)) {
+    auto report = BuildBattleNavigation(world, *sea);
+    if (!report.ok) faults.push_back(std::string("navigation/seas.json: ") + std::string(scene) + ": " + report.error);
+    else add_islands(world, *sea);
+  }
+}
+
+void ArmBattleScene(engine::World& world) {
+  engine::Object* node = world.find_path(kTrafficNode);
+  if (!node || node->get_component<CreateAITraffic>()) return;
+  node->add_component<CreateAITraffic>().aIBoat = kTrafficBoat;
+}

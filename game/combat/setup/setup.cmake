@@ -1,0 +1,4 @@
+# Arming a battle scene: weapons and boat AI on the templates, then the scene's traffic.
+target_sources(seawick_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/battle_combat.cpp
+)

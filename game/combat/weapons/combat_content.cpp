@@ -1,0 +1,225 @@
+#include "game/combat/weapons/combat_content.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio.hpp"
+#include "engine/nav/nav.hpp"
+#include "engine/render/render.hpp"
+#include "game/battle/content_reader.hpp"
+#include "game/combat/weapons/air_craft_controller.hpp"
+#include "game/combat/boat_ai/ai_look.hpp"
+#include "game/combat/weapons/stabilised_mount.hpp"
+#include "game/combat/weapons/weapon_controller.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+constexpr const char* kFile = "weapons/weapons.json";
+
+std::optional<AIController::BoatType> boat_type_from_name(std::string_view name) {
+  using T = AIController::BoatType;
+  static const std::pair<std::string_view, T> kNames[] = {{"None", T::None},           {"Protected", T::Protected},
+                                                          {"Destroyer", T::Destroyer}, {"Small", T::Small},
+                                                          {"Static", T::Static},       {"Transport", T::Transport}};
+  for (auto [n, t] : kNames)
+    if (n == name) return t;
+  return std::nullopt;
+}
+
+bool optional_vec3(ContentReader& reader, const Json& node, const std::string& path, const char* key, engine::Vec3& out) {
+  return !node.contains(key) || reader.read(node, path, key, out);
+}
+
+void read_turret(ContentReader& reader, const Json& node, const std::string& path, const CombatContent& content,
+                 std::vector<TurretRecord>& out) {
+  TurretRecord turret;
+  bool ok = reader.read(node, path, "weapon", turret.weapon) && optional_vec3(reader, node, path, "offset", turret.offset);
+  if (node.contains("distance")) ok = reader.read(node, path, "distance", turret.distance) && ok;
+  if (const auto it = node.find("firarte"); it != node.end()) {
+    if (!it->is_array()) {
+      reader.fault(JoinPath(path, "firarte"), "expected an array of seconds");
+      ok = false;
+    } else {
+      for (const auto& v : *it) {
+        if (!v.is_number() || v.get<float>() < 0) {
+          reader.fault(JoinPath(path, "firarte"), "expected seconds >= 0");
+          ok = false;
+          break;
+        }
+        turret.firarte.push_back(v.get<float>());
+      }
+    }
+  }
+  if (ok && !content.weapons.contains(turret.weapon)) {
+    reader.fault(JoinPath(path, "weapon"), "no weapon named \"" + turret.weapon + "\"");
+    ok = false;
+  }
+  if (ok) out.push_back(std::move(turret));
+}
+
+// A launcher with its muzzle flash, which waits inactive for the launcher's shots.
+void add_launcher(engine::Object& barrel, const engine::weapons::WeaponDesign& design) {
+  auto& launcher = barrel.add_component<engine::weapons::Launcher>();
+  launcher.configure(design);
+  engine::Object& flash = barrel.world().create(WeaponController::kMuzzleFlash, &barrel);
+  flash.set_local_position(launcher.muzzle);
+  flash.add_component<engine::render::ParticleEffect>("muzzle_flash");
+  flash.set_active(false);
+}
+
+// A turret on its own child object: launcher, mount fired by its aiming.
+void add_turret(engine::Object& root, const TurretRecord& record, const engine::weapons::WeaponDesign& design,
+                const std::vector<std::string>& targets, size_t index) {
+  engine::Object& turret = root.world().create("Turret" + std::to_string(index), &root);
+  turret.set_local_position(record.offset);
+  add_launcher(turret, design);
+  auto& mount = turret.add_component<WeaponController>();
+  mount.isAIWeapon = true;
+  mount.TargetTag = targets;
+  auto& look = turret.add_component<AILook>();
+  look.TargetTag = targets;
+  look.Distance = record.distance;
+  look.firarte = record.firarte;
+}
+
+void add_mount(engine::Object& boat, const std::string& name, const engine::weapons::WeaponDesign& design,
+               const std::vector<engine::Vec3>& offsets, bool rockets) {
+  engine::Object& mount = boat.world().create(name, &boat);
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    engine::Object& barrel = boat.world().create("Launcher" + std::to_string(i), &mount);
+    barrel.set_local_position(offsets[i]);
+    add_launcher(barrel, design);
+  }
+  mount.add_component<StabilisedMount>();
+  auto& weapons = mount.add_component<WeaponController>();
+  weapons.isRockectLuncher = rockets;
+  weapons.ShowCrosshair = !rockets;
+  if (auto* mixer = boat.world().service<engine::audio::Audio>()) {
+    auto& sound = mount.add_component<engine::audio::AudioSource>();
+    sound.clip = mixer->clip(rockets ? "missile_launch" : "gunshot");
+    weapons.shotSound = sound;
+  }
+}
+
+}  // namespace
+
+CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
+  CombatContent content;
+  ContentReader reader(kFile, faults);
+  auto root = reader.parse_file(content_dir / kFile);
+  if (!root) return content;
+
+  if (const Json* weapons = reader.array(*root, "", "weapons"))
+    for (size_t i = 0; i < weapons->size(); ++i) {
+      engine::weapons::DesignFault error;
+      auto design = engine::weapons::weapon_design_from_json((*weapons)[i], error);
+      if (!design) {
+        const std::string path = IndexPath("weapons", i);
+        reader.fault(error.field.empty() ? path : JoinPath(path, error.field), error.message);
+        continue;
+      }
+      content.weapons[design->name] = *design;
+    }
+  auto known = [&](const std::string& path, const std::string& weapon) {
+    if (content.weapons.contains(weapon)) return true;
+    reader.fault(path, "no weapon named \"" + weapon + "\"");
+    return false;
+  };
+
+  if (const Json* player = reader.field(*root, "", "player")) {
+    std::vector<engine::Vec3> offsets;
+    if (reader.read(*player, "player", "guns", content.playerGuns)) known("player.guns", content.playerGuns);
+    if (reader.read(*player, "player", "missiles", content.playerMissiles)) known("player.missiles", content.playerMissiles);
+    optional_vec3(reader, *player, "player", "missileOffset", content.playerMissileOffset);
+    if (const Json* list = reader.array(*player, "player", "gunOffsets"))
+      for (size_t i = 0; i < list->size(); ++i) {
+        engine::Vec3 v{0.0f};
+        if (reader.vec3((*list)[i], IndexPath("player.gunOffsets", i), v)) content.playerGunOffsets.push_back(v);
+      }
+  }
+
+  if (const Json* craft = reader.field(*root, "", "aircraft")) {
+    reader.read(*craft, "aircraft", "name", content.aircraftName);
+    reader.read(*craft, "aircraft", "speed", content.aircraftSpeed);
+    reader.read(*craft, "aircraft", "attackTime", content.aircraftAttackTime);
+    reader.read(*craft, "aircraft", "distance", content.aircraftDistance);
+    if (reader.read(*craft, "aircraft", "weapon", content.aircraftWeapon)) known("aircraft.weapon", content.aircraftWeapon);
+  }
+
+  if (const Json* units = reader.array(*root, "", "units"))
+    for (size_t i = 0; i < units->size(); ++i) {
+      const Json& node = (*units)[i];
+      const std::string path = IndexPath("units", i);
+      const size_t before = faults.size();
+      std::string name;
+      UnitEquipment unit;
+      reader.read(node, path, "unit", name);
+      reader.read(node, path, "hitRadius", unit.hitRadius);
+      if (node.contains("boatType")) {
+        std::string type;
+        if (reader.read(node, path, "boatType", type)) {
+          unit.boatType = boat_type_from_name(type);
+          if (!unit.boatType) reader.fault(JoinPath(path, "boatType"), "unknown boat type \"" + type + "\"");
+        }
+        reader.read(node, path, "speed", unit.speed);
+        if (node.contains("stoppingDistance")) reader.read(node, path, "stoppingDistance", unit.stoppingDistance);
+      }
+      if (const Json* turrets = reader.array(node, path, "turrets"))
+        for (size_t t = 0; t < turrets->size(); ++t)
+          read_turret(reader, (*turrets)[t], IndexPath(JoinPath(path, "turrets"), t), content, unit.turrets);
+      if (faults.size() == before) content.units[name] = std::move(unit);
+    }
+  return content;
+}
+
+void EquipUnit(engine::Object& root, std::string_view unit, const CombatContent& content) {
+  auto it = content.units.find(unit);
+  if (it == content.units.end()) return;
+  const UnitEquipment& equipment = it->second;
+  if (equipment.hitRadius > 0.0f) root.add_component<engine::weapons::HitVolume>().radius = equipment.hitRadius;
+  // Enemies aim at the player's boat; the escort of a protected level fights enemies.
+  const bool escort = equipment.boatType == AIController::BoatType::Protected;
+  const std::vector<std::string> targets{escort ? "Enemy" : "Player"};
+  for (size_t i = 0; i < equipment.turrets.size(); ++i)
+    add_turret(root, equipment.turrets[i], content.weapons.find(equipment.turrets[i].weapon)->second, targets, i);
+  if (equipment.boatType) {
+    auto& agent = root.add_component<engine::nav::NavAgent>();
+    agent.speed = equipment.speed;
+    agent.stopping_distance = equipment.stoppingDistance;
+    agent.radius = std::min(equipment.hitRadius, 8.0f);
+    auto& ai = root.add_component<AIController>();
+    ai.boatType = *equipment.boatType;
+    ai.agent = &agent;
+  }
+}
+
+void EquipPlayerBoat(engine::Object& boat, const CombatContent& content) {
+  if (auto it = content.weapons.find(content.playerGuns); it != content.weapons.end())
+    add_mount(boat, "GunMount", it->second, content.playerGunOffsets, false);
+  if (auto it = content.weapons.find(content.playerMissiles); it != content.weapons.end())
+    add_mount(boat, "MissileMount", it->second, {content.playerMissileOffset}, true);
+}
+
+void RegisterCombatTemplates(engine::World& world, const CombatContent& content) {
+  for (const char* model : {"Shell", "Missile"}) {
+    std::string kind = model == std::string("Shell") ? "shell" : "missile";
+    world.register_template(model, [model, kind](engine::Object& o) {
+      o.set_name(model);
+      o.add_component<engine::render::MeshRenderer>(kind);
+    });
+  }
+  const engine::weapons::WeaponDesign* gun = nullptr;
+  if (auto it = content.weapons.find(content.aircraftWeapon); it != content.weapons.end()) gun = &it->second;
+  world.register_template(content.aircraftName, [content, gun_design = gun ? std::optional(*gun) : std::nullopt](engine::Object& o) {
+    o.set_name(content.aircraftName);
+    o.add_component<engine::render::MeshRenderer>("aircraft", engine::render::kAllyTint);
+    auto& flight = o.add_component<AirCraftController>();
+    flight.speed = content.aircraftSpeed;
+    flight.attackTime = content.aircraftAttackTime;
+    if (!gun_design) return;
+    TurretRecord record;
+    record.offset = {0, -1, 2};
+    record.distance = content.aircraftDistance;
+    add_turret(o, record, *gun_design, {"Enemy"}, 0);
+  });
+}

@@ -1,0 +1,55 @@
+#pragma once
+// What units fight with, from content/weapons/weapons.json: weapon templates (fire interval,
+// shot speed, range, damage), each unit template's turrets, hit radius and boat role, the
+// player boat's guns and missile rack, and the air strike's aircraft.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.hpp"
+#include "engine/packages/weapons/weapons.hpp"
+#include "game/combat/boat_ai/ai_controller.hpp"
+
+struct TurretRecord {
+  std::string weapon;
+  engine::Vec3 offset{0.0f};
+  float distance = 1000.0f;
+  std::vector<float> firarte;
+};
+
+struct UnitEquipment {
+  float hitRadius = 0.0f;
+  std::vector<TurretRecord> turrets;
+  // A boat role makes the unit a computer boat on the navigation mesh.
+  std::optional<AIController::BoatType> boatType;
+  float speed = 4.0f;
+  float stoppingDistance = 0.0f;
+};
+
+struct CombatContent {
+  std::map<std::string, engine::weapons::WeaponDesign, std::less<>> weapons;
+  std::map<std::string, UnitEquipment, std::less<>> units;
+  std::string playerGuns;
+  std::vector<engine::Vec3> playerGunOffsets;
+  std::string playerMissiles;
+  engine::Vec3 playerMissileOffset{0.0f};
+  std::string aircraftName = "AirCraft";
+  float aircraftSpeed = 40.0f;
+  float aircraftAttackTime = 10.0f;
+  std::string aircraftWeapon;
+  float aircraftDistance = 400.0f;
+};
+
+// Reads the file; each fault is appended as "file: json-path: message". Records with faults
+// are left out, the rest are kept.
+CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::vector<std::string>& faults);
+
+// Gives a spawned unit of template `unit` its hit volume, turrets and boat AI.
+void EquipUnit(engine::Object& root, std::string_view unit, const CombatContent& content);
+// Gives the player's boat its gun mount (Fire1) and missile mount (Fire2).
+void EquipPlayerBoat(engine::Object& boat, const CombatContent& content);
+// Registers the aircraft template of air strikes (it flies, and its guns attack enemies) and
+// the models of shells and missiles in flight.
+void RegisterCombatTemplates(engine::World& world, const CombatContent& content);

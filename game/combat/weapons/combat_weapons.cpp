@@ -1,0 +1,13 @@
+#include "game/combat/weapons/combat_weapons.hpp"
+
+#include "engine/packages/weapons/weapons.hpp"
+#include "game/combat/unit_health/damage_message.hpp"
+
+void InstallCombatWeapons(engine::World& world) {
+  engine::weapons::install_weapons(world);
+  if (world.service<engine::weapons::DamageDelivery>()) return;
+  world.emplace_service<engine::weapons::DamageDelivery>(engine::weapons::DamageDelivery{
+      [](engine::Object& unit, const engine::weapons::DamagePack& hit) {
+        unit.send(&DamageReceiver::ApplyDamage, DamagePack{hit.damage, hit.attacker});
+      }});
+}

@@ -1,0 +1,21 @@
+#include "game/combat/weapons/sea_mins_controller.hpp"
+
+#include "game/combat/weapons/aim.hpp"
+
+void SeaMinsController::awake() {
+  if (!parent) parent = object().parent() ? object().parent() : &object();
+}
+
+void SeaMinsController::on_trigger_enter(engine::Object& other) {
+  engine::Object& root = other.root();
+  if (!root.compare_tag("Player") || !parent) return;
+  engine::Vec3 spot = root.position();
+  spot.y = parent->position().y;
+  target = spot;
+  isMoveToTarget = true;
+}
+
+void SeaMinsController::update() {
+  if (!isMoveToTarget || !parent) return;
+  parent->set_position(LerpClamped(parent->position(), target, 2.0f * time().delta_time));
+}

@@ -1,0 +1,98 @@
+#include "game/combat/weapons/weapon_controller.hpp"
+
+#include "engine/audio/audio.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/render.hpp"
+#include "game/battle/game_play.hpp"
+#include "game/combat/weapons/battle_consumables.hpp"
+#include "game/combat/weapons/combat_weapons.hpp"
+#include "game/state/global_constant.hpp"
+
+namespace {
+
+bool battle_decided() { return GlobalConstant::isGameOver || GlobalConstant::isGameSuccess; }
+
+bool went_down(const engine::World& world, std::string_view button) {
+  const auto* input = world.service<engine::Input>();
+  return input && input->button_down(button);
+}
+
+}  // namespace
+
+void WeaponController::awake() {
+  InstallCombatWeapons(world());
+  auto found = object().get_components_in_children<engine::weapons::Launcher>(true);
+  if (found.empty()) return;
+  WeaponLists.clear();
+  for (auto* launcher : found) {
+    launcher->target_tags = TargetTag;
+    WeaponLists.emplace_back(launcher);
+  }
+}
+
+void WeaponController::start() {
+  for (auto& launcher : WeaponLists)
+    if (launcher) {
+      launcher->target_tags = TargetTag;
+      launcher->show_crosshair = ShowCrosshair;
+    }
+}
+
+void WeaponController::update() {
+  // One press is one shot request; holding the button does not repeat.
+  if (!isAIWeapon && !isRockectLuncher && went_down(world(), "Fire1") && !battle_decided()) LaunchWeapon();
+
+  if (!isAIWeapon && isRockectLuncher && went_down(world(), "Fire2") && !battle_decided()) {
+    if (MissilesAvailable() < 1) {
+      if (GamePlay::Instance && GamePlay::Instance->getMissile) GamePlay::Instance->getMissile->set_active(true);
+    } else {
+      weaponLauncher = GetCurrentWeapon();
+      // A press while the rack reloads costs nothing.
+      if (weaponLauncher && weaponLauncher->ready() && SpendMissile()) {
+        if (GamePlay::Instance) GamePlay::Instance->AmmoCount(GamePlay::AmmoType::Missile);
+        LaunchWeapon();
+      }
+    }
+  }
+
+  // Only the selected launcher is active.
+  for (size_t i = 0; i < WeaponLists.size(); ++i)
+    if (auto* launcher = WeaponLists[i].get()) launcher->active = int32_t(i) == CurrentWeapon;
+}
+
+engine::weapons::Launcher* WeaponController::GetCurrentWeapon() const {
+  if (CurrentWeapon < 0 || size_t(CurrentWeapon) >= WeaponLists.size()) return nullptr;
+  return WeaponLists[size_t(CurrentWeapon)].get();
+}
+
+void WeaponController::LaunchWeapon() {
+  auto* launcher = GetCurrentWeapon();
+  if (!launcher || !launcher->shoot()) return;
+  // Re-activation replays the flash of a barrel that fired moments ago.
+  if (engine::Object* flash = launcher->object().find_child(kMuzzleFlash)) {
+    flash->set_active(false);
+    flash->set_active(true);
+  }
+  if (shotSound) shotSound->PlayOneShot(shotSound->clip);
+}
+
+void WeaponController::LaunchWeapon(int32_t index) {
+  CurrentWeapon = index;
+  LaunchWeapon();
+}
+
+void WeaponController::SwitchWeapon() {
+  CurrentWeapon += 1;
+  if (size_t(CurrentWeapon) >= WeaponLists.size()) CurrentWeapon = 0;
+  for (size_t i = 0; i < WeaponLists.size(); ++i) {
+    auto* launcher = WeaponLists[i].get();
+    if (!launcher) continue;
+    bool selected = int32_t(i) == CurrentWeapon;
+    if (HideNoUse) HideWeapon(launcher->object(), selected);
+    launcher->active = selected;
+  }
+}
+
+void WeaponController::HideWeapon(engine::Object& object, bool show) {
+  for (auto* renderer : object.get_components_in_children<engine::render::MeshRenderer>(true)) renderer->set_enabled(show);
+}

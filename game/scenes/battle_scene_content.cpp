@@ -1,0 +1,156 @@
+#include "game/scenes/battle_scene_content.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "game/battle/content_reader.hpp"
+#include "game/battle/objective_icons.hpp"
+
+namespace {
+using Json = nlohmann::json;
+using KillObjectType = LevelHandlerTypes::KillObjectType;
+
+class SceneLoader {
+ public:
+  SceneLoader(ContentReader& reader, const TemplateExists& exists, std::filesystem::path content_dir)
+      : reader_(reader), exists_(exists), content_dir_(std::move(content_dir)) {}
+
+  void template_name(const Json& object, std::string_view path, std::string_view key, std::string& out,
+                     bool may_be_empty) {
+    if (!reader_.read(object, path, key, out)) return;
+    if (out.empty()) {
+      if (!may_be_empty) reader_.fault(JoinPath(path, key), "a template name is required here");
+      return;
+    }
+    if (!exists_(out)) reader_.fault(JoinPath(path, key), "no template named \"" + out + "\"");
+  }
+
+  void objective(const Json& node, const std::string& path, LevelHandlerTypes::TargetKillData& out) {
+    reader_.read(node, path, "targetType", out.targetType);
+    reader_.read(node, path, "targetKill", out.targetKill);
+    reader_.read(node, path, "objective", out.objective);
+    reader_.read(node, path, "health_Optional", out.health_Optional);
+    if (reader_.read(node, path, "targetImage", out.targetImage) &&
+        !(IsObjectiveIconName(out.targetImage) && std::filesystem::exists(ObjectiveIconFile(content_dir_, out.targetImage))))
+      reader_.fault(JoinPath(path, "targetImage"), "no icon named \"" + out.targetImage + "\" in ui/icons");
+  }
+
+  void level(const Json& node, const std::string& path, LevelData& out) {
+    reader_.read(node, path, "levelType", out.levelType);
+    if (const Json* list = reader_.array(node, path, "targetKillData")) {
+      const std::string list_path = JoinPath(path, "targetKillData");
+      if (list->empty()) reader_.fault(list_path, "a level needs at least one objective");
+      for (size_t i = 0; i < list->size(); ++i) {
+        out.targetKillData.emplace_back();
+        objective((*list)[i], IndexPath(list_path, i), out.targetKillData.back());
+      }
+    }
+    if (reader_.read(node, path, "StartObjective", out.StartObjective) && out.StartObjective.empty())
+      reader_.fault(JoinPath(path, "StartObjective"), "a level needs at least one briefing line");
+    reader_.read(node, path, "levelTime", out.levelTime);
+    reader_.read(node, path, "playerPosition", out.playerPosition);
+    if (const Json* points = reader_.array(node, path, "EnemeyPos")) {
+      for (size_t i = 0; i < points->size(); ++i) {
+        engine::Vec3 point{0.0f};
+        if (reader_.vec3((*points)[i], IndexPath(JoinPath(path, "EnemeyPos"), i), point)) out.EnemeyPos.push_back(point);
+      }
+      template_name(node, path, "Enemey", out.Enemey, points->empty());
+    }
+    reader_.read(node, path, "maxEnemy", out.maxEnemy);
+    reader_.read(node, path, "totalEnemyGen", out.totalEnemyGen);
+    reader_.read(node, path, "missile", out.missile);
+    reader_.read(node, path, "help", out.help);
+    reader_.read(node, path, "isProtectedLevel", out.isProtectedLevel);
+    if (const Json* detail = reader_.field(node, path, "Protected_LevelDetail")) {
+      const std::string detail_path = JoinPath(path, "Protected_LevelDetail");
+      template_name(*detail, detail_path, "Ship", out.Protected_LevelDetail.Ship, !out.isProtectedLevel);
+      reader_.read(*detail, detail_path, "shipPosition", out.Protected_LevelDetail.shipPosition);
+      reader_.read(*detail, detail_path, "ship_Target", out.Protected_LevelDetail.ship_Target);
+    }
+    reader_.read(node, path, "EnemyTransportTargetPoint", out.EnemyTransportTargetPoint);
+
+    const bool has_protected_objective = std::any_of(out.targetKillData.begin(), out.targetKillData.end(),
+        [](const auto& o) { return o.targetType == KillObjectType::ProtectedShip; });
+    if (out.isProtectedLevel && !has_protected_objective)
+      reader_.fault(JoinPath(path, "targetKillData"), "a protected-ship level needs a ProtectedShip objective");
+  }
+
+  void placements(const Json& node, const std::string& path, std::vector<ContentPlacement>& out) {
+    if (!node.is_array()) {
+      reader_.fault(path, "expected an array of placements");
+      return;
+    }
+    for (size_t i = 0; i < node.size(); ++i) {
+      const std::string item_path = IndexPath(path, i);
+      ContentPlacement placement;
+      template_name(node[i], item_path, "template", placement.templateName, false);
+      reader_.read(node[i], item_path, "position", placement.pose.position);
+      engine::Vec3 degrees{0.0f};
+      if (reader_.read(node[i], item_path, "rotation", degrees))
+        placement.pose.rotation = engine::euler_degrees(degrees.x, degrees.y, degrees.z);
+      out.push_back(std::move(placement));
+    }
+  }
+
+  void scene(const Json& root, BattleSceneContent& out) {
+    reader_.read(root, "", "scene", out.scene);
+    if (const Json* boats = reader_.array(root, "", "player")) {
+      if (boats->empty()) reader_.fault("player", "at least one boat template is required");
+      for (size_t i = 0; i < boats->size(); ++i) {
+        const std::string path = IndexPath("player", i);
+        if (!(*boats)[i].is_string()) {
+          reader_.fault(path, "expected a template name");
+          continue;
+        }
+        out.player.push_back((*boats)[i].get<std::string>());
+        if (!exists_(out.player.back())) reader_.fault(path, "no template named \"" + out.player.back() + "\"");
+      }
+    }
+    if (const Json* traffic = reader_.field(root, "", "createAIObject")) reader_.pose(*traffic, "createAIObject", out.createAIObject);
+    reader_.read(root, "", "bgSound", out.bgSound);
+    template_name(root, "", "freeModeEnviornemt", out.freeModeEnviornemt, true);
+    reader_.read(root, "", "cashAmmount", out.cashAmmount);
+    if (const Json* levels = reader_.array(root, "", "levels")) {
+      if (levels->empty()) reader_.fault("levels", "at least one level is required");
+      for (size_t i = 0; i < levels->size(); ++i) {
+        out.levels.emplace_back();
+        level((*levels)[i], IndexPath("levels", i), out.levels.back());
+      }
+    }
+    if (const Json* content = reader_.array(root, "", "levelPrefeb")) {
+      if (content->size() != out.levels.size())
+        reader_.fault("levelPrefeb", "expected one entry per level (" + std::to_string(out.levels.size()) + ")");
+      for (size_t i = 0; i < content->size(); ++i) {
+        out.levelPrefeb.emplace_back();
+        placements((*content)[i], IndexPath("levelPrefeb", i), out.levelPrefeb.back());
+      }
+    }
+  }
+
+ private:
+  ContentReader& reader_;
+  const TemplateExists& exists_;
+  std::filesystem::path content_dir_;
+};
+}  // namespace
+
+std::optional<BattleSceneContent> LoadBattleSceneContent(const std::filesystem::path& file, std::string display_name,
+                                                         const TemplateExists& template_exists,
+                                                         std::vector<std::string>& faults) {
+  const size_t faults_before = faults.size();
+  ContentReader reader(std::move(display_name), faults);
+  auto root = reader.parse_file(file);
+  if (!root) return std::nullopt;
+  BattleSceneContent content;
+  // Level files sit in levels/ of the content folder.
+  SceneLoader(reader, template_exists, file.parent_path().parent_path()).scene(*root, content);
+  if (faults.size() != faults_before) return std::nullopt;
+  return content;
+}
+
+std::filesystem::path BattleSceneFile(std::string_view scene) {
+  if (scene == "CareerMode") return "levels/career_mode.json";
+  if (scene == "TimeAttack") return "levels/time_attack.json";
+  if (scene == "FreeMode") return "levels/free_mode.json";
+  if (scene == "CashMode") return "levels/cash_mode.json";
+  return {};
+}

@@ -1,0 +1,33 @@
+#include "game/scenes/content_check.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/scenes/battle_scene_content.hpp"
+#include "game/scenes/battle_scenes.hpp"
+#include "game/combat/boat_ai/battle_navigation.hpp"
+#include "game/combat/weapons/combat_content.hpp"
+
+int CheckContent(const std::filesystem::path& content_dir, std::ostream& out) {
+  std::vector<std::string> faults;
+  // Templates are checked by registering them, as a battle scene would.
+  engine::World world;
+  RegisterBattleTemplates(world, content_dir, faults);
+  auto exists = [&world](std::string_view name) { return world.has_template(name); };
+  for (const char* scene : {"CareerMode", "TimeAttack", "FreeMode", "CashMode"}) {
+    const std::filesystem::path file = BattleSceneFile(scene);
+    LoadBattleSceneContent(content_dir / file, file.generic_string(), exists, faults);
+  }
+  ValidateBattleLayouts(content_dir, faults);
+  LoadCombatContent(content_dir, faults);
+  for (const char* scene : {"CareerMode", "TimeAttack", "FreeMode", "CashMode"}) LoadBattleSea(content_dir, scene, faults);
+  // Files shared by several scenes report the same fault once.
+  std::vector<std::string> unique;
+  for (const auto& fault : faults)
+    if (std::find(unique.begin(), unique.end(), fault) == unique.end()) unique.push_back(fault);
+  for (const auto& fault : unique) out << fault << "\n";
+  return int(unique.size());
+}

@@ -1,0 +1,3 @@
+seawick_test(battle_combat_tests ${CMAKE_CURRENT_LIST_DIR}/battle_combat_test.cpp)
+target_link_libraries(battle_combat_tests PRIVATE seawick_game)
+target_compile_definitions(battle_combat_tests PRIVATE SEAWICK_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")

@@ -1,0 +1,79 @@
+// What the renderer draws of a unit built from the repository's templates: its hull, its
+// minimap marker, its floating health bar and its wreck.
+#include "engine/render/render.hpp"
+#include "game/combat/unit_health/enemy_health_controller.hpp"
+#include "game/combat/unit_health/map_marker.hpp"
+#include "game/combat/unit_health/unit_templates.hpp"
+#include "tests/game/battle/battle_fixture.hpp"
+
+namespace render = engine::render;
+
+class UnitPresentation : public BattleFixture {
+ protected:
+  engine::Object& Spawn(const std::string& name) {
+    std::vector<std::string> faults;
+    RegisterUnitTemplates(*world, SEAWICK_TEST_CONTENT_DIR, faults);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    engine::Object* unit = world->spawn(name, {0, 0, 50}, engine::kIdentityRotation);
+    EXPECT_NE(unit, nullptr);
+    world->step(1.0 / 60);
+    return *unit;
+  }
+};
+
+TEST_F(UnitPresentation, units_draw_their_own_hull_in_their_side_colour) {
+  MakeLevel(Level(Type::KillBase, {{Kind::Tank, 1, "t"}}));
+  struct Case { const char* unit; const char* mesh; render::Color tint; };
+  for (const Case& c : {Case{"Cruiser", "cruiser", render::kEnemyTint}, Case{"Tank", "tank", render::kEnemyTint},
+                        Case{"ProtectedShip", "protected_ship", render::kAllyTint}}) {
+    auto* hull = Spawn(c.unit).get_component<render::MeshRenderer>();
+    ASSERT_NE(hull, nullptr) << c.unit;
+    EXPECT_EQ(hull->mesh, c.mesh);
+    EXPECT_EQ(hull->tint, c.tint) << c.unit;
+  }
+}
+
+TEST_F(UnitPresentation, a_unit_hit_to_death_is_a_black_burning_wreck_without_bar_or_marker) {
+  MakeLevel(Level(Type::KillBase, {{Kind::Crusir, 1, "c"}}));
+  engine::Object& cruiser = Spawn("Cruiser");
+  auto* hull = cruiser.get_component<render::MeshRenderer>();
+  auto* bar = cruiser.get_component<render::HealthBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->max_value, 300.0f);
+  EXPECT_FLOAT_EQ(bar->fraction(), 1.0f);
+  Hit(cruiser, 120);
+  world->step(1.0 / 60);
+  EXPECT_FLOAT_EQ(bar->value, 180.0f);
+  EXPECT_FLOAT_EQ(bar->fraction(), 0.6f);
+  EXPECT_NE(hull->color(), (render::Color{0, 0, 0, 1}));
+
+  Hit(cruiser, 400);
+  world->step(1.0 / 60);
+  EXPECT_EQ(hull->color(), (render::Color{0, 0, 0, 1}));
+  EXPECT_FALSE(bar->enabled());
+  EXPECT_TRUE(world->find_components<render::MinimapMarker>().empty());
+  std::vector<std::string> burning;
+  for (auto* effect : cruiser.get_components_in_children<render::ParticleEffect>()) burning.push_back(effect->effect);
+  EXPECT_EQ(burning, (std::vector<std::string>{"fire", "smoke"}));
+}
+
+TEST_F(UnitPresentation, the_renderer_sees_objective_units_as_large_blinking_markers) {
+  MakeLevel(Level(Type::KillBase, {{Kind::Tank, 1, "t"}}));
+  engine::Object& tank = Spawn("Tank");
+  engine::Object& cruiser = Spawn("Cruiser");
+  auto markers = world->find_components<render::MinimapMarker>();
+  ASSERT_EQ(markers.size(), 2u);
+  auto* target = tank.get_component<render::MinimapMarker>();
+  auto* plain = cruiser.get_component<render::MinimapMarker>();
+  ASSERT_TRUE(target && plain);
+  EXPECT_TRUE(target->enabled());
+  EXPECT_EQ(target->image, "diamond");
+  EXPECT_TRUE(target->blinking);
+  EXPECT_FLOAT_EQ(target->size, 10.0f);
+  ASSERT_TRUE(target->target_indicator);
+  EXPECT_TRUE(target->target_indicator->active_self());
+  EXPECT_EQ(plain->image, "circle");
+  EXPECT_FALSE(plain->blinking);
+  EXPECT_FALSE(plain->target_indicator->active_self());
+  EXPECT_EQ(&tank.get_component<MapMarker>()->targetIndicator, &target->target_indicator);
+}
