@@ -35,6 +35,7 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0;
   GLsizei count = 0;
   float radius = 1.0f;
+  uint64_t version = 0;  // of the library's mesh it was uploaded from
 };
 
 struct FrameView {
@@ -131,7 +132,7 @@ class GlRenderer : public Renderer {
   void draw_meshes(const World& world, const FrameView& view, const SkySettings& sky);
   void draw_shadows(const World& world, const FrameView& view);
   void draw_particles(const FrameView& view, const SkySettings& sky);
-  GpuMesh& mesh(const std::string& kind);
+  GpuMesh& mesh(const std::string& name);
   void set_fog_uniforms(GlProgram& program, const SkySettings& sky, const FrameView& view);
   // [overlay] health bars, minimap, UI model, toasts
   void draw_overlays(World& world, const FrameView& view);

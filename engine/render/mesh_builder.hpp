@@ -1,23 +1,11 @@
 #pragma once
 // Low-poly flat-shaded meshes assembled from simple solids, in model space (metres, +Z bow).
-// A vertex colour's alpha marks parts that take the side tint (1) or keep their colour (0).
 #include <string_view>
 #include <vector>
 
-#include "engine/core/math.hpp"
+#include "engine/render/render.hpp"
 
 namespace engine::render {
-
-struct MeshVertex {
-  Vec3 position;
-  Vec3 normal;
-  Vec4 color;
-};
-
-struct MeshData {
-  std::vector<MeshVertex> vertices;  // triangles, three vertices each
-  float radius = 1.0f;               // bounding radius about the origin in x/z
-};
 
 // Colours shared by the kinds: kTinted takes the side colour.
 inline constexpr Vec4 kTinted{1.0f, 1.0f, 1.0f, 1.0f};
@@ -51,8 +39,5 @@ class MeshBuilder {
  private:
   std::vector<MeshVertex> vertices_;
 };
-
-// Builds the mesh of a kind; false for an unknown kind.
-bool build_mesh_kind(std::string_view kind, MeshData& out);
 
 }  // namespace engine::render

@@ -1,9 +1,9 @@
 #pragma once
-// Rendering: the window, the OpenGL 3.3 renderer (sky, sea, lit meshes made in code,
+// Rendering: the window, the OpenGL 3.3 renderer (sky, sea, lit meshes from the mesh library,
 // particles, floating health bars, the minimap, the UI model, toasts) and the null renderer
 // of headless runs. It only reads world state and never changes game rules or timing.
 //
-// [SECTION] Materials and meshes   Material, MeshRenderer, mesh kind names
+// [SECTION] Materials and meshes   Material, MeshRenderer, the mesh library
 // [SECTION] Sea and sky            WaterSurface, SkySettings
 // [SECTION] Cameras                Camera, orbit_about
 // [SECTION] Particles              ParticleEffect
@@ -37,13 +37,9 @@ struct Material {
   Vec2 texture_offset{0.0f, 0.0f};
 };
 
-// Draws one mesh kind at its object's transform (scale included). `tint` is the side's
-// colour on the hull parts; the material colour multiplies everything.
-//
-// Mesh kinds: "cruiser", "battleship", "bismark" (the heavy ship), "submarine",
-// "transport", "small_boat", "protected_ship", "coastal_gun", "oil_platform", "tank",
-// "aircraft", "mine", "island", "player_boat_0" .. "player_boat_9", "shell", "missile",
-// "crate" (pickups), "buoy" (goal points). An unknown kind draws a small magenta box.
+// Draws the named mesh of the mesh library at its object's transform (scale included).
+// `tint` is the side's colour on the parts modelled to take it; the material colour
+// multiplies everything. A name the library does not hold draws a small magenta box.
 class MeshRenderer : public Component {
  public:
   std::string mesh;
@@ -51,19 +47,34 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> material = std::make_shared<Material>();
 
   MeshRenderer() = default;
-  explicit MeshRenderer(std::string kind, Color side_tint = {0.55f, 0.58f, 0.62f, 1.0f})
-      : mesh(std::move(kind)), tint(side_tint) {}
+  explicit MeshRenderer(std::string name, Color side_tint = {0.55f, 0.58f, 0.62f, 1.0f})
+      : mesh(std::move(name)), tint(side_tint) {}
   Color color() const { return material->color; }
   void set_color(Color color) { material->color = color; }
 };
 
-std::span<const std::string_view> mesh_kinds();
-bool is_mesh_kind(std::string_view kind);
+// A flat-shaded triangle mesh in model space (metres, +Z bow). A vertex colour's alpha marks
+// the parts that take the side tint (1) or keep their own colour (0).
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec4 color;
+};
 
-// Side tints the game's templates use.
-inline constexpr Color kPlayerTint{0.30f, 0.45f, 0.70f, 1.0f};
-inline constexpr Color kEnemyTint{0.62f, 0.30f, 0.26f, 1.0f};
-inline constexpr Color kAllyTint{0.35f, 0.60f, 0.38f, 1.0f};
+struct MeshData {
+  std::vector<MeshVertex> vertices;  // triangles, three vertices each
+  float radius = 1.0f;               // bounding radius about the origin in x/z
+};
+
+// The mesh library: meshes by name, shared by every renderer of the process. The game
+// registers its models once (loaded from model files or built in code); registering a name
+// again replaces its mesh. Main thread only.
+void register_mesh(std::string name, MeshData mesh);
+bool has_mesh(std::string_view name);
+const MeshData* find_mesh(std::string_view name);
+// Counts every registration, so a renderer knows when to upload a replaced mesh again.
+uint64_t mesh_version(std::string_view name);
+std::vector<std::string> mesh_names();
 
 // ---------------------------------------------------------------------------------------
 // [SECTION] Sea and sky

@@ -191,24 +191,34 @@ void GlRenderer::draw_water(const World& world, const FrameView& view, const Sky
   }
 }
 
-GpuMesh& GlRenderer::mesh(const std::string& kind) {
-  auto it = meshes_.find(kind);
-  if (it != meshes_.end()) return it->second;
-  MeshData data;
-  if (!build_mesh_kind(kind, data)) {
-    log_warning("MeshRenderer: unknown mesh kind \"" + kind + "\"");
+GpuMesh& GlRenderer::mesh(const std::string& name) {
+  const uint64_t version = mesh_version(name);
+  auto it = meshes_.find(name);
+  if (it != meshes_.end() && it->second.version == version) return it->second;
+  if (it != meshes_.end()) {
+    // Registered again since the upload: replace it.
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteVertexArrays(1, &it->second.vao);
+    meshes_.erase(it);
+  }
+  MeshData fallback_data;
+  const MeshData* data = find_mesh(name);
+  if (!data) {
+    log_warning("MeshRenderer: no mesh named \"" + name + "\"");
     MeshBuilder fallback;
     fallback.box({0, 1, 0}, {1, 1, 1}, Vec4{1.0f, 0.0f, 1.0f, 0.0f});
-    data = fallback.finish();
+    fallback_data = fallback.finish();
+    data = &fallback_data;
   }
   GpuMesh gpu;
-  gpu.count = GLsizei(data.vertices.size());
-  gpu.radius = data.radius;
+  gpu.count = GLsizei(data->vertices.size());
+  gpu.radius = data->radius;
+  gpu.version = version;
   glGenVertexArrays(1, &gpu.vao);
   glBindVertexArray(gpu.vao);
   glGenBuffers(1, &gpu.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data->vertices.size() * sizeof(MeshVertex)), data->vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
@@ -216,7 +226,7 @@ GpuMesh& GlRenderer::mesh(const std::string& kind) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
   glBindVertexArray(0);
-  return meshes_.emplace(kind, gpu).first->second;
+  return meshes_.emplace(name, gpu).first->second;
 }
 
 void GlRenderer::draw_meshes(const World& world, const FrameView& view, const SkySettings& sky) {

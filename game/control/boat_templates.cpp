@@ -14,6 +14,7 @@
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/player_health/health_controller.hpp"
 #include "game/control/input_handler.hpp"
+#include "game/looks/unit_looks.hpp"
 
 namespace {
 
@@ -119,7 +120,7 @@ std::optional<BoatRecord> read_boat(Reader& r, const Json& j, const std::string&
     r.fault(path + ".name", "expected a template name");
   else if (name)
     b.name = name->get<std::string>();
-  if (const Json* mesh = r.member(j, path, "mesh"); mesh && (!mesh->is_string() || !engine::render::is_mesh_kind(mesh->get<std::string>())))
+  if (const Json* mesh = r.member(j, path, "mesh"); mesh && (!mesh->is_string() || !IsLook(mesh->get<std::string>())))
     r.fault(path + ".mesh", "expected a mesh kind such as \"player_boat_0\"");
   else if (mesh)
     b.mesh = mesh->get<std::string>();
@@ -214,7 +215,7 @@ void build_boat(engine::Object& boat, const BoatRecord& b) {
   body.mass = b.mass;
   body.angular_drag = b.angular_drag;
   add_hull_shape(boat, b);
-  auto& hull_renderer = boat.add_component<render::MeshRenderer>(b.mesh, render::kPlayerTint);
+  auto& hull_renderer = boat.add_component<render::MeshRenderer>(b.mesh, kPlayerTint);
 
   Object& floating = boat.world().create("Floating", &boat);
   auto& buoyancy = floating.add_component<Buoyancy>();
@@ -326,6 +327,7 @@ std::vector<std::string> RegisterBoatTemplates(engine::World& world) {
     return {};
   }
   std::vector<std::string> faults;
+  LoadUnitLooks(paths->content_dir, faults);
   auto names = RegisterBoatTemplates(world, paths->content_dir, faults);
   for (const auto& fault : faults) engine::log_error(fault);
   return names;

@@ -10,8 +10,10 @@
 #include "engine/core/world.hpp"
 
 // Registers every valid boat of the content folder (engine::AppPaths) by its name and returns
-// the names in file order. Faults are logged; a broken boat is left out, the others still load.
+// the names in file order, after loading the looks. Faults are logged; a broken boat is left
+// out, the others still load.
 std::vector<std::string> RegisterBoatTemplates(engine::World& world);
-// The same from the given content folder; each fault as "file: path: message" in `faults`.
+// The same from the given content folder, whose looks are loaded already; each fault as
+// "file: path: message" in `faults`.
 std::vector<std::string> RegisterBoatTemplates(engine::World& world, const std::filesystem::path& content_dir,
                                                std::vector<std::string>& faults);

@@ -20,6 +20,7 @@
 #include "game/combat/unit_health/unit_templates.hpp"
 #include "game/control/boat_templates.hpp"
 #include "game/control/sea.hpp"
+#include "game/looks/unit_looks.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/pref_keys.hpp"
@@ -232,6 +233,7 @@ void build_battle_scene(engine::World& world, std::string_view scene) {
 }  // namespace
 
 void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
+  LoadUnitLooks(content_dir, faults);
   RegisterUnitTemplates(world, content_dir, faults);
   RegisterPickupTemplates(world, content_dir, faults);
   RegisterBoatTemplates(world, content_dir, faults);

@@ -6,6 +6,7 @@
 #include "engine/packages/boat/boat.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/looks/unit_looks.hpp"
 
 namespace preview {
 
@@ -71,21 +72,21 @@ void build(engine::World& world) {
     island.add_component<render::MeshRenderer>("island");
   }
 
-  unit(world, "Cruiser", "cruiser", {-70, 0, 200}, 60, render::kEnemyTint, 0.8f, true);
-  unit(world, "Battleship", "battleship", {90, 0, 300}, -40, render::kEnemyTint, 0.55f, false);
-  unit(world, "Heavy", "bismark", {-20, 0, 470}, 100, render::kEnemyTint, 1.0f, true);
-  unit(world, "Submarine", "submarine", {40, -1.5f, 130}, 20, render::kEnemyTint, 0.25f, false);
-  unit(world, "Transport", "transport", {190, 0, 160}, 170, render::kEnemyTint, 1.0f, false);
-  unit(world, "SmallBoat", "small_boat", {-25, 0, 75}, -30, render::kEnemyTint, 1.0f, false);
-  unit(world, "Escort", "protected_ship", {-150, 0, 110}, 10, render::kAllyTint, 0.9f, false).set_tag("Untagged");
-  unit(world, "Gun", "coastal_gun", {-245, 20, 410}, 90, render::kEnemyTint, 1.0f, false);
-  unit(world, "Platform", "oil_platform", {250, 0, 360}, 0, render::kEnemyTint, 0.7f, false);
-  unit(world, "Tank", "tank", {320, 21, 545}, 200, render::kEnemyTint, 1.0f, false);
-  unit(world, "Plane", "aircraft", {-30, 60, 150}, 45, render::kEnemyTint, 1.0f, false);
-  for (int i = 0; i < 4; ++i) unit(world, "Mine", "mine", {30.0f + 14.0f * float(i), 0.3f, 60}, 0, render::kEnemyTint, 1, false);
+  unit(world, "Cruiser", "cruiser", {-70, 0, 200}, 60, kEnemyTint, 0.8f, true);
+  unit(world, "Battleship", "battleship", {90, 0, 300}, -40, kEnemyTint, 0.55f, false);
+  unit(world, "Heavy", "bismark", {-20, 0, 470}, 100, kEnemyTint, 1.0f, true);
+  unit(world, "Submarine", "submarine", {40, -1.5f, 130}, 20, kEnemyTint, 0.25f, false);
+  unit(world, "Transport", "transport", {190, 0, 160}, 170, kEnemyTint, 1.0f, false);
+  unit(world, "SmallBoat", "small_boat", {-25, 0, 75}, -30, kEnemyTint, 1.0f, false);
+  unit(world, "Escort", "protected_ship", {-150, 0, 110}, 10, kAllyTint, 0.9f, false).set_tag("Untagged");
+  unit(world, "Gun", "coastal_gun", {-245, 20, 410}, 90, kEnemyTint, 1.0f, false);
+  unit(world, "Platform", "oil_platform", {250, 0, 360}, 0, kEnemyTint, 0.7f, false);
+  unit(world, "Tank", "tank", {320, 21, 545}, 200, kEnemyTint, 1.0f, false);
+  unit(world, "Plane", "aircraft", {-30, 60, 150}, 45, kEnemyTint, 1.0f, false);
+  for (int i = 0; i < 4; ++i) unit(world, "Mine", "mine", {30.0f + 14.0f * float(i), 0.3f, 60}, 0, kEnemyTint, 1, false);
 
   // A wreck: black, burning and smoking.
-  auto& wreck = unit(world, "Wreck", "cruiser", {120, -1, 90}, 130, render::kEnemyTint, 0.0f, false);
+  auto& wreck = unit(world, "Wreck", "cruiser", {120, -1, 90}, 130, kEnemyTint, 0.0f, false);
   wreck.get_component<render::MeshRenderer>()->set_color({0, 0, 0, 1});
   wreck.set_tag("Untagged");
   for (const char* effect : {"fire", "smoke"}) {
@@ -100,7 +101,7 @@ void build(engine::World& world) {
   // The player's boat with its camera rig, wake and muzzle flashes.
   auto& boat = world.create("PlayerBoat");
   boat.set_tag("Player");
-  boat.add_component<render::MeshRenderer>("player_boat_4", render::kPlayerTint);
+  boat.add_component<render::MeshRenderer>("player_boat_4", kPlayerTint);
   boat.add_component<Cruise>();
   auto& wake = world.create("Wake", &boat);
   wake.set_local_position({0, 0, -10});
@@ -146,6 +147,11 @@ void build(engine::World& world) {
 
 }  // namespace
 
-void register_scene(engine::World& world) { world.register_scene(kScene, build); }
+void register_scene(engine::World& world) {
+  std::vector<std::string> faults;
+  LoadUnitLooks(SEAWICK_PREVIEW_CONTENT_DIR, faults);
+  for (const auto& fault : faults) engine::log_error(fault);
+  world.register_scene(kScene, build);
+}
 
 }  // namespace preview

@@ -1,5 +1,5 @@
 #pragma once
-// A battle-like scene built only from engine parts (sea, sky, islands, every unit kind,
+// A battle-like scene built from engine parts and the game's looks (sea, sky, islands, every unit kind,
 // the player's boat with its camera rig, HUD, pause panel, minimap, touch controls), for
 // the screenshot tests and the render benchmark.
 #include "engine/core/core.hpp"

@@ -10,6 +10,7 @@
 #include "game/combat/pickups/dollar_move.hpp"
 #include "game/combat/pickups/reach_point.hpp"
 #include "game/combat/weapons/sea_mins_controller.hpp"
+#include "game/looks/unit_looks.hpp"
 
 namespace {
 constexpr const char* kPickupsFile = "units/pickups.json";
@@ -36,7 +37,7 @@ void add_trigger(engine::Object& o, float radius) {
 }
 
 bool known_mesh(ContentReader& reader, const std::string& path, const std::string& mesh) {
-  if (engine::render::is_mesh_kind(mesh)) return true;
+  if (IsLook(mesh)) return true;
   reader.fault(JoinPath(path, "mesh"), "no mesh kind named \"" + mesh + "\"");
   return false;
 }
@@ -55,7 +56,7 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
     if (ok && known_mesh(reader, "reachPoint", goal.mesh))
       world.register_template(goal.name, [goal](engine::Object& o) {
         o.set_name(goal.name);
-        o.add_component<engine::render::MeshRenderer>(goal.mesh, engine::render::kAllyTint);
+        o.add_component<engine::render::MeshRenderer>(goal.mesh, kAllyTint);
         add_trigger(o, goal.radius);
         o.add_component<ReachPoint>();
       });
@@ -71,7 +72,7 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
     if (ok && known_mesh(reader, path, mine.mesh))
       world.register_template(mine.name, [mine](engine::Object& o) {
         o.set_name(mine.name);
-        o.add_component<engine::render::MeshRenderer>(mine.mesh, engine::render::kEnemyTint);
+        o.add_component<engine::render::MeshRenderer>(mine.mesh, kEnemyTint);
         auto& charge = o.add_component<engine::weapons::ProximityCharge>();
         charge.trigger_radius = mine.triggerRadius;
         charge.blast_radius = mine.blastRadius;

@@ -14,6 +14,7 @@
 #include "game/combat/unit_health/enemy_health_controller.hpp"
 #include "game/combat/unit_health/map_marker.hpp"
 #include "game/combat/unit_health/map_sprite_controller.hpp"
+#include "game/looks/unit_looks.hpp"
 
 namespace {
 using Json = nlohmann::json;
@@ -70,7 +71,7 @@ void build_unit(engine::Object& root, const UnitRecord& unit) {
   root.set_name(unit.name);
   root.set_tag(unit.tag);
   const bool enemy = unit.tag == "Enemy";
-  auto& hull = root.add_component<engine::render::MeshRenderer>(unit.mesh, enemy ? engine::render::kEnemyTint : engine::render::kAllyTint);
+  auto& hull = root.add_component<engine::render::MeshRenderer>(unit.mesh, enemy ? kEnemyTint : kAllyTint);
 
   engine::Object& floating = world.create("Floating", &root);
   auto& marker_indicator = world.create("TargetIndicator", &root);
@@ -152,7 +153,7 @@ int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& con
       reader.read(node, path, "name", unit.name);
       reader.read(node, path, "kind", unit.kind);
       reader.read(node, path, "tag", unit.tag);
-      if (reader.read(node, path, "mesh", unit.mesh) && !engine::render::is_mesh_kind(unit.mesh))
+      if (reader.read(node, path, "mesh", unit.mesh) && !IsLook(unit.mesh))
         reader.fault(JoinPath(path, "mesh"), "no mesh kind named \"" + unit.mesh + "\"");
       reader.read(node, path, "hp", unit.hp);
       reader.read(node, path, "mass", unit.mass);

@@ -10,6 +10,7 @@
 #include "game/combat/boat_ai/ai_look.hpp"
 #include "game/combat/weapons/stabilised_mount.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
+#include "game/looks/unit_looks.hpp"
 
 namespace {
 
@@ -212,7 +213,7 @@ void RegisterCombatTemplates(engine::World& world, const CombatContent& content)
   if (auto it = content.weapons.find(content.aircraftWeapon); it != content.weapons.end()) gun = &it->second;
   world.register_template(content.aircraftName, [content, gun_design = gun ? std::optional(*gun) : std::nullopt](engine::Object& o) {
     o.set_name(content.aircraftName);
-    o.add_component<engine::render::MeshRenderer>("aircraft", engine::render::kAllyTint);
+    o.add_component<engine::render::MeshRenderer>("aircraft", kAllyTint);
     auto& flight = o.add_component<AirCraftController>();
     flight.speed = content.aircraftSpeed;
     flight.attackTime = content.aircraftAttackTime;

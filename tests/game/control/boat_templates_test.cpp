@@ -7,6 +7,7 @@
 #include "game/control/boat_templates.hpp"
 #include "game/control/input_handler.hpp"
 #include "game/control/water_interface.hpp"
+#include "game/looks/unit_looks.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -101,6 +102,7 @@ TEST(BoatTemplates, broken_records_are_reported_by_file_and_path_and_the_rest_st
   ]})";
   engine::World world;
   std::vector<std::string> faults;
+  LoadUnitLooks(SEAWICK_TEST_CONTENT_DIR, faults);
   auto names = RegisterBoatTemplates(world, dir.path(), faults);
   EXPECT_EQ(names, std::vector<std::string>{"Good"});
   const std::vector<std::string> expected = {

@@ -5,6 +5,7 @@
 #include "game/combat/pickups/dollar_move.hpp"
 #include "game/combat/pickups/pickup_templates.hpp"
 #include "game/combat/weapons/sea_mins_controller.hpp"
+#include "game/looks/unit_looks.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {
@@ -16,6 +17,7 @@ class PickupTemplates : public CombatWorld {
  protected:
   void SetUp() override {
     CombatWorld::SetUp();
+    LoadUnitLooks(SEAWICK_TEST_CONTENT_DIR, faults);
     RegisterPickupTemplates(world, SEAWICK_TEST_CONTENT_DIR, faults);
     world.register_template("Explosion", [](engine::Object&) {});
     world.register_template("MoneyBurst", [](engine::Object&) {});

@@ -4,6 +4,7 @@
 #include "game/combat/unit_health/enemy_health_controller.hpp"
 #include "game/combat/unit_health/map_marker.hpp"
 #include "game/combat/unit_health/unit_templates.hpp"
+#include "game/looks/unit_looks.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 
 namespace render = engine::render;
@@ -12,6 +13,7 @@ class UnitPresentation : public BattleFixture {
  protected:
   engine::Object& Spawn(const std::string& name) {
     std::vector<std::string> faults;
+    LoadUnitLooks(SEAWICK_TEST_CONTENT_DIR, faults);
     RegisterUnitTemplates(*world, SEAWICK_TEST_CONTENT_DIR, faults);
     EXPECT_TRUE(faults.empty()) << faults.front();
     engine::Object* unit = world->spawn(name, {0, 0, 50}, engine::kIdentityRotation);
@@ -24,8 +26,8 @@ class UnitPresentation : public BattleFixture {
 TEST_F(UnitPresentation, units_draw_their_own_hull_in_their_side_colour) {
   MakeLevel(Level(Type::KillBase, {{Kind::Tank, 1, "t"}}));
   struct Case { const char* unit; const char* mesh; render::Color tint; };
-  for (const Case& c : {Case{"Cruiser", "cruiser", render::kEnemyTint}, Case{"Tank", "tank", render::kEnemyTint},
-                        Case{"ProtectedShip", "protected_ship", render::kAllyTint}}) {
+  for (const Case& c : {Case{"Cruiser", "cruiser", kEnemyTint}, Case{"Tank", "tank", kEnemyTint},
+                        Case{"ProtectedShip", "protected_ship", kAllyTint}}) {
     auto* hull = Spawn(c.unit).get_component<render::MeshRenderer>();
     ASSERT_NE(hull, nullptr) << c.unit;
     EXPECT_EQ(hull->mesh, c.mesh);

@@ -1,4 +1,4 @@
-// The mesh of every unit kind, built in code: each kind has its own silhouette.
+// The models of every unit kind, built in code: each kind has its own silhouette.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -6,11 +6,13 @@
 #include <map>
 
 #include "engine/render/mesh_builder.hpp"
-#include "engine/render/render.hpp"
-
-namespace engine::render {
+#include "game/looks/unit_looks.hpp"
 
 namespace {
+
+using namespace engine::render;
+using engine::Vec3;
+using engine::Vec4;
 
 void cruiser(MeshBuilder& m) {
   m.hull(70, 9, 2.6f, 3.0f, 0.28f, 0.6f, kTinted, kDeck);
@@ -267,24 +269,17 @@ const std::map<std::string_view, Builder, std::less<>>& builders() {
 
 }  // namespace
 
-std::span<const std::string_view> mesh_kinds() {
-  static const std::vector<std::string_view> names = [] {
-    std::vector<std::string_view> out;
-    for (auto& [name, builder] : builders()) out.push_back(name);
-    return out;
+int LoadUnitLooks(const std::filesystem::path&, std::vector<std::string>&) {
+  static const bool registered = [] {
+    for (const auto& [name, build] : builders()) {
+      MeshBuilder builder;
+      build(builder);
+      register_mesh(std::string(name), builder.finish());
+    }
+    return true;
   }();
-  return names;
+  (void)registered;
+  return 0;
 }
 
-bool is_mesh_kind(std::string_view kind) { return builders().contains(kind); }
-
-bool build_mesh_kind(std::string_view kind, MeshData& out) {
-  auto it = builders().find(kind);
-  if (it == builders().end()) return false;
-  MeshBuilder builder;
-  it->second(builder);
-  out = builder.finish();
-  return true;
-}
-
-}  // namespace engine::render
+bool IsLook(std::string_view name) { return engine::render::has_mesh(name); }
