@@ -8,6 +8,8 @@
 #include "game/battle/content_reader.hpp"
 #include "game/combat/weapons/air_craft_controller.hpp"
 #include "game/combat/boat_ai/ai_look.hpp"
+#include "game/combat/unit_health/dead_controller.hpp"
+#include "game/combat/unit_health/enemy_health_controller.hpp"
 #include "game/combat/weapons/stabilised_mount.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
 #include "game/looks/unit_looks.hpp"
@@ -69,8 +71,8 @@ void add_launcher(engine::Object& barrel, const engine::weapons::WeaponDesign& d
 }
 
 // A turret on its own child object: launcher, mount fired by its aiming.
-void add_turret(engine::Object& root, const TurretRecord& record, const engine::weapons::WeaponDesign& design,
-                const std::vector<std::string>& targets, size_t index) {
+AILook& add_turret(engine::Object& root, const TurretRecord& record, const engine::weapons::WeaponDesign& design,
+                   const std::vector<std::string>& targets, size_t index) {
   engine::Object& turret = root.world().create("Turret" + std::to_string(index), &root);
   turret.set_local_position(record.offset);
   add_launcher(turret, design);
@@ -81,6 +83,7 @@ void add_turret(engine::Object& root, const TurretRecord& record, const engine::
   look.TargetTag = targets;
   look.Distance = record.distance;
   look.firarte = record.firarte;
+  return look;
 }
 
 void add_mount(engine::Object& boat, const std::string& name, const engine::weapons::WeaponDesign& design,
@@ -181,16 +184,26 @@ void EquipUnit(engine::Object& root, std::string_view unit, const CombatContent&
   // Enemies aim at the player's boat; the escort of a protected level fights enemies.
   const bool escort = equipment.boatType == AIController::BoatType::Protected;
   const std::vector<std::string> targets{escort ? "Enemy" : "Player"};
+  std::vector<engine::Handle<engine::Component>> guns;
   for (size_t i = 0; i < equipment.turrets.size(); ++i)
-    add_turret(root, equipment.turrets[i], content.weapons.find(equipment.turrets[i].weapon)->second, targets, i);
+    guns.emplace_back(add_turret(root, equipment.turrets[i], content.weapons.find(equipment.turrets[i].weapon)->second, targets, i));
+  engine::nav::NavAgent* agent = nullptr;
+  AIController* ai = nullptr;
   if (equipment.boatType) {
-    auto& agent = root.add_component<engine::nav::NavAgent>();
-    agent.speed = equipment.speed;
-    agent.stopping_distance = equipment.stoppingDistance;
-    agent.radius = std::min(equipment.hitRadius, 8.0f);
-    auto& ai = root.add_component<AIController>();
-    ai.boatType = *equipment.boatType;
-    ai.agent = &agent;
+    agent = &root.add_component<engine::nav::NavAgent>();
+    agent->speed = equipment.speed;
+    agent->stopping_distance = equipment.stoppingDistance;
+    agent->radius = std::min(equipment.hitRadius, 8.0f);
+    ai = &root.add_component<AIController>();
+    ai->boatType = *equipment.boatType;
+    ai->agent = agent;
+  }
+  // The death sequence switches these off at once, and a sunk traffic boat frees its place.
+  if (auto* dead = root.get_component<DeadController>()) dead->guns = guns;
+  if (auto* health = root.get_component<EnemyHealthController>()) {
+    health->gunsList = guns;
+    health->agen = agent;
+    health->aIController = ai;
   }
 }
 

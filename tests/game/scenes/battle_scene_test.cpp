@@ -1,9 +1,12 @@
+#include <limits>
+
+#include "engine/nav/nav.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/scenes/battle_scenes.hpp"
+#include "game/combat/boat_ai/ai_controller.hpp"
+#include "game/combat/boat_ai/ai_look.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
-
-using BattleScene = BattleFixture;
 
 namespace {
 bool Click(engine::World& world, const std::string& path) {
@@ -11,6 +14,31 @@ bool Click(engine::World& world, const std::string& path) {
   auto* button = o ? o->get_component<engine::ui::Button>() : nullptr;
   return button && button->click();
 }
+
+class BattleScene : public BattleFixture {
+ protected:
+  // Loads the mode's battle scene as the menu would and reads its briefing to the end.
+  void StartBattle(const char* scene, int mode) {
+    prefs().set_int("Mode", mode);
+    RegisterBattleScenes(*world);
+    world->register_scene("Menu", [](engine::World&) {});
+    ASSERT_TRUE(world->load_scene(scene));
+    Frames(0.1);
+    for (int i = 0; i < 10; ++i) {
+      engine::Object* next = world->find_path("Canvas/briefingPanel/btnNextObjective");
+      if (!next || !next->active_in_hierarchy()) break;
+      Click(*world, "Canvas/briefingPanel/btnNextObjective");
+    }
+    ASSERT_FALSE(world->find_path("Canvas/briefingPanel")->active_self());
+  }
+
+  std::vector<engine::Object*> Enemies(std::string_view name) const {
+    std::vector<engine::Object*> out;
+    for (engine::Object* o : world->find_with_tag("Enemy"))
+      if (o->name() == name) out.push_back(o);
+    return out;
+  }
+};
 }  // namespace
 
 TEST_F(BattleScene, career_level_runs_from_briefing_to_paid_victory) {
@@ -58,4 +86,35 @@ TEST_F(BattleScene, a_faulty_level_shows_its_fault_and_builds_no_battle) {
   EXPECT_EQ(world->find_path("LevelHandler"), nullptr);
   auto* text = world->find_path("Canvas/contentErrorPanel/contentErrorText")->get_component<engine::ui::Text>();
   EXPECT_NE(text->text.find("levels/time_attack.json"), std::string::npos);
+}
+
+TEST_F(BattleScene, a_sunk_traffic_boat_stops_steering_and_firing_at_once_and_the_spawner_refills_its_place) {
+  StartBattle("FreeMode", 2);
+  for (int i = 0; i < 600 && Enemies("SmallShip").size() < 6; ++i) world->step(1.0 / 60);
+  ASSERT_EQ(Enemies("SmallShip").size(), 6u);
+  engine::Object& wreck = *Enemies("SmallShip").front();
+  auto* gun = wreck.get_component_in_children<AILook>();
+  auto* agent = wreck.get_component<engine::nav::NavAgent>();
+  auto* ai = wreck.get_component<AIController>();
+  ASSERT_TRUE(gun && agent && ai);
+  Hit(wreck, 1000);
+  world->step(1.0 / 60);
+  EXPECT_FALSE(gun->enabled());
+  EXPECT_TRUE(gun->object().compare_tag("Dead"));
+  EXPECT_FALSE(agent->enabled());
+  EXPECT_FALSE(ai->enabled());
+  const engine::Vec3 sunk_at = wreck.position();
+  Frames(3);
+  EXPECT_LT(glm::distance(glm::vec2(wreck.position().x, wreck.position().z), glm::vec2(sunk_at.x, sunk_at.z)), 0.5f);
+  EXPECT_EQ(Enemies("SmallShip").size(), 6u) << "a new boat takes the sunk one's place";
+}
+
+TEST_F(BattleScene, a_victory_pay_on_a_total_near_the_limit_stops_at_the_limit) {
+  prefs().set_int("Coins", std::numeric_limits<int32_t>::max() - 100);
+  StartBattle("CareerMode", 0);
+  for (engine::Object* gun : Enemies("CoastalGun")) Hit(*gun, 1000);
+  ASSERT_TRUE(GlobalConstant::isGameSuccess);
+  Frames(6.2);
+  ASSERT_TRUE(world->find_path("Canvas/gameSuccessPanel")->active_self());
+  EXPECT_EQ(prefs().get_int("Coins"), std::numeric_limits<int32_t>::max());
 }
