@@ -9,6 +9,7 @@
 #include "game/battle/level_handler.hpp"
 #include "game/battle/target_kill_manager.hpp"
 #include "game/combat/weapons/battle_consumables.hpp"
+#include "game/state/coins.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/pref_keys.hpp"
@@ -156,7 +157,7 @@ void GamePlay::GameSuccessFunction() {
   set_text(ammoCost_Text, rng.range(-29, -9));
   const int32_t total = hidden_cost + GlobalConstant::TotalKill + kVictoryBaseReward;
   set_text(total_Text, total);
-  if (prefs) prefs->set_int(pref_keys::Coins, prefs->get_int(pref_keys::Coins, 0) + total);
+  if (prefs) prefs->set_int(pref_keys::Coins, AddCoins(prefs->get_int(pref_keys::Coins, 0), total));
   // The title announced the win until now; the results panel takes its place.
   set_active(completeTitle, false);
   set_active(gameSuccess_P, true);
@@ -169,7 +170,8 @@ void GamePlay::GameOver() {
   if (!prefs || prefs->get_int(pref_keys::Mode, 0) != kCashMode) return;
   // A cash-mode battle pays the cash earned on screen plus the scene's authored bonus.
   const int32_t bonus = TargetKillManager::Instance ? TargetKillManager::Instance->cashAmmount : 0;
-  prefs->set_int(pref_keys::Coins, prefs->get_int(pref_keys::Coins, 0) + GlobalConstant::cashModeCash + bonus);
+  prefs->set_int(pref_keys::Coins,
+                 AddCoins(prefs->get_int(pref_keys::Coins, 0), int64_t(GlobalConstant::cashModeCash) + int64_t(bonus)));
 }
 
 void GamePlay::CountDownTimeHandler() {

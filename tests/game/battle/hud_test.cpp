@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "game/battle/count_down_timer.hpp"
 #include "game/battle/game_play.hpp"
 #include "game/state/game_data.hpp"
@@ -104,6 +106,10 @@ TEST_F(HudFixture, cash_mode_defeat_credits_the_earned_cash_and_the_bonus) {
   for (int i = 0; i < 3; ++i) TargetKillManager::Instance->KillCounter(Kind::CashMode);
   play->GameOver();
   EXPECT_EQ(prefs().get_int("Coins"), 100 + 30 + 5);
+  // A total near the limit stays at the limit instead of wrapping negative.
+  prefs().set_int("Coins", std::numeric_limits<int32_t>::max() - 10);
+  play->GameOver();
+  EXPECT_EQ(prefs().get_int("Coins"), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(HudFixture, battle_volume_follows_the_menu_sound_switch) {
