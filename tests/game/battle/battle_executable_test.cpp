@@ -98,8 +98,10 @@ TEST(BattleExecutable, the_autopilot_wins_the_first_career_level_in_at_least_nin
   for (int seed = 1; seed <= 10; ++seed) {
     BattleRun run = RunBattle("CareerMode", "[]", 70, TempDir("autopilot"), 0, "--autopilot --seed " + std::to_string(seed));
     ASSERT_EQ(run.code, 0) << "seed " << seed;
-    const bool won = run.dump["global"]["isGameSuccess"] == true && run.dump["global"]["isGameOver"] == false &&
-                     HasPanel(run.dump, "Canvas/gameSuccessPanel");
+    // The traffic keeps shooting after the win and may still sink the boat; the HUD has
+    // started the victory sequence by then, and that excludes the defeat panel.
+    const bool won = run.dump["global"]["isGameSuccess"] == true && HasPanel(run.dump, "Canvas/gameSuccessPanel") &&
+                     !HasPanel(run.dump, "Canvas/gameOverPanel");
     wins += won;
     if (won) {
       EXPECT_GT(run.dump["prefs"]["Coins"].get<int>(), 0) << "seed " << seed;
