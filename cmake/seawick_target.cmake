@@ -1,6 +1,9 @@
 # Warnings and sanitizers for the project's own targets (never for imported ones).
 function(seawick_configure_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(SEAWICK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(SEAWICK_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)

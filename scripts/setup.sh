@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Seawick builds on (only those missing), then configures
-# and builds the given CMake preset (default: release).
+# and builds the given CMake preset (default: release). Further arguments go to the
+# configure step, e.g. scripts/setup.sh release -DSEAWICK_WERROR=ON.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +26,7 @@ if ((${#missing[@]})); then
 fi
 
 preset="${1:-release}"
+shift || true
 jobs="$(nproc)"
-cmake --preset "$preset" >/dev/null
+cmake --preset "$preset" "$@" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"

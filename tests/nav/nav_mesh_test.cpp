@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/nav/nav.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -22,11 +23,9 @@ NavInput sea_with_island() {
 class NavMeshTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    cache_dir = std::filesystem::temp_directory_path() /
-                ("seawick-nav-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(cache_dir);
+    cache_dir = temp.path() / "cache";
   }
-  void TearDown() override { std::filesystem::remove_all(cache_dir); }
+  TempDir temp;
   World world;
   std::filesystem::path cache_dir;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/data_files.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 

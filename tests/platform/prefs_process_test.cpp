@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/platform/prefs.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 extern char** environ;
 

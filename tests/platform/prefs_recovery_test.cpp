@@ -7,7 +7,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/prefs.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/core/log.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 

@@ -1,15 +1,16 @@
 #pragma once
-// A fresh temporary folder per test, removed afterwards.
+// A fresh directory under the system's temporary folder per test, removed with everything
+// in it afterwards. mkdtemp makes the name unique, so tests run in parallel never share one.
+#include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 class TempDir {
  public:
   TempDir() {
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() / ("seawick-test-" + std::to_string(seed()) + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
+    std::string pattern = (std::filesystem::temp_directory_path() / "seawick-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
   }
   ~TempDir() {
     std::error_code ignored;

@@ -18,7 +18,8 @@
 #include "game/ads/more_apps_handler.hpp"
 #include "game/ads/native_ads_handlers.hpp"
 #include "game/ads/self_cross_promotion_handler.hpp"
-#include "tests/platform/temp_dir.hpp"
+#include "tests/support/process_state.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/platform/test_http_server.hpp"
 #include "tests/platform/test_images.hpp"
 
@@ -75,12 +76,7 @@ class CrossPromoTest : public ::testing::Test {
   // A new run of the program: fresh world and per-class flags, same data folder.
   void StartRun(const std::filesystem::path& content_dir = {}) {
     world.reset();
-    SelfCrossPromotionHandler::_updatesChecked = false;
-    GameLink2Handler::_updatesChecked = false;
-    GameLink3Handler::_updatesChecked = false;
-    IconLinkHandler::_updatesChecked = false;
-    NativeAdsHandler::_updatesChecked = false;
-    MoreAppsHandler::_updatesChecked = false;
+    ResetProcessState();
     world = std::make_unique<engine::World>();
     world->emplace_service<engine::AppPaths>(engine::AppPaths{content_dir, data.path()});
     world->emplace_service<engine::PlatformSettings>(settings);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/prefs.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -18,9 +19,10 @@ struct BattleRun {
   int code = -1;
 };
 
-BattleRun RunBattle(const std::string& scene, const std::string& script, double seconds, const fs::path& dir, int mode = 0,
+BattleRun RunBattle(const std::string& scene, const std::string& script, double seconds, int mode = 0,
                     const std::string& extra_arguments = "") {
-  fs::remove_all(dir);
+  const TempDir temp;
+  const fs::path& dir = temp.path();
   fs::create_directories(dir / "data");
   // The menu writes the mode before it loads a battle.
   engine::Prefs::open(dir / "data")->set_int("Mode", mode);
@@ -48,11 +50,10 @@ std::string Label(const nlohmann::json& dump, const std::string& path) {
   return "<none>";
 }
 
-fs::path TempDir(const char* name) { return fs::temp_directory_path() / (std::string("seawick_e2e_") + name); }
 }  // namespace
 
 TEST(BattleExecutable, briefing_is_shown_before_the_first_click) {
-  BattleRun run = RunBattle("CareerMode", R"([{"at": 1.0, "quit": true}])", 5, TempDir("briefing"));
+  BattleRun run = RunBattle("CareerMode", R"([{"at": 1.0, "quit": true}])", 5);
   ASSERT_EQ(run.code, 0);
   EXPECT_TRUE(HasPanel(run.dump, "Canvas/briefingPanel"));
   EXPECT_EQ(Label(run.dump, "Canvas/briefingPanel/objectiveText"), "Enemy guns guard the bay.");
@@ -61,7 +62,7 @@ TEST(BattleExecutable, briefing_is_shown_before_the_first_click) {
 
 TEST(BattleExecutable, career_timer_runs_out_into_the_continue_offer_then_the_defeat_panel) {
   const char* script = R"([{"at": 0.5, "click": "btnNextObjective"}, {"at": 1.0, "click": "btnNextObjective"}])";
-  BattleRun run = RunBattle("CareerMode", script, 68, TempDir("career"));
+  BattleRun run = RunBattle("CareerMode", script, 68);
   ASSERT_EQ(run.code, 0);
   EXPECT_FALSE(HasPanel(run.dump, "Canvas/briefingPanel"));
   EXPECT_TRUE(HasPanel(run.dump, "Canvas/gameOverPanel"));
@@ -73,7 +74,7 @@ TEST(BattleExecutable, career_timer_runs_out_into_the_continue_offer_then_the_de
 
 TEST(BattleExecutable, cash_mode_defeat_credits_the_authored_cash) {
   const char* script = R"([{"at": 0.5, "click": "btnNextObjective"}, {"at": 1.0, "click": "btnNextObjective"}])";
-  BattleRun run = RunBattle("CashMode", script, 68, TempDir("cash"), 3);
+  BattleRun run = RunBattle("CashMode", script, 68, 3);
   ASSERT_EQ(run.code, 0);
   EXPECT_TRUE(HasPanel(run.dump, "Canvas/gameOverPanel"));
   EXPECT_EQ(run.dump["global"]["selectedLevel"], 0);
@@ -82,7 +83,7 @@ TEST(BattleExecutable, cash_mode_defeat_credits_the_authored_cash) {
 
 TEST(BattleExecutable, free_mode_stick_forward_drives_the_boat_far_and_it_stays_at_the_waterline) {
   const char* script = R"([{"at": 0.5, "axis": "Vertical", "value": 1}])";
-  BattleRun run = RunBattle("FreeMode", script, 20, TempDir("drive"), 2);
+  BattleRun run = RunBattle("FreeMode", script, 20, 2);
   ASSERT_EQ(run.code, 0);
   const nlohmann::json* boat = nullptr;
   for (const auto& o : run.dump["objects"])
@@ -96,7 +97,7 @@ TEST(BattleExecutable, free_mode_stick_forward_drives_the_boat_far_and_it_stays_
 TEST(BattleExecutable, the_autopilot_wins_the_first_career_level_in_at_least_nine_of_ten_seeds) {
   int wins = 0;
   for (int seed = 1; seed <= 10; ++seed) {
-    BattleRun run = RunBattle("CareerMode", "[]", 70, TempDir("autopilot"), 0, "--autopilot --seed " + std::to_string(seed));
+    BattleRun run = RunBattle("CareerMode", "[]", 70, 0, "--autopilot --seed " + std::to_string(seed));
     ASSERT_EQ(run.code, 0) << "seed " << seed;
     // The traffic keeps shooting after the win and may still sink the boat; the HUD has
     // started the victory sequence by then, and that excludes the defeat panel.
@@ -111,8 +112,8 @@ TEST(BattleExecutable, the_autopilot_wins_the_first_career_level_in_at_least_nin
 }
 
 TEST(BattleExecutable, the_reach_point_level_is_won_at_the_goal_buoy_from_the_menu) {
-  const fs::path dir = TempDir("reach");
-  fs::remove_all(dir);
+  const TempDir temp;
+  const fs::path& dir = temp.path();
   fs::create_directories(dir / "data");
   engine::Prefs::open(dir / "data")->set_int("LevelsUnlockedCareer", 3);
   std::ofstream(dir / "script.json") << R"([{"at": 0.2, "click": "btnCareer"}])";
@@ -143,7 +144,7 @@ TEST(BattleExecutable, level_flag_selects_the_level_of_the_scenes_mode) {
     const std::string file = c.mode == 0 ? "career_mode.json" : "time_attack.json";
     std::ifstream in(fs::path(SEAWICK_TEST_CONTENT_DIR) / "levels" / file);
     const nlohmann::json levels = nlohmann::json::parse(in)["levels"];
-    BattleRun run = RunBattle(c.scene, R"([{"at": 1.0, "quit": true}])", 5, TempDir("level_flag"), 0,
+    BattleRun run = RunBattle(c.scene, R"([{"at": 1.0, "quit": true}])", 5, 0,
                               "--level " + std::to_string(c.level));
     ASSERT_EQ(run.code, 0) << c.scene;
     EXPECT_EQ(run.dump["global"]["selectedLevel"], c.level) << c.scene;
@@ -153,11 +154,11 @@ TEST(BattleExecutable, level_flag_selects_the_level_of_the_scenes_mode) {
         << c.scene;
   }
 
-  BattleRun missing = RunBattle("CareerMode", R"([{"at": 1.0, "quit": true}])", 5, TempDir("level_flag"), 0, "--level 40");
+  BattleRun missing = RunBattle("CareerMode", R"([{"at": 1.0, "quit": true}])", 5, 0, "--level 40");
   ASSERT_EQ(missing.code, 0);
   EXPECT_TRUE(HasPanel(missing.dump, "Canvas/contentErrorPanel"));
   EXPECT_NE(Label(missing.dump, "Canvas/contentErrorPanel/contentErrorText").find("there is no level 40"), std::string::npos);
 
-  BattleRun arena = RunBattle("FreeMode", "[]", 5, TempDir("level_flag"), 2, "--level 1");
+  BattleRun arena = RunBattle("FreeMode", "[]", 5, 2, "--level 1");
   EXPECT_EQ(WEXITSTATUS(arena.code), 2);
 }

@@ -14,6 +14,8 @@
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
 #include "game/state/global_constant.hpp"
+#include "tests/support/process_state.hpp"
+#include "tests/support/temp_dir.hpp"
 
 class BattleFixture : public ::testing::Test {
  protected:
@@ -21,20 +23,15 @@ class BattleFixture : public ::testing::Test {
   using Type = LevelHandler::LevelType;
 
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("seawick_battle_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    ResetProcessState();
+    dir = temp.path();
     world = std::make_unique<engine::World>();
     world->emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, dir});
     world->set_service(engine::Prefs::open(dir));
-    GlobalConstant::isGameOver = GlobalConstant::isGameSuccess = false;
-    GlobalConstant::TotalKill = GlobalConstant::cashModeCash = GlobalConstant::selectedLevel = 0;
-    GlobalConstant::seletedPlayer = 0;
   }
   void TearDown() override {
     world.reset();
-    std::filesystem::remove_all(dir);
+    ResetProcessState();
   }
 
   engine::Prefs& prefs() { return *world->service<engine::Prefs>(); }
@@ -81,6 +78,7 @@ class BattleFixture : public ::testing::Test {
     for (int i = 0; i < int(seconds * 60 + 0.5); ++i) world->step(1.0 / 60);
   }
 
+  TempDir temp;
   std::filesystem::path dir;
   std::unique_ptr<engine::World> world;
 };

@@ -10,6 +10,7 @@
 #include "game/combat/weapons/combat_weapons.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
+#include "tests/support/process_state.hpp"
 #include "tests/support/temp_dir.hpp"
 
 class CombatWorld : public ::testing::Test {
@@ -24,10 +25,7 @@ class CombatWorld : public ::testing::Test {
   void SetUp() override {
     world.set_service(engine::Prefs::open(dir.path()));
     InstallCombatWeapons(world);
-    GlobalConstant::isGameOver = false;
-    GlobalConstant::isGameSuccess = false;
-    GlobalConstant::missileAmmo = 0;
-    GlobalConstant::helpCount = 0;
+    ResetProcessState();
     data = &world.create("GameData").add_component<GameData>();
     auto& hud = world.create("HUD");
     hud.set_active(false);
@@ -39,11 +37,7 @@ class CombatWorld : public ::testing::Test {
     GamePlay::Instance->getMissile = getMissile;
     GamePlay::Instance->getAirAttack = getAirAttack;
   }
-  void TearDown() override {
-    GamePlay::Instance.reset();
-    GlobalConstant::isGameOver = false;
-    GlobalConstant::isGameSuccess = false;
-  }
+  void TearDown() override { ResetProcessState(); }
 
   void Seconds(float s) {
     for (int i = 0; i < int(s * 60.0f + 0.5f); ++i) world.step(1.0 / 60);

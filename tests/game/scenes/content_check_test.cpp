@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/scenes/content_check.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -14,11 +15,9 @@ namespace fs = std::filesystem;
 class ContentCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("seawick_content_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    dir = temp.path();
     fs::copy(SEAWICK_TEST_CONTENT_DIR, dir, fs::copy_options::recursive);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   nlohmann::json Read(const char* file) { return nlohmann::json::parse(std::ifstream(dir / file)); }
   void Write(const char* file, const nlohmann::json& j) { std::ofstream(dir / file) << j.dump(1); }
@@ -27,6 +26,7 @@ class ContentCheck : public ::testing::Test {
     faults = CheckContent(dir, out);
     return out.str();
   }
+  TempDir temp;
   fs::path dir;
 };
 }  // namespace

@@ -23,11 +23,6 @@ class Autopilot : public CombatWorld {
     handler.levels[0].targetKillData.push_back({Kind::CostalGun, 2, "Destroy the guns", 0.0f, ""});
     handler.currentPlayer = boat;
     LevelHandler::Instance = handler;
-    GlobalConstant::selectedLevel = 0;
-  }
-  void TearDown() override {
-    LevelHandler::Instance.reset();
-    CombatWorld::TearDown();
   }
   engine::Object& Unit(Kind kind, Vec3 at) {
     engine::Object& o = world.create("Unit");

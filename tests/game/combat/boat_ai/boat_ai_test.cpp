@@ -40,11 +40,6 @@ class BoatAI : public CombatWorld {
     handler->ship_Protected = escort;
     handler->ship_Target.position = {150, 0, -150};
     LevelHandler::Instance = handler;
-    GlobalConstant::selectedLevel = 0;
-  }
-  void TearDown() override {
-    LevelHandler::Instance.reset();
-    CombatWorld::TearDown();
   }
   AIController& Boat(Type type, Vec3 at, float stopping = 0.0f) {
     engine::Object& boat = world.create("AIBoat");

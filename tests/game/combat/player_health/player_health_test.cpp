@@ -9,6 +9,7 @@
 #include "game/control/water_interface.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
+#include "tests/support/process_state.hpp"
 #include "tests/support/temp_dir.hpp"
 
 // A sea, the store, a HUD offer panel and the first player boat, run through the real loop.
@@ -24,8 +25,7 @@ class PlayerHealth : public ::testing::Test {
   void SetUp() override {
     world.emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, dir.path()});
     world.set_service(engine::Prefs::open(dir.path()));
-    GlobalConstant::isGameOver = false;
-    GlobalConstant::healthKit = 0;
+    ResetProcessState();
     data = &world.create("GameData").add_component<GameData>();
     data->SetHealthKit(0);
     // The HUD itself stays inactive: only its offer panel and kit counter are used here.
@@ -40,7 +40,7 @@ class PlayerHealth : public ::testing::Test {
     boat = world.spawn("PlayerBoat0", {0, 0.2f, 0}, engine::kIdentityRotation);
     Seconds(3);
   }
-  void TearDown() override { GamePlay::Instance.reset(); }
+  void TearDown() override { ResetProcessState(); }
 
   void Seconds(float s) {
     for (int i = 0; i < int(s * 60.0f + 0.5f); ++i) world.step(1.0 / 60);

@@ -1,0 +1,44 @@
+#pragma once
+// Puts every piece of process-wide game state back the way a fresh start of the program
+// has it: the run's globals, the shared axis table, the traffic count, the scene
+// singletons and the promotion handlers' once-per-run flags. Fixtures call it so that
+// one test cannot leak into the next.
+#include "game/ads/more_apps_handler.hpp"
+#include "game/ads/native_ads_handlers.hpp"
+#include "game/ads/self_cross_promotion_handler.hpp"
+#include "game/battle/game_play.hpp"
+#include "game/battle/level_handler.hpp"
+#include "game/battle/target_kill_manager.hpp"
+#include "game/combat/boat_ai/boat_role.hpp"
+#include "game/combat/unit_health/camera_shake.hpp"
+#include "game/control/custom_input.hpp"
+#include "game/state/game_data.hpp"
+#include "game/state/global_constant.hpp"
+
+inline void ResetProcessState() {
+  GlobalConstant::isGameOver = false;
+  GlobalConstant::isNextLevelCome = false;
+  GlobalConstant::isGameSuccess = false;
+  GlobalConstant::currentHealth = 0.0f;
+  GlobalConstant::TotalKill = 0;
+  GlobalConstant::cashModeCash = 0;
+  GlobalConstant::selectedLevel = 0;
+  GlobalConstant::seletedPlayer = 0;
+  GlobalConstant::missileAmmo = 0;
+  GlobalConstant::healthKit = 0;
+  GlobalConstant::helpCount = 0;
+  GlobalConstant::watchVideoIndex = 0;
+  CustomInput::inputs.clear();
+  TrafficCounter::currentBoat = 0;
+  GameData::Instance.reset();
+  LevelHandler::Instance.reset();
+  GamePlay::Instance.reset();
+  TargetKillManager::Instance.reset();
+  CameraShake::Instance.reset();
+  SelfCrossPromotionHandler::_updatesChecked = false;
+  GameLink2Handler::_updatesChecked = false;
+  GameLink3Handler::_updatesChecked = false;
+  IconLinkHandler::_updatesChecked = false;
+  NativeAdsHandler::_updatesChecked = false;
+  MoreAppsHandler::_updatesChecked = false;
+}
