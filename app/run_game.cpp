@@ -19,6 +19,7 @@
 #include "game/scenes/content_check.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/pref_keys.hpp"
+#include "game/state/progress_warning.hpp"
 
 namespace {
 
@@ -54,8 +55,9 @@ int RunHeadless(engine::World& world, const AppOptions& options, std::optional<S
   return 0;
 }
 
-// Everything the game's scenes rely on, before the first scene is built. False (after one
-// error line) when the preference store cannot be had.
+// Everything the game's scenes rely on, before the first scene is built. A store that
+// cannot be written leaves progress in memory and tells the player; false (after one
+// error line) only when no store can be had at all.
 bool InstallServices(engine::World& world, const AppOptions& options) {
   world.emplace_service<engine::AppPaths>(engine::AppPaths{options.content_dir, options.data_dir});
   world.emplace_service<engine::AppControl>();
@@ -66,7 +68,9 @@ bool InstallServices(engine::World& world, const AppOptions& options) {
     std::fprintf(stderr, "seawick: the preference store in %s cannot be opened\n", options.data_dir.c_str());
     return false;
   }
+  const bool persistent = prefs->persistent();
   world.set_service(std::move(prefs));
+  if (!persistent) ShowProgressNotSaved(world);
   engine::install_platform_services(world);
   // Sound and the renderer's settings exist before the first scene; a window replaces the
   // null renderer with the OpenGL one.

@@ -1,13 +1,17 @@
 // Preference store over SQLite. Implemented: typed entries (int or float per key), durable
-// autocommit writes (WAL + synchronous=FULL), recovery from a damaged file by renaming it
-// aside, waiting on other processes' locks. Not implemented: caching, batching of writes.
+// autocommit writes (WAL + synchronous=FULL), transactions of several writes, recovery
+// from a damaged file by renaming it aside, waiting on other processes' locks, a store in
+// memory when the file cannot be used. Not implemented: caching, going back to the file
+// once the run has turned to memory.
 #include "engine/platform/prefs.hpp"
 
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
@@ -29,8 +33,29 @@ constexpr const char* kUpsert =
     "ON CONFLICT(key) DO UPDATE SET is_float = excluded.is_float, value = excluded.value";
 constexpr const char* kAll = "SELECT key, is_float, value FROM prefs ORDER BY key";
 
+// A write kept by an open transaction, so that it can be made again in memory when the
+// file refuses the transaction.
+struct PendingWrite {
+  std::string key;
+  bool is_float = false;
+  int32_t int_value = 0;
+  float float_value = 0.0f;
+};
+
 // What an attempt to open the store found.
 enum class OpenResult { Ok, Damaged, Failed };
+
+// Failures of the file or the disk, after which the run carries on in memory; any other
+// failure (a value SQLite refuses) only loses that one write.
+bool is_storage_failure(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL: case SQLITE_IOERR: case SQLITE_READONLY: case SQLITE_CANTOPEN:
+    case SQLITE_PERM: case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_CORRUPT: case SQLITE_NOTADB:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool is_damage(int rc) {
   int primary = rc & 0xff;
@@ -56,6 +81,64 @@ fs::path free_aside_name(const fs::path& file) {
   return candidate;
 }
 
+// Why a path cannot hold the store, where the file system can say it more plainly than
+// SQLite's "unable to open database file".
+std::string describe_unusable(const fs::path& file) {
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(file, ec);
+  if (ec) return {};
+  if (fs::is_symlink(status)) return "it is a symbolic link (to " + fs::read_symlink(file, ec).string() + ")";
+  if (fs::is_directory(status)) return "it is a directory";
+  if (fs::exists(status) && !fs::is_regular_file(status)) return "it is not a regular file";
+  return {};
+}
+
+// file:PATH URI for SQLite, with the characters a URI gives meaning to escaped.
+std::string file_uri(const fs::path& file) {
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    } else {
+      uri += char(c);
+    }
+  }
+  return uri;
+}
+
+Prefs::Entry row_entry(sqlite3_stmt* row) {
+  Prefs::Entry entry;
+  const unsigned char* key = sqlite3_column_text(row, 0);
+  if (key) entry.key.assign(reinterpret_cast<const char*>(key), size_t(sqlite3_column_bytes(row, 0)));
+  entry.is_float = sqlite3_column_int(row, 1) != 0;
+  if (entry.is_float)
+    entry.float_value = float(sqlite3_column_double(row, 2));
+  else
+    entry.int_value = int32_t(sqlite3_column_int64(row, 2));
+  return entry;
+}
+
+// What a store file that cannot be opened for writing holds, read without touching it
+// (no journal, no lock files); empty when it cannot be read either.
+std::vector<Prefs::Entry> read_untouched(const fs::path& file) {
+  std::vector<Prefs::Entry> out;
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(file, ec))) return out;
+  sqlite3* db = nullptr;
+  std::string uri = file_uri(file) + "?mode=ro&immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db, kAll, -1, &all, nullptr) == SQLITE_OK)
+      while (sqlite3_step(all) == SQLITE_ROW) out.push_back(row_entry(all));
+    sqlite3_finalize(all);
+  }
+  sqlite3_close_v2(db);
+  return out;
+}
+
 }  // namespace
 
 struct Prefs::Impl {
@@ -64,6 +147,11 @@ struct Prefs::Impl {
   sqlite3_stmt* select = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* all = nullptr;
+  bool in_memory = false;
+  std::string problem;
+  bool in_transaction = false;
+  std::string transaction_error;  // the first failure inside the open transaction
+  std::vector<PendingWrite> pending;
 
   ~Impl() { close(); }
 
@@ -178,7 +266,8 @@ struct Prefs::Impl {
     return found;
   }
 
-  void write(std::string_view key, bool is_float, int32_t int_value, float float_value) {
+  // One upsert; SQLite's result (SQLITE_DONE when it landed, else its message in `error`).
+  int upsert_entry(std::string_view key, bool is_float, int32_t int_value, float float_value, std::string& error) {
     sqlite3_reset(upsert);
     sqlite3_bind_text(upsert, 1, key.data(), int(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert, 2, is_float ? 1 : 0);
@@ -186,22 +275,120 @@ struct Prefs::Impl {
       sqlite3_bind_double(upsert, 3, double(float_value));
     else
       sqlite3_bind_int(upsert, 3, int_value);
-    if (sqlite3_step(upsert) != SQLITE_DONE)
-      log_error("preference store: writing \"" + std::string(key) + "\" failed: " + message());
+    int rc = sqlite3_step(upsert);
+    if (rc != SQLITE_DONE) error = message();
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
+    return rc;
+  }
+
+  void write(std::string_view key, bool is_float, int32_t int_value, float float_value) {
+    std::string error;
+    if (in_transaction && !transaction_error.empty()) {
+      pending.push_back({std::string(key), is_float, int_value, float_value});
+      return;
+    }
+    int rc = upsert_entry(key, is_float, int_value, float_value, error);
+    if (rc == SQLITE_DONE) {
+      if (in_transaction) pending.push_back({std::string(key), is_float, int_value, float_value});
+      return;
+    }
+    std::string what = "writing \"" + std::string(key) + "\" failed: " + error;
+    if (!is_storage_failure(rc)) {
+      log_error("preference store: " + what);
+      return;
+    }
+    if (in_transaction) {
+      pending.push_back({std::string(key), is_float, int_value, float_value});
+      transaction_error = what;
+      return;
+    }
+    turn_to_memory(what);
+    upsert_entry(key, is_float, int_value, float_value, error);
+  }
+
+  std::vector<Entry> list() {
+    std::vector<Entry> out;
+    sqlite3_reset(all);
+    int rc;
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) out.push_back(row_entry(all));
+    if (rc != SQLITE_DONE) log_error("preference store: listing entries failed: " + message());
+    sqlite3_reset(all);
+    return out;
+  }
+
+  // Carries on in memory with `kept` as the starting entries; false only when SQLite
+  // cannot even make a database in memory.
+  bool start_in_memory(const std::vector<Entry>& kept, const std::string& why) {
+    close();
+    in_memory = true;
+    problem = file.string() + ": " + why;
+    log_error("preference store: " + problem + "; progress is kept in memory until the game closes");
+    std::string error;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        run(kSchema) != SQLITE_OK || !prepare_statements(&error)) {
+      log_error("preference store: no store in memory either: " + message());
+      close();
+      return false;
+    }
+    for (const Entry& e : kept) upsert_entry(e.key, e.is_float, e.int_value, e.float_value, error);
+    return true;
+  }
+
+  void turn_to_memory(const std::string& why) {
+    if (in_memory) {
+      log_error("preference store: in memory: " + why);
+      return;
+    }
+    start_in_memory(list(), why);
+  }
+
+  void begin() {
+    in_transaction = true;
+    transaction_error.clear();
+    pending.clear();
+    if (run("BEGIN IMMEDIATE") != SQLITE_OK) transaction_error = "starting a transaction failed: " + message();
+  }
+
+  void rollback() {
+    if (db && !sqlite3_get_autocommit(db)) run("ROLLBACK");
+    in_transaction = false;
+    pending.clear();
+  }
+
+  bool commit() {
+    in_transaction = false;
+    if (transaction_error.empty()) {
+      if (run("COMMIT") == SQLITE_OK) {
+        pending.clear();
+        return !in_memory;
+      }
+      transaction_error = "committing failed: " + message();
+    }
+    if (db && !sqlite3_get_autocommit(db)) run("ROLLBACK");
+    // The file has none of the transaction; memory gets all of it.
+    turn_to_memory(transaction_error);
+    std::string error;
+    for (const PendingWrite& w : pending) upsert_entry(w.key, w.is_float, w.int_value, w.float_value, error);
+    pending.clear();
+    return false;
   }
 };
 
 std::unique_ptr<Prefs> Prefs::open(const fs::path& data_dir) {
-  std::error_code ec;
-  fs::create_directories(data_dir, ec);
-  if (ec) {
-    log_error("preference store: cannot create " + data_dir.string() + ": " + ec.message());
-    return nullptr;
-  }
   auto impl = std::make_unique<Impl>();
   impl->file = data_dir / kFileName;
+  auto in_memory = [&](const std::vector<Entry>& kept, const std::string& why) {
+    return impl->start_in_memory(kept, why) ? std::unique_ptr<Prefs>(new Prefs(std::move(impl))) : nullptr;
+  };
+  std::error_code ec;
+  fs::create_directories(data_dir, ec);
+  if (ec) return in_memory({}, "the folder cannot be created: " + ec.message());
+  // SQLite would open a read-only file or folder and leave lock files beside it (or none
+  // of its own); ask first so that nothing is written next to a store that must stay as is.
+  if (access(data_dir.c_str(), W_OK) != 0) return in_memory(read_untouched(impl->file), "the folder is read-only");
+  if (fs::is_regular_file(fs::symlink_status(impl->file, ec)) && access(impl->file.c_str(), W_OK) != 0)
+    return in_memory(read_untouched(impl->file), "it is read-only");
   std::string why;
   OpenResult result = impl->open(&why);
   if (result == OpenResult::Damaged) {
@@ -212,20 +399,20 @@ std::unique_ptr<Prefs> Prefs::open(const fs::path& data_dir) {
       fs::path from = impl->file.string() + suffix;
       if (!fs::exists(from, ec)) continue;
       fs::rename(from, aside.string() + suffix, ec);
-      if (ec) {
-        log_error("preference store: " + impl->file.string() + " is damaged (" + why + ") and cannot be moved to " +
-                  aside.string() + suffix + ": " + ec.message());
-        return nullptr;
-      }
+      if (ec)
+        return in_memory({}, "it is not a readable store (" + why + ") and cannot be moved to " + aside.string() +
+                                 suffix + ": " + ec.message());
     }
     log_error("preference store: " + impl->file.string() + " is not a readable store (" + why + "); kept as " +
               aside.string() + ", starting a fresh store");
     result = impl->open(&why);
   }
   if (result != OpenResult::Ok) {
-    log_error("preference store: cannot open " + impl->file.string() + ": " + why);
-    return nullptr;
+    std::string plain = describe_unusable(impl->file);
+    return in_memory(read_untouched(impl->file),
+                     "it cannot be opened (" + (plain.empty() ? why : plain) + ")");
   }
+  if (sqlite3_db_readonly(impl->db, "main") == 1) impl->turn_to_memory("it is read-only");
   return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
 }
 
@@ -258,25 +445,24 @@ bool Prefs::has_key(std::string_view key) const {
 void Prefs::set_int(std::string_view key, int32_t value) { impl_->write(key, false, value, 0.0f); }
 void Prefs::set_float(std::string_view key, float value) { impl_->write(key, true, 0, value); }
 
-std::vector<Prefs::Entry> Prefs::entries() const {
-  std::vector<Entry> out;
-  sqlite3_stmt* all = impl_->all;
-  sqlite3_reset(all);
-  int rc;
-  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-    Entry entry;
-    const unsigned char* key = sqlite3_column_text(all, 0);
-    entry.key.assign(reinterpret_cast<const char*>(key), size_t(sqlite3_column_bytes(all, 0)));
-    entry.is_float = sqlite3_column_int(all, 1) != 0;
-    if (entry.is_float)
-      entry.float_value = float(sqlite3_column_double(all, 2));
-    else
-      entry.int_value = int32_t(sqlite3_column_int64(all, 2));
-    out.push_back(std::move(entry));
-  }
-  if (rc != SQLITE_DONE) log_error("preference store: listing entries failed: " + impl_->message());
-  sqlite3_reset(all);
-  return out;
+std::vector<Prefs::Entry> Prefs::entries() const { return impl_->list(); }
+
+bool Prefs::persistent() const { return !impl_->in_memory; }
+const std::string& Prefs::problem() const { return impl_->problem; }
+
+Prefs::Transaction::Transaction(Prefs& prefs) : prefs_(prefs) {
+  assert(!prefs_.impl_->in_transaction && "transactions do not nest");
+  prefs_.impl_->begin();
+}
+
+Prefs::Transaction::~Transaction() {
+  if (!done_) prefs_.impl_->rollback();
+}
+
+bool Prefs::Transaction::commit() {
+  assert(!done_);
+  done_ = true;
+  return prefs_.impl_->commit();
 }
 
 const fs::path& Prefs::file() const { return impl_->file; }

@@ -6,6 +6,11 @@
 // database whole, and a writer that finds the database locked waits (busy timeout,
 // kBusyTimeoutMs) before its write fails with a logged error. One Prefs object is used
 // from one thread.
+//
+// When the file cannot be used (a directory or a device in its place, a read-only file or
+// folder, a full disk) the store keeps working in memory for the rest of the run: what
+// the file held is copied in where it can be read, the file itself is left untouched, and
+// persistent() turns false so the game can tell the player.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -27,9 +32,28 @@ class Prefs {
   static constexpr int kBusyTimeoutMs = 5000;
   static constexpr const char* kFileName = "prefs.sqlite3";
 
+  // Writes that reach the file together or not at all (a battle's payout). Writes made
+  // through the store while a Transaction is open belong to it; one that is destroyed
+  // without commit() undoes them. Transactions do not nest.
+  class Transaction {
+   public:
+    explicit Transaction(Prefs& prefs);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    // True when the writes are on disk. False when they are kept in memory only: the
+    // store was not persistent, or writing the file failed and the store has just
+    // turned to memory (logged once).
+    bool commit();
+
+   private:
+    Prefs& prefs_;
+    bool done_ = false;
+  };
+
   // Opens, or creates, data_dir/prefs.sqlite3. A file there that is not a readable store
-  // is renamed aside (kept) and a fresh store is started; nullptr only when no store can
-  // be made at all (the reason is logged).
+  // is renamed aside (kept) and a fresh store is started. A file that cannot be used at
+  // all gives a store in memory (the reason, naming the path, is logged); never nullptr.
   static std::unique_ptr<Prefs> open(const std::filesystem::path& data_dir);
   ~Prefs();
   Prefs(const Prefs&) = delete;
@@ -39,9 +63,13 @@ class Prefs {
   int32_t get_int(std::string_view key, int32_t default_value = 0) const;
   float get_float(std::string_view key, float default_value = 0.0f) const;
   bool has_key(std::string_view key) const;
-  // A write that fails (disk full, lock held past the busy timeout) is logged.
+  // A write that fails (disk full, lock held past the busy timeout) is logged and the
+  // store turns to memory, so the value is still read back in this run.
   void set_int(std::string_view key, int32_t value);
   void set_float(std::string_view key, float value);
+  // False once progress lives only in memory; problem() then says why.
+  bool persistent() const;
+  const std::string& problem() const;
   std::vector<Entry> entries() const;  // sorted by key
   const std::filesystem::path& file() const;
 

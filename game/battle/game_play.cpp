@@ -13,6 +13,7 @@
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/pref_keys.hpp"
+#include "game/state/progress_warning.hpp"
 
 namespace {
 constexpr float kDefeatDelay = 5.0f;
@@ -139,17 +140,6 @@ void GamePlay::GetWatchVideoAmmo(int32_t num) {
 }
 
 void GamePlay::GameSuccessFunction() {
-  engine::Prefs* prefs = world().service<engine::Prefs>();
-  const int mode = prefs ? prefs->get_int(pref_keys::Mode, 0) : 0;
-  if (GameData::Instance) {
-    GameData& data = *GameData::Instance;
-    const int32_t level = GlobalConstant::selectedLevel;
-    if (mode == kCareerMode && level == data.GetCareerModeLevel() && level != pref_keys::kLastCareerLevel)
-      data.SetCareerModeLevel(level + 1);
-    else if (mode == kTimeAttackMode && level == data.GetTimeModeLevel() && level != pref_keys::kLastTimeAttackLevel)
-      data.SetTimeModeLevel(level + 1);
-  }
-
   engine::Random& rng = random();
   set_text(destroyCount_Text, GlobalConstant::TotalKill);
   set_text(admiral_Text, rng.range(0, 3));
@@ -157,7 +147,23 @@ void GamePlay::GameSuccessFunction() {
   set_text(ammoCost_Text, rng.range(-29, -9));
   const int32_t total = hidden_cost + GlobalConstant::TotalKill + kVictoryBaseReward;
   set_text(total_Text, total);
-  if (prefs) prefs->set_int(pref_keys::Coins, AddCoins(prefs->get_int(pref_keys::Coins, 0), total));
+
+  // The unlock and the coins reach the store together, so a crash in between can neither
+  // pay without unlocking nor unlock without paying.
+  if (engine::Prefs* prefs = world().service<engine::Prefs>()) {
+    engine::Prefs::Transaction payout(*prefs);
+    const int mode = prefs->get_int(pref_keys::Mode, 0);
+    if (GameData::Instance) {
+      GameData& data = *GameData::Instance;
+      const int32_t level = GlobalConstant::selectedLevel;
+      if (mode == kCareerMode && level == data.GetCareerModeLevel() && level != pref_keys::kLastCareerLevel)
+        data.SetCareerModeLevel(level + 1);
+      else if (mode == kTimeAttackMode && level == data.GetTimeModeLevel() && level != pref_keys::kLastTimeAttackLevel)
+        data.SetTimeModeLevel(level + 1);
+    }
+    prefs->set_int(pref_keys::Coins, AddCoins(prefs->get_int(pref_keys::Coins, 0), total));
+    if (!payout.commit()) ShowProgressNotSaved(world());
+  }
   // The title announced the win until now; the results panel takes its place.
   set_active(completeTitle, false);
   set_active(gameSuccess_P, true);
@@ -170,8 +176,10 @@ void GamePlay::GameOver() {
   if (!prefs || prefs->get_int(pref_keys::Mode, 0) != kCashMode) return;
   // A cash-mode battle pays the cash earned on screen plus the scene's authored bonus.
   const int32_t bonus = TargetKillManager::Instance ? TargetKillManager::Instance->cashAmmount : 0;
+  engine::Prefs::Transaction payout(*prefs);
   prefs->set_int(pref_keys::Coins,
                  AddCoins(prefs->get_int(pref_keys::Coins, 0), int64_t(GlobalConstant::cashModeCash) + int64_t(bonus)));
+  if (!payout.commit()) ShowProgressNotSaved(world());
 }
 
 void GamePlay::CountDownTimeHandler() {
