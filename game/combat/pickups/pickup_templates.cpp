@@ -10,6 +10,7 @@
 #include "game/combat/pickups/dollar_move.hpp"
 #include "game/combat/pickups/reach_point.hpp"
 #include "game/combat/weapons/sea_mins_controller.hpp"
+#include "game/combat/weapons/target_tags.hpp"
 #include "game/looks/unit_looks.hpp"
 
 namespace {
@@ -78,6 +79,7 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
         charge.blast_radius = mine.blastRadius;
         charge.damage = mine.damage;
         charge.effect = mine.effect;
+        charge.target_tags = target_tags::PlayerSide();
         // The detection volume is a child, so the mine itself glides when it fires.
         engine::Object& sensor = o.world().create("Sensor", &o);
         add_trigger(sensor, mine.sensorRadius);

@@ -11,6 +11,7 @@
 #include "game/combat/unit_health/dead_controller.hpp"
 #include "game/combat/unit_health/enemy_health_controller.hpp"
 #include "game/combat/weapons/stabilised_mount.hpp"
+#include "game/combat/weapons/target_tags.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
 #include "game/looks/unit_looks.hpp"
 
@@ -181,9 +182,10 @@ void EquipUnit(engine::Object& root, std::string_view unit, const CombatContent&
   if (it == content.units.end()) return;
   const UnitEquipment& equipment = it->second;
   if (equipment.hitRadius > 0.0f) root.add_component<engine::weapons::HitVolume>().radius = equipment.hitRadius;
-  // Enemies aim at the player's boat; the escort of a protected level fights enemies.
+  // Enemies aim at the player's boat and the ship it guards; that ship's guns fight enemies.
   const bool escort = equipment.boatType == AIController::BoatType::Protected;
-  const std::vector<std::string> targets{escort ? "Enemy" : "Player"};
+  const std::vector<std::string> targets =
+      escort ? std::vector<std::string>{target_tags::kEnemy} : target_tags::PlayerSide();
   std::vector<engine::Handle<engine::Component>> guns;
   for (size_t i = 0; i < equipment.turrets.size(); ++i)
     guns.emplace_back(add_turret(root, equipment.turrets[i], content.weapons.find(equipment.turrets[i].weapon)->second, targets, i));

@@ -1,5 +1,7 @@
 #include "game/combat/weapons/sea_mins_controller.hpp"
 
+#include <algorithm>
+
 #include "game/combat/weapons/aim.hpp"
 
 void SeaMinsController::awake() {
@@ -8,7 +10,8 @@ void SeaMinsController::awake() {
 
 void SeaMinsController::on_trigger_enter(engine::Object& other) {
   engine::Object& root = other.root();
-  if (!root.compare_tag("Player") || !parent) return;
+  if (!parent || std::none_of(targetTags.begin(), targetTags.end(), [&](const std::string& tag) { return root.compare_tag(tag); }))
+    return;
   engine::Vec3 spot = root.position();
   spot.y = parent->position().y;
   target = spot;

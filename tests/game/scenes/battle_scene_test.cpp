@@ -1,10 +1,12 @@
 #include <limits>
 
 #include "engine/nav/nav.hpp"
+#include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/scenes/battle_scenes.hpp"
 #include "game/combat/boat_ai/ai_controller.hpp"
 #include "game/combat/boat_ai/ai_look.hpp"
+#include "game/battle/level_objective_manager.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 
@@ -117,4 +119,28 @@ TEST_F(BattleScene, a_victory_pay_on_a_total_near_the_limit_stops_at_the_limit) 
   Frames(6.2);
   ASSERT_TRUE(world->find_path("Canvas/gameSuccessPanel")->active_self());
   EXPECT_EQ(prefs().get_int("Coins"), std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(BattleScene, enemies_sink_the_protected_ship_of_an_idle_player_and_its_bars_show_the_damage) {
+  GlobalConstant::selectedLevel = 2;
+  StartBattle("CareerMode", 0);
+  engine::Object* ship = LevelHandler::Instance->ship_Protected.get();
+  ASSERT_NE(ship, nullptr);
+  auto* hull = ship->get_component<DamageManager>();
+  auto* floating_bar = ship->get_component<engine::render::HealthBar>();
+  engine::ui::Slider* row_bar = nullptr;
+  for (auto* row : world->find_components<LevelObjectiveManager>())
+    if (row->killObjectType == Kind::ProtectedShip) row_bar = row->sliderBar.get();
+  ASSERT_TRUE(hull && floating_bar && row_bar);
+  const int32_t full = hull->HP;
+  bool bars_followed = false;
+  for (int frame = 0; frame < 120 * 60 && !GlobalConstant::isGameOver; ++frame) {
+    world->step(1.0 / 60);
+    if (hull->HP > 0 && hull->HP < full && floating_bar->value < floating_bar->max_value && row_bar->value() < float(full))
+      bars_followed = true;
+  }
+  EXPECT_TRUE(GlobalConstant::isGameOver);
+  EXPECT_EQ(TargetKillManager::Instance->Protected_TotalKill, 1);
+  EXPECT_GT(GlobalConstant::currentHealth, 0.0f) << "the ship was lost, not the player's boat";
+  EXPECT_TRUE(bars_followed);
 }

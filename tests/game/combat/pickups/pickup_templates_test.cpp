@@ -53,6 +53,27 @@ TEST_F(PickupTemplates, a_mine_glides_to_where_the_boat_came_in_range_and_blows_
   EXPECT_EQ(hull->HP, 60);
 }
 
+TEST_F(PickupTemplates, a_mine_also_goes_for_the_protected_ship_but_never_for_an_enemy) {
+  struct Case {
+    const char* tag;
+    int32_t hp_after;
+  };
+  for (const Case& c : {Case{"Protected", 60}, Case{"Enemy", 100}}) {
+    SCOPED_TRACE(c.tag);
+    boat->set_tag(c.tag);
+    boat->set_position({0, 0, -500});
+    hull->HP = 100;
+    engine::Handle<engine::Object> mine(world.spawn("SeaMine", {0, 0, 60}, engine::kIdentityRotation));
+    Seconds(0.2f);
+    boat->set_position({0, 0, 0});
+    Seconds(4.2f);
+    EXPECT_EQ(hull->HP, c.hp_after);
+    EXPECT_EQ(bool(mine), c.hp_after == 100);
+    if (mine) world.destroy(*mine);
+    Seconds(0.1f);
+  }
+}
+
 TEST_F(PickupTemplates, coins_fly_into_the_boat_and_a_broken_pickup_file_names_its_fault) {
   engine::Handle<engine::Object> coins(world.spawn("Coins", {0, 0, 20}, engine::kIdentityRotation));
   ASSERT_TRUE(coins);

@@ -74,7 +74,7 @@ TEST_F(Equipped, a_coastal_gun_turns_on_the_players_boat_and_its_shells_hit_it) 
   EXPECT_GT(hits.taken, 0);
   auto* look = gun.get_component_in_children<AILook>();
   ASSERT_NE(look, nullptr);
-  EXPECT_EQ(look->TargetTag, std::vector<std::string>{"Player"});
+  EXPECT_EQ(look->TargetTag, (std::vector<std::string>{"Player", "Protected"}));
 }
 
 TEST_F(Equipped, the_players_boat_gets_a_gun_mount_and_a_missile_rack_and_strikes_fly_armed) {
