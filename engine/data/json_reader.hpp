@@ -74,7 +74,7 @@ class JsonReader {
 
   void fault(std::string_view path, std::string_view message);
   const std::string& file() const { return file_; }
-  std::vector<std::string>& faults() { return faults_; }
+  size_t fault_count() const { return faults_.size(); }
 
   // True when `object` is an object without `key`: for optional fields,
   //   reader.absent(node, "speed") || reader.read(node, path, "speed", speed, {0, 500});

@@ -1,8 +1,6 @@
 #include "game/battle/content_reader.hpp"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -13,154 +11,39 @@ constexpr std::array<std::string_view, 14> kKillObjectTypeNames{
     "Bismark", "TransportShip", "None", "ProtectedShip", "ReachPoint", "SmallShip", "CashMode"};
 
 template <size_t N>
-std::string names_list(const std::array<std::string_view, N>& names) {
-  std::string list;
-  for (auto name : names) list += (list.empty() ? "" : ", ") + std::string(name);
-  return list;
+std::optional<size_t> index_of(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return i;
+  return std::nullopt;
+}
+
+// A string field naming one of `names`, with a message that says which kind it names.
+template <size_t N>
+std::optional<size_t> read_kind(ContentReader& reader, const ContentReader::Json& object, std::string_view path,
+                                std::string_view key, const std::array<std::string_view, N>& names,
+                                std::string_view kind) {
+  std::string name;
+  if (!reader.read(object, path, key, name)) return std::nullopt;
+  auto index = index_of(names, name);
+  if (!index)
+    reader.fault(join_path(path, key), "unknown " + std::string(kind) + " \"" + name + "\" (one of " +
+                                           engine::data::names_list(names) + ")");
+  return index;
 }
 }  // namespace
 
-std::string JoinPath(std::string_view path, std::string_view key) {
-  return path.empty() ? std::string(key) : std::string(path) + "." + std::string(key);
-}
-
-std::string IndexPath(std::string_view path, size_t index) {
-  return std::string(path) + "[" + std::to_string(index) + "]";
-}
-
 std::optional<LevelHandlerTypes::LevelType> LevelTypeFromName(std::string_view name) {
-  for (size_t i = 0; i < kLevelTypeNames.size(); ++i)
-    if (kLevelTypeNames[i] == name) return LevelHandlerTypes::LevelType(i);
-  return std::nullopt;
+  auto index = index_of(kLevelTypeNames, name);
+  return index ? std::optional(LevelHandlerTypes::LevelType(*index)) : std::nullopt;
 }
 
 std::optional<LevelHandlerTypes::KillObjectType> KillObjectTypeFromName(std::string_view name) {
-  for (size_t i = 0; i < kKillObjectTypeNames.size(); ++i)
-    if (kKillObjectTypeNames[i] == name) return LevelHandlerTypes::KillObjectType(i);
-  return std::nullopt;
+  auto index = index_of(kKillObjectTypeNames, name);
+  return index ? std::optional(LevelHandlerTypes::KillObjectType(*index)) : std::nullopt;
 }
 
 std::string_view KillObjectTypeName(LevelHandlerTypes::KillObjectType kind) {
   return kKillObjectTypeNames.at(size_t(kind));
-}
-
-std::optional<ContentReader::Json> ContentReader::parse_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    fault("", "cannot be read");
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return Json::parse(text.str());
-  } catch (const Json::parse_error& error) {
-    fault("", std::string("not valid JSON: ") + error.what());
-    return std::nullopt;
-  }
-}
-
-void ContentReader::fault(std::string_view path, std::string_view message) {
-  faults_.push_back(file_ + ": " + (path.empty() ? std::string("$") : std::string(path)) + ": " + std::string(message));
-}
-
-const ContentReader::Json* ContentReader::field(const Json& object, std::string_view path, std::string_view key) {
-  if (!object.is_object()) {
-    fault(path, "expected an object");
-    return nullptr;
-  }
-  auto it = object.find(std::string(key));
-  if (it == object.end()) {
-    fault(JoinPath(path, key), "missing field");
-    return nullptr;
-  }
-  return &*it;
-}
-
-bool ContentReader::read(const Json& object, std::string_view path, std::string_view key, int32_t& out) {
-  const Json* node = field(object, path, key);
-  if (!node) return false;
-  if (!node->is_number_integer() || *node < INT32_MIN || *node > INT32_MAX) {
-    fault(JoinPath(path, key), "expected a 32-bit integer");
-    return false;
-  }
-  out = node->get<int32_t>();
-  return true;
-}
-
-bool ContentReader::read(const Json& object, std::string_view path, std::string_view key, float& out) {
-  const Json* node = field(object, path, key);
-  if (!node) return false;
-  if (!node->is_number()) {
-    fault(JoinPath(path, key), "expected a number");
-    return false;
-  }
-  out = node->get<float>();
-  return true;
-}
-
-bool ContentReader::read(const Json& object, std::string_view path, std::string_view key, bool& out) {
-  const Json* node = field(object, path, key);
-  if (!node) return false;
-  if (!node->is_boolean()) {
-    fault(JoinPath(path, key), "expected true or false");
-    return false;
-  }
-  out = node->get<bool>();
-  return true;
-}
-
-bool ContentReader::read(const Json& object, std::string_view path, std::string_view key, std::string& out) {
-  const Json* node = field(object, path, key);
-  if (!node) return false;
-  if (!node->is_string()) {
-    fault(JoinPath(path, key), "expected a string");
-    return false;
-  }
-  out = node->get<std::string>();
-  return true;
-}
-
-bool ContentReader::read(const Json& object, std::string_view path, std::string_view key,
-                         std::vector<std::string>& out) {
-  const Json* node = array(object, path, key);
-  if (!node) return false;
-  std::vector<std::string> lines;
-  bool ok = true;
-  for (size_t i = 0; i < node->size(); ++i) {
-    if (!(*node)[i].is_string()) {
-      fault(IndexPath(JoinPath(path, key), i), "expected a string");
-      ok = false;
-      continue;
-    }
-    lines.push_back((*node)[i].get<std::string>());
-  }
-  if (ok) out = std::move(lines);
-  return ok;
-}
-
-const ContentReader::Json* ContentReader::array(const Json& object, std::string_view path, std::string_view key) {
-  const Json* node = field(object, path, key);
-  if (!node) return nullptr;
-  if (!node->is_array()) {
-    fault(JoinPath(path, key), "expected an array");
-    return nullptr;
-  }
-  return node;
-}
-
-bool ContentReader::vec3(const Json& node, std::string_view path, engine::Vec3& out) {
-  if (!node.is_array() || node.size() != 3 || !node[0].is_number() || !node[1].is_number() || !node[2].is_number()) {
-    fault(path, "expected three numbers [x, y, z]");
-    return false;
-  }
-  out = {node[0].get<float>(), node[1].get<float>(), node[2].get<float>()};
-  return true;
-}
-
-bool ContentReader::read(const Json& object, std::string_view path, std::string_view key, engine::Vec3& out) {
-  const Json* node = field(object, path, key);
-  return node && vec3(*node, JoinPath(path, key), out);
 }
 
 bool ContentReader::pose(const Json& node, std::string_view path, Pose& out) {
@@ -173,31 +56,19 @@ bool ContentReader::pose(const Json& node, std::string_view path, Pose& out) {
 
 bool ContentReader::read(const Json& object, std::string_view path, std::string_view key, Pose& out) {
   const Json* node = field(object, path, key);
-  return node && pose(*node, JoinPath(path, key), out);
+  return node && pose(*node, join_path(path, key), out);
 }
 
 bool ContentReader::read(const Json& object, std::string_view path, std::string_view key,
                          LevelHandlerTypes::LevelType& out) {
-  std::string name;
-  if (!read(object, path, key, name)) return false;
-  auto value = LevelTypeFromName(name);
-  if (!value) {
-    fault(JoinPath(path, key), "unknown level type \"" + name + "\" (one of " + names_list(kLevelTypeNames) + ")");
-    return false;
-  }
-  out = *value;
-  return true;
+  auto index = read_kind(*this, object, path, key, kLevelTypeNames, "level type");
+  if (index) out = LevelHandlerTypes::LevelType(*index);
+  return index.has_value();
 }
 
 bool ContentReader::read(const Json& object, std::string_view path, std::string_view key,
                          LevelHandlerTypes::KillObjectType& out) {
-  std::string name;
-  if (!read(object, path, key, name)) return false;
-  auto value = KillObjectTypeFromName(name);
-  if (!value) {
-    fault(JoinPath(path, key), "unknown kill object type \"" + name + "\" (one of " + names_list(kKillObjectTypeNames) + ")");
-    return false;
-  }
-  out = *value;
-  return true;
+  auto index = read_kind(*this, object, path, key, kKillObjectTypeNames, "kill object type");
+  if (index) out = LevelHandlerTypes::KillObjectType(*index);
+  return index.has_value();
 }

@@ -2,13 +2,13 @@
 #include "game/control/boat_templates.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
+#include <span>
 
 #include "engine/core/app_paths.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/packages/boat/boat.hpp"
 #include "engine/render/render.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
@@ -44,134 +44,122 @@ struct BoatRecord {
   float look_height = 2.0f, follow_speed = 4.0f;
 };
 
-// Reads fields of one record, collecting "file: path: message" faults.
+using engine::data::join_path;
+
+// The boat file's reads on the content reader; each read falls back to a harmless value
+// after its fault so that one pass reports every fault of a record.
 class Reader {
  public:
-  Reader(std::string file, std::vector<std::string>& faults) : file_(std::move(file)), faults_(faults) {}
-  void fault(const std::string& path, const std::string& message) { faults_.push_back(file_ + ": " + path + ": " + message); }
-  size_t fault_count() const { return faults_.size(); }
+  Reader(std::string file, std::vector<std::string>& faults) : json_(std::move(file), faults) {}
+  engine::data::JsonReader& json() { return json_; }
+  size_t fault_count() const { return json_.fault_count(); }
+  void fault(const std::string& path, const std::string& message) { json_.fault(path, message); }
 
-  const Json* member(const Json& parent, const std::string& path, const char* key) {
-    if (!parent.is_object() || !parent.contains(key)) {
-      fault(path + "." + key, "is missing");
-      return nullptr;
-    }
-    return &parent.at(key);
+  // A number in [min, max] (min above 0 for sizes, masses and forces); 1 after a fault.
+  float positive(const Json& parent, const std::string& path, const char* key, double min, double max) {
+    float value = 1.0f;
+    return json_.read(parent, path, key, value, {min, max}) ? value : 1.0f;
   }
-  float positive(const Json& parent, const std::string& path, const char* key) {
-    const Json* v = member(parent, path, key);
-    if (!v) return 1.0f;
-    if (!v->is_number() || !(v->get<double>() > 0.0)) {
-      fault(path + "." + key, "expected a positive number");
-      return 1.0f;
-    }
-    return v->get<float>();
+  // An optional number in [0, max]; the fallback when absent or faulty.
+  float number_or(const Json& parent, const std::string& path, const char* key, float fallback, double max) {
+    float value = fallback;
+    if (!json_.absent(parent, key)) json_.read(parent, path, key, value, {0.0, max});
+    return value;
   }
-  float number_or(const Json& parent, const std::string& path, const char* key, float fallback) {
-    if (!parent.is_object() || !parent.contains(key)) return fallback;
-    const Json& v = parent.at(key);
-    if (!v.is_number() || v.get<double>() < 0.0) {
-      fault(path + "." + key, "expected a number of 0 or more");
-      return fallback;
+  Vec3 vec3(const Json& parent, const std::string& path, const char* key, float limit) {
+    Vec3 value{0.0f};
+    if (json_.read(parent, path, key, value) && !(glm::all(glm::lessThanEqual(glm::abs(value), Vec3(limit))))) {
+      fault(join_path(path, key), "expected three numbers within " + std::to_string(int(limit)) + " m");
+      value = Vec3(0.0f);
     }
-    return v.get<float>();
+    return value;
   }
-  Vec3 vec3(const Json& parent, const std::string& path, const char* key) {
-    const Json* v = member(parent, path, key);
-    if (!v) return Vec3(0.0f);
-    if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number()) {
-      fault(path + "." + key, "expected three numbers [x, y, z]");
-      return Vec3(0.0f);
-    }
-    return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
-  }
-  int choice(const Json& parent, const std::string& path, const char* key, std::initializer_list<const char*> names) {
-    const Json* v = member(parent, path, key);
-    if (!v) return 0;
-    int index = 0;
-    std::string listed;
-    for (const char* name : names) {
-      if (v->is_string() && v->get<std::string>() == name) return index;
-      listed += (index ? ", \"" : "\"") + std::string(name) + "\"";
-      ++index;
-    }
-    fault(path + "." + key, "expected one of " + listed);
-    return 0;
+  int choice(const Json& parent, const std::string& path, const char* key, std::span<const std::string_view> names) {
+    size_t index = 0;
+    json_.read_enum(parent, path, key, names, index);
+    return int(index);
   }
   const Json* array(const Json& parent, const std::string& path, const char* key, bool required) {
-    if (!required && (!parent.is_object() || !parent.contains(key))) return nullptr;
-    const Json* v = member(parent, path, key);
-    if (v && !v->is_array()) {
-      fault(path + "." + key, "expected a list");
-      return nullptr;
-    }
-    return v;
+    if (!required && json_.absent(parent, key)) return nullptr;
+    return json_.array(parent, path, key);
+  }
+  const Json* member(const Json& parent, const std::string& path, const char* key) {
+    return json_.field(parent, path, key);
   }
 
  private:
-  std::string file_;
-  std::vector<std::string>& faults_;
+  engine::data::JsonReader json_;
 };
 
+constexpr std::string_view kControlNames[] = {"Mobile", "PC", "AI"};
+constexpr std::string_view kShapeNames[] = {"box", "pointed"};
+constexpr std::string_view kMappingNames[] = {"throttle", "left", "right"};
+constexpr std::string_view kSideNames[] = {"bow", "stern"};
+constexpr float kMaxOffset = 1000.0f;  // metres from the boat's centre
+
+// The ranges of every field are listed in content/README.md.
 std::optional<BoatRecord> read_boat(Reader& r, const Json& j, const std::string& path) {
   const size_t faults_before = r.fault_count();
   BoatRecord b;
   if (const Json* name = r.member(j, path, "name"); name && (!name->is_string() || name->get<std::string>().empty()))
-    r.fault(path + ".name", "expected a template name");
+    r.fault(join_path(path, "name"), "expected a template name");
   else if (name)
     b.name = name->get<std::string>();
   if (const Json* mesh = r.member(j, path, "mesh"); mesh && (!mesh->is_string() || !IsLook(mesh->get<std::string>())))
-    r.fault(path + ".mesh", "expected a mesh kind such as \"player_boat_0\"");
+    r.fault(join_path(path, "mesh"), "expected a mesh kind such as \"player_boat_0\"");
   else if (mesh)
     b.mesh = mesh->get<std::string>();
-  float hp = r.positive(j, path, "hp");
-  b.hp = int32_t(hp);
-  b.control = InputHandler::ControlType(r.choice(j, path, "control", {"Mobile", "PC", "AI"}));
+  r.json().read(j, path, "hp", b.hp, {1, 100000});
+  b.control = InputHandler::ControlType(r.choice(j, path, "control", kControlNames));
   if (const Json* hull = r.member(j, path, "hull")) {
-    const std::string hp_path = path + ".hull";
-    b.pointed = r.choice(*hull, hp_path, "shape", {"box", "pointed"}) == 1;
-    b.size = r.vec3(*hull, hp_path, "size");
-    if (!(b.size.x > 0 && b.size.y > 0 && b.size.z > 0)) r.fault(hp_path + ".size", "expected three positive numbers");
-    b.mass = r.positive(*hull, hp_path, "mass");
-    b.angular_drag = r.number_or(*hull, hp_path, "angular_drag", b.angular_drag);
+    const std::string hp_path = join_path(path, "hull");
+    b.pointed = r.choice(*hull, hp_path, "shape", kShapeNames) == 1;
+    b.size = r.vec3(*hull, hp_path, "size", 500.0f);
+    if (!(b.size.x > 0 && b.size.y > 0 && b.size.z > 0))
+      r.fault(join_path(hp_path, "size"), "expected three positive numbers");
+    b.mass = r.positive(*hull, hp_path, "mass", 1.0, 1e7);
+    b.angular_drag = r.number_or(*hull, hp_path, "angular_drag", b.angular_drag, 100.0);
   }
   if (const Json* buoy = r.member(j, path, "buoyancy")) {
-    const std::string bp = path + ".buoyancy";
-    b.draft = r.positive(*buoy, bp, "draft");
-    if (b.size.y > 0.0f && b.draft >= b.size.y) r.fault(bp + ".draft", "must be less than the hull's height");
-    b.damping_ratio = r.number_or(*buoy, bp, "damping_ratio", b.damping_ratio);
-    b.forward_drag = r.number_or(*buoy, bp, "forward_drag", b.forward_drag);
-    b.side_drag = r.number_or(*buoy, bp, "side_drag", b.side_drag);
+    const std::string bp = join_path(path, "buoyancy");
+    b.draft = r.positive(*buoy, bp, "draft", 0.01, 100.0);
+    if (b.size.y > 0.0f && b.draft >= b.size.y) r.fault(join_path(bp, "draft"), "must be less than the hull's height");
+    b.damping_ratio = r.number_or(*buoy, bp, "damping_ratio", b.damping_ratio, 10.0);
+    b.forward_drag = r.number_or(*buoy, bp, "forward_drag", b.forward_drag, 100.0);
+    b.side_drag = r.number_or(*buoy, bp, "side_drag", b.side_drag, 100.0);
   }
   auto parts = [&](const char* key, bool required, auto&& read_one, std::vector<PartRecord>& out) {
     const Json* list = r.array(j, path, key, required);
     if (!list) return;
     for (size_t i = 0; i < list->size(); ++i) {
-      const std::string pp = path + "." + key + "[" + std::to_string(i) + "]";
+      const std::string pp = engine::data::index_path(join_path(path, key), i);
       PartRecord part;
-      part.position = r.vec3((*list)[i], pp, "position");
+      part.position = r.vec3((*list)[i], pp, "position", kMaxOffset);
       read_one((*list)[i], pp, part);
       out.push_back(part);
     }
   };
   parts("engines", true, [&](const Json& e, const std::string& pp, PartRecord& part) {
-    part.power = r.positive(e, pp, "thrust");
-    part.kind = r.choice(e, pp, "mapping", {"throttle", "left", "right"});
-    part.extra = r.number_or(e, pp, "reverse_ratio", 0.5f);
+    part.power = r.positive(e, pp, "thrust", 1.0, 1e7);
+    part.kind = r.choice(e, pp, "mapping", kMappingNames);
+    part.extra = r.number_or(e, pp, "reverse_ratio", 0.5f, 1.0);
   }, b.engines);
-  if (b.engines.empty() && r.fault_count() == faults_before) r.fault(path + ".engines", "a boat needs an engine");
+  if (b.engines.empty() && r.fault_count() == faults_before) r.fault(join_path(path, "engines"), "a boat needs an engine");
   parts("rudders", false, [&](const Json& e, const std::string& pp, PartRecord& part) {
-    part.power = r.positive(e, pp, "turn_force");
-    part.extra = r.positive(e, pp, "full_effect_speed");
+    part.power = r.positive(e, pp, "turn_force", 1.0, 1e7);
+    part.extra = r.positive(e, pp, "full_effect_speed", 0.1, 200.0);
   }, b.rudders);
   parts("thrusters", false, [&](const Json& e, const std::string& pp, PartRecord& part) {
-    part.power = r.positive(e, pp, "force");
-    part.kind = r.choice(e, pp, "side", {"bow", "stern"});
+    part.power = r.positive(e, pp, "force", 1.0, 1e7);
+    part.kind = r.choice(e, pp, "side", kSideNames);
   }, b.thrusters);
-  if (const Json* camera = j.is_object() && j.contains("camera") ? &j.at("camera") : nullptr) {
-    b.camera_offset = r.vec3(*camera, path + ".camera", "offset");
-    b.look_height = r.number_or(*camera, path + ".camera", "look_height", b.look_height);
-    b.follow_speed = r.number_or(*camera, path + ".camera", "follow_speed", b.follow_speed);
+  if (!r.json().absent(j, "camera")) {
+    const std::string cp = join_path(path, "camera");
+    if (const Json* camera = r.json().object(j, path, "camera")) {
+      b.camera_offset = r.vec3(*camera, cp, "offset", kMaxOffset);
+      b.look_height = r.number_or(*camera, cp, "look_height", b.look_height, 100.0);
+      b.follow_speed = r.number_or(*camera, cp, "follow_speed", b.follow_speed, 100.0);
+    }
   }
   if (r.fault_count() != faults_before) return std::nullopt;
   return b;
@@ -281,37 +269,22 @@ void build_boat(engine::Object& boat, const BoatRecord& b) {
   }
 }
 
-std::optional<Json> read_json(const std::filesystem::path& file, Reader& r) {
-  std::ifstream in(file);
-  if (!in) {
-    r.fault("$", "cannot be read");
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  Json j = Json::parse(text.str(), nullptr, false);
-  if (j.is_discarded()) {
-    r.fault("$", "is not valid JSON");
-    return std::nullopt;
-  }
-  return j;
-}
-
 }  // namespace
 
 std::vector<std::string> RegisterBoatTemplates(engine::World& world, const std::filesystem::path& content_dir,
                                                std::vector<std::string>& faults) {
   std::vector<std::string> names;
   Reader r(kBoatsFile, faults);
-  auto root = read_json(content_dir / kBoatsFile, r);
+  auto root = r.json().parse_file(content_dir / kBoatsFile);
   if (!root) return names;
-  const Json* boats = r.array(*root, "$", "boats", true);
+  const Json* boats = r.array(*root, "", "boats", true);
   if (!boats) return names;
   for (size_t i = 0; i < boats->size(); ++i) {
-    auto boat = read_boat(r, (*boats)[i], "boats[" + std::to_string(i) + "]");
+    const std::string path = engine::data::index_path("boats", i);
+    auto boat = read_boat(r, (*boats)[i], path);
     if (!boat) continue;
     if (std::find(names.begin(), names.end(), boat->name) != names.end()) {
-      r.fault("boats[" + std::to_string(i) + "].name", "\"" + boat->name + "\" is already used");
+      r.fault(join_path(path, "name"), "\"" + boat->name + "\" is already used");
       continue;
     }
     names.push_back(boat->name);

@@ -18,10 +18,10 @@ class SceneLoader {
                      bool may_be_empty) {
     if (!reader_.read(object, path, key, out)) return;
     if (out.empty()) {
-      if (!may_be_empty) reader_.fault(JoinPath(path, key), "a template name is required here");
+      if (!may_be_empty) reader_.fault(join_path(path, key), "a template name is required here");
       return;
     }
-    if (!exists_(out)) reader_.fault(JoinPath(path, key), "no template named \"" + out + "\"");
+    if (!exists_(out)) reader_.fault(join_path(path, key), "no template named \"" + out + "\"");
   }
 
   void objective(const Json& node, const std::string& path, LevelHandlerTypes::TargetKillData& out) {
@@ -31,27 +31,27 @@ class SceneLoader {
     reader_.read(node, path, "health_Optional", out.health_Optional);
     if (reader_.read(node, path, "targetImage", out.targetImage) &&
         !(IsObjectiveIconName(out.targetImage) && std::filesystem::exists(ObjectiveIconFile(content_dir_, out.targetImage))))
-      reader_.fault(JoinPath(path, "targetImage"), "no icon named \"" + out.targetImage + "\" in ui/icons");
+      reader_.fault(join_path(path, "targetImage"), "no icon named \"" + out.targetImage + "\" in ui/icons");
   }
 
   void level(const Json& node, const std::string& path, LevelData& out) {
     reader_.read(node, path, "levelType", out.levelType);
     if (const Json* list = reader_.array(node, path, "targetKillData")) {
-      const std::string list_path = JoinPath(path, "targetKillData");
+      const std::string list_path = join_path(path, "targetKillData");
       if (list->empty()) reader_.fault(list_path, "a level needs at least one objective");
       for (size_t i = 0; i < list->size(); ++i) {
         out.targetKillData.emplace_back();
-        objective((*list)[i], IndexPath(list_path, i), out.targetKillData.back());
+        objective((*list)[i], index_path(list_path, i), out.targetKillData.back());
       }
     }
     if (reader_.read(node, path, "StartObjective", out.StartObjective) && out.StartObjective.empty())
-      reader_.fault(JoinPath(path, "StartObjective"), "a level needs at least one briefing line");
+      reader_.fault(join_path(path, "StartObjective"), "a level needs at least one briefing line");
     reader_.read(node, path, "levelTime", out.levelTime);
     reader_.read(node, path, "playerPosition", out.playerPosition);
     if (const Json* points = reader_.array(node, path, "EnemeyPos")) {
       for (size_t i = 0; i < points->size(); ++i) {
         engine::Vec3 point{0.0f};
-        if (reader_.vec3((*points)[i], IndexPath(JoinPath(path, "EnemeyPos"), i), point)) out.EnemeyPos.push_back(point);
+        if (reader_.vec3((*points)[i], index_path(join_path(path, "EnemeyPos"), i), point)) out.EnemeyPos.push_back(point);
       }
       template_name(node, path, "Enemey", out.Enemey, points->empty());
     }
@@ -61,7 +61,7 @@ class SceneLoader {
     reader_.read(node, path, "help", out.help);
     reader_.read(node, path, "isProtectedLevel", out.isProtectedLevel);
     if (const Json* detail = reader_.field(node, path, "Protected_LevelDetail")) {
-      const std::string detail_path = JoinPath(path, "Protected_LevelDetail");
+      const std::string detail_path = join_path(path, "Protected_LevelDetail");
       template_name(*detail, detail_path, "Ship", out.Protected_LevelDetail.Ship, !out.isProtectedLevel);
       reader_.read(*detail, detail_path, "shipPosition", out.Protected_LevelDetail.shipPosition);
       reader_.read(*detail, detail_path, "ship_Target", out.Protected_LevelDetail.ship_Target);
@@ -71,7 +71,7 @@ class SceneLoader {
     const bool has_protected_objective = std::any_of(out.targetKillData.begin(), out.targetKillData.end(),
         [](const auto& o) { return o.targetType == KillObjectType::ProtectedShip; });
     if (out.isProtectedLevel && !has_protected_objective)
-      reader_.fault(JoinPath(path, "targetKillData"), "a protected-ship level needs a ProtectedShip objective");
+      reader_.fault(join_path(path, "targetKillData"), "a protected-ship level needs a ProtectedShip objective");
   }
 
   void placements(const Json& node, const std::string& path, std::vector<ContentPlacement>& out) {
@@ -80,7 +80,7 @@ class SceneLoader {
       return;
     }
     for (size_t i = 0; i < node.size(); ++i) {
-      const std::string item_path = IndexPath(path, i);
+      const std::string item_path = index_path(path, i);
       ContentPlacement placement;
       template_name(node[i], item_path, "template", placement.templateName, false);
       reader_.read(node[i], item_path, "position", placement.pose.position);
@@ -96,7 +96,7 @@ class SceneLoader {
     if (const Json* boats = reader_.array(root, "", "player")) {
       if (boats->empty()) reader_.fault("player", "at least one boat template is required");
       for (size_t i = 0; i < boats->size(); ++i) {
-        const std::string path = IndexPath("player", i);
+        const std::string path = index_path("player", i);
         if (!(*boats)[i].is_string()) {
           reader_.fault(path, "expected a template name");
           continue;
@@ -113,7 +113,7 @@ class SceneLoader {
       if (levels->empty()) reader_.fault("levels", "at least one level is required");
       for (size_t i = 0; i < levels->size(); ++i) {
         out.levels.emplace_back();
-        level((*levels)[i], IndexPath("levels", i), out.levels.back());
+        level((*levels)[i], index_path("levels", i), out.levels.back());
       }
     }
     if (const Json* content = reader_.array(root, "", "levelPrefeb")) {
@@ -121,7 +121,7 @@ class SceneLoader {
         reader_.fault("levelPrefeb", "expected one entry per level (" + std::to_string(out.levels.size()) + ")");
       for (size_t i = 0; i < content->size(); ++i) {
         out.levelPrefeb.emplace_back();
-        placements((*content)[i], IndexPath("levelPrefeb", i), out.levelPrefeb.back());
+        placements((*content)[i], index_path("levelPrefeb", i), out.levelPrefeb.back());
       }
     }
   }

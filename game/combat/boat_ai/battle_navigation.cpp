@@ -26,18 +26,18 @@ std::optional<engine::nav::NavInput> LoadBattleSea(const std::filesystem::path& 
   if (!seas) return std::nullopt;
   for (size_t i = 0; i < seas->size(); ++i) {
     const auto& node = (*seas)[i];
-    const std::string path = IndexPath("seas", i);
+    const std::string path = index_path("seas", i);
     std::string name;
     if (!reader.read(node, path, "scene", name) || name != scene) continue;
     const size_t before = faults.size();
     engine::nav::NavInput sea;
-    if (node.contains("min")) read_vec2(reader, node["min"], JoinPath(path, "min"), sea.sea_min);
-    if (node.contains("max")) read_vec2(reader, node["max"], JoinPath(path, "max"), sea.sea_max);
+    if (node.contains("min")) read_vec2(reader, node["min"], join_path(path, "min"), sea.sea_min);
+    if (node.contains("max")) read_vec2(reader, node["max"], join_path(path, "max"), sea.sea_max);
     reader.read(node, path, "cellSize", sea.cell_size);
     reader.read(node, path, "agentRadius", sea.agent_radius);
     if (const auto* islands = reader.array(node, path, "islands"))
       for (size_t k = 0; k < islands->size(); ++k) {
-        const std::string island_path = IndexPath(JoinPath(path, "islands"), k);
+        const std::string island_path = index_path(join_path(path, "islands"), k);
         const auto& corners = (*islands)[k];
         engine::nav::Footprint footprint;
         if (!corners.is_array() || corners.size() < 3) {
@@ -46,13 +46,13 @@ std::optional<engine::nav::NavInput> LoadBattleSea(const std::filesystem::path& 
         }
         for (size_t c = 0; c < corners.size(); ++c) {
           engine::Vec2 corner{0.0f};
-          if (read_vec2(reader, corners[c], IndexPath(island_path, c), corner)) footprint.corners.push_back(corner);
+          if (read_vec2(reader, corners[c], index_path(island_path, c), corner)) footprint.corners.push_back(corner);
         }
         sea.islands.push_back(std::move(footprint));
       }
     if (!(sea.sea_max.x > sea.sea_min.x && sea.sea_max.y > sea.sea_min.y))
       reader.fault(path, "max must lie beyond min on both axes");
-    if (!(sea.cell_size > 0.0f)) reader.fault(JoinPath(path, "cellSize"), "expected a size above 0");
+    if (!(sea.cell_size > 0.0f)) reader.fault(join_path(path, "cellSize"), "expected a size above 0");
     if (faults.size() != before) return std::nullopt;
     return sea;
   }

@@ -39,7 +39,7 @@ void add_trigger(engine::Object& o, float radius) {
 
 bool known_mesh(ContentReader& reader, const std::string& path, const std::string& mesh) {
   if (IsLook(mesh)) return true;
-  reader.fault(JoinPath(path, "mesh"), "no mesh kind named \"" + mesh + "\"");
+  reader.fault(join_path(path, "mesh"), "no mesh kind named \"" + mesh + "\"");
   return false;
 }
 }  // namespace
@@ -93,7 +93,7 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
     bool ok = reader.read(*node, path, "name", coins.name) & reader.read(*node, path, "mesh", coins.mesh) &
               reader.read(*node, path, "burst", coins.burst) & reader.read(*node, path, "radius", coins.radius) &
               reader.read(*node, path, "speed", coins.speed) & reader.read(*node, path, "count", coins.count);
-    if (ok && coins.count < 1) reader.fault(JoinPath(path, "count"), "a pickup needs at least one coin");
+    if (ok && coins.count < 1) reader.fault(join_path(path, "count"), "a pickup needs at least one coin");
     if (ok && coins.count >= 1 && known_mesh(reader, path, coins.mesh))
       world.register_template(coins.name, [coins](engine::Object& o) {
         o.set_name(coins.name);

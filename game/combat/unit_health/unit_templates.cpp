@@ -127,11 +127,11 @@ int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& con
   if (const Json* effects = reader.array(*root, "", "effects")) {
     for (size_t i = 0; i < effects->size(); ++i) {
       const Json& node = (*effects)[i];
-      const std::string path = IndexPath("effects", i);
+      const std::string path = index_path("effects", i);
       EffectRecord effect;
       bool ok = reader.read(node, path, "name", effect.name) & reader.read(node, path, "lifetime", effect.lifetime);
       if (reader.read(node, path, "particle", effect.particle) && !is_particle_kind(effect.particle)) {
-        reader.fault(JoinPath(path, "particle"), "no particle effect named \"" + effect.particle + "\"");
+        reader.fault(join_path(path, "particle"), "no particle effect named \"" + effect.particle + "\"");
         ok = false;
       }
       if (node.contains("sound") && !reader.read(node, path, "sound", effect.sound)) ok = false;
@@ -147,26 +147,26 @@ int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& con
   if (const Json* units = reader.array(*root, "", "units")) {
     for (size_t i = 0; i < units->size(); ++i) {
       const Json& node = (*units)[i];
-      const std::string path = IndexPath("units", i);
+      const std::string path = index_path("units", i);
       const size_t unit_faults = faults.size();
       UnitRecord unit;
       reader.read(node, path, "name", unit.name);
       reader.read(node, path, "kind", unit.kind);
       reader.read(node, path, "tag", unit.tag);
       if (reader.read(node, path, "mesh", unit.mesh) && !IsLook(unit.mesh))
-        reader.fault(JoinPath(path, "mesh"), "no mesh kind named \"" + unit.mesh + "\"");
+        reader.fault(join_path(path, "mesh"), "no mesh kind named \"" + unit.mesh + "\"");
       reader.read(node, path, "hp", unit.hp);
       reader.read(node, path, "mass", unit.mass);
       if (reader.read(node, path, "effect", unit.effect) && !known_effect(unit.effect))
-        reader.fault(JoinPath(path, "effect"), "no effect named \"" + unit.effect + "\"");
+        reader.fault(join_path(path, "effect"), "no effect named \"" + unit.effect + "\"");
       if (reader.read(node, path, "moneyBurst", unit.moneyBurst) && !known_effect(unit.moneyBurst))
-        reader.fault(JoinPath(path, "moneyBurst"), "no effect named \"" + unit.moneyBurst + "\"");
+        reader.fault(join_path(path, "moneyBurst"), "no effect named \"" + unit.moneyBurst + "\"");
       reader.read(node, path, "fire", unit.fire);
       if (const Json* marker = reader.field(node, path, "marker")) {
-        reader.read(*marker, JoinPath(path, "marker"), "normal", unit.normalMarker);
-        reader.read(*marker, JoinPath(path, "marker"), "target", unit.targetMarker);
+        reader.read(*marker, join_path(path, "marker"), "normal", unit.normalMarker);
+        reader.read(*marker, join_path(path, "marker"), "target", unit.targetMarker);
       }
-      if (unit.hp <= 0) reader.fault(JoinPath(path, "hp"), "hit points must be above 0");
+      if (unit.hp <= 0) reader.fault(join_path(path, "hp"), "hit points must be above 0");
       if (faults.size() != unit_faults) continue;
       world.register_template(unit.name, [unit](engine::Object& o) { build_unit(o, unit); });
     }

@@ -41,12 +41,12 @@ void read_turret(ContentReader& reader, const Json& node, const std::string& pat
   if (node.contains("distance")) ok = reader.read(node, path, "distance", turret.distance) && ok;
   if (const auto it = node.find("firarte"); it != node.end()) {
     if (!it->is_array()) {
-      reader.fault(JoinPath(path, "firarte"), "expected an array of seconds");
+      reader.fault(join_path(path, "firarte"), "expected an array of seconds");
       ok = false;
     } else {
       for (const auto& v : *it) {
         if (!v.is_number() || v.get<float>() < 0) {
-          reader.fault(JoinPath(path, "firarte"), "expected seconds >= 0");
+          reader.fault(join_path(path, "firarte"), "expected seconds >= 0");
           ok = false;
           break;
         }
@@ -55,7 +55,7 @@ void read_turret(ContentReader& reader, const Json& node, const std::string& pat
     }
   }
   if (ok && !content.weapons.contains(turret.weapon)) {
-    reader.fault(JoinPath(path, "weapon"), "no weapon named \"" + turret.weapon + "\"");
+    reader.fault(join_path(path, "weapon"), "no weapon named \"" + turret.weapon + "\"");
     ok = false;
   }
   if (ok) out.push_back(std::move(turret));
@@ -119,8 +119,8 @@ CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::v
       engine::weapons::DesignFault error;
       auto design = engine::weapons::weapon_design_from_json((*weapons)[i], error);
       if (!design) {
-        const std::string path = IndexPath("weapons", i);
-        reader.fault(error.field.empty() ? path : JoinPath(path, error.field), error.message);
+        const std::string path = index_path("weapons", i);
+        reader.fault(error.field.empty() ? path : join_path(path, error.field), error.message);
         continue;
       }
       content.weapons[design->name] = *design;
@@ -139,7 +139,7 @@ CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::v
     if (const Json* list = reader.array(*player, "player", "gunOffsets"))
       for (size_t i = 0; i < list->size(); ++i) {
         engine::Vec3 v{0.0f};
-        if (reader.vec3((*list)[i], IndexPath("player.gunOffsets", i), v)) content.playerGunOffsets.push_back(v);
+        if (reader.vec3((*list)[i], index_path("player.gunOffsets", i), v)) content.playerGunOffsets.push_back(v);
       }
   }
 
@@ -154,7 +154,7 @@ CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::v
   if (const Json* units = reader.array(*root, "", "units"))
     for (size_t i = 0; i < units->size(); ++i) {
       const Json& node = (*units)[i];
-      const std::string path = IndexPath("units", i);
+      const std::string path = index_path("units", i);
       const size_t before = faults.size();
       std::string name;
       UnitEquipment unit;
@@ -164,14 +164,14 @@ CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::v
         std::string type;
         if (reader.read(node, path, "boatType", type)) {
           unit.boatType = boat_type_from_name(type);
-          if (!unit.boatType) reader.fault(JoinPath(path, "boatType"), "unknown boat type \"" + type + "\"");
+          if (!unit.boatType) reader.fault(join_path(path, "boatType"), "unknown boat type \"" + type + "\"");
         }
         reader.read(node, path, "speed", unit.speed);
         if (node.contains("stoppingDistance")) reader.read(node, path, "stoppingDistance", unit.stoppingDistance);
       }
       if (const Json* turrets = reader.array(node, path, "turrets"))
         for (size_t t = 0; t < turrets->size(); ++t)
-          read_turret(reader, (*turrets)[t], IndexPath(JoinPath(path, "turrets"), t), content, unit.turrets);
+          read_turret(reader, (*turrets)[t], index_path(join_path(path, "turrets"), t), content, unit.turrets);
       if (faults.size() == before) content.units[name] = std::move(unit);
     }
   return content;

@@ -106,21 +106,23 @@ TEST(BoatTemplates, broken_records_are_reported_by_file_and_path_and_the_rest_st
   auto names = RegisterBoatTemplates(world, dir.path(), faults);
   EXPECT_EQ(names, std::vector<std::string>{"Good"});
   const std::vector<std::string> expected = {
-      "boats/player_boats.json: boats[1].mesh: expected a mesh kind such as \"player_boat_0\"",
-      "boats/player_boats.json: boats[1].hp: expected a positive number",
-      "boats/player_boats.json: boats[1].control: expected one of \"Mobile\", \"PC\", \"AI\"",
-      "boats/player_boats.json: boats[1].hull.size: expected three numbers [x, y, z]",
-      "boats/player_boats.json: boats[1].hull.size: expected three positive numbers",
-      "boats/player_boats.json: boats[1].hull.mass: expected a positive number",
-      "boats/player_boats.json: boats[1].engines[0].mapping: expected one of \"throttle\", \"left\", \"right\"",
+      "boats/player_boats.json: $.boats[1].mesh: expected a mesh kind such as \"player_boat_0\"",
+      "boats/player_boats.json: $.boats[1].hp: expected a whole number from 1 to 100000, not -4",
+      "boats/player_boats.json: $.boats[1].control: unknown name \"Sail\" (one of Mobile, PC, AI)",
+      "boats/player_boats.json: $.boats[1].hull.size: expected three numbers [x, y, z]",
+      "boats/player_boats.json: $.boats[1].hull.size: expected three positive numbers",
+      "boats/player_boats.json: $.boats[1].hull.mass: expected a number",
+      "boats/player_boats.json: $.boats[1].engines[0].mapping: unknown name \"sideways\" (one of throttle, left, right)",
   };
   EXPECT_EQ(faults, expected);
 
   std::ofstream(dir / "boats/player_boats.json") << "{ not json";
   faults.clear();
   EXPECT_TRUE(RegisterBoatTemplates(world, dir.path(), faults).empty());
-  EXPECT_EQ(faults, std::vector<std::string>{"boats/player_boats.json: $: is not valid JSON"});
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].rfind("boats/player_boats.json: $: not valid JSON", 0), 0u) << faults[0];
   faults.clear();
   EXPECT_TRUE(RegisterBoatTemplates(world, dir.path() / "nowhere", faults).empty());
-  EXPECT_EQ(faults, std::vector<std::string>{"boats/player_boats.json: $: cannot be read"});
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].rfind("boats/player_boats.json: $: cannot open", 0), 0u) << faults[0];
 }

@@ -40,13 +40,13 @@ TEST_F(ContentCheck, the_shipped_content_has_no_faults) {
 TEST_F(ContentCheck, each_broken_field_gives_one_line_naming_file_and_path) {
   struct Case { const char* edit; std::string line; };
   const std::vector<Case> cases = {
-      {"missing", "levels/career_mode.json: levels[0].missile: missing field"},
-      {"mistyped", "levels/career_mode.json: levels[0].levelTime: expected a number"},
-      {"enum", "levels/career_mode.json: levels[0].levelType: unknown level type \"Kill\" (one of KillBase, TimeBase, Both, None, FreeMode, CashMode)"},
-      {"kind", "levels/career_mode.json: levels[1].targetKillData[0].targetType: unknown kill object type \"Tanks\" (one of CostalGun, Crusir, Oil, Tank, BattleShip, Unit, Submarine, Bismark, TransportShip, None, ProtectedShip, ReachPoint, SmallShip, CashMode)"},
-      {"template", "levels/career_mode.json: levelPrefeb[0][0].template: no template named \"Nope\""},
-      {"briefing", "levels/career_mode.json: levels[0].StartObjective: a level needs at least one briefing line"},
-      {"objective", "levels/career_mode.json: levels[0].targetKillData: a level needs at least one objective"},
+      {"missing", "levels/career_mode.json: $.levels[0].missile: missing field"},
+      {"mistyped", "levels/career_mode.json: $.levels[0].levelTime: expected a number"},
+      {"enum", "levels/career_mode.json: $.levels[0].levelType: unknown level type \"Kill\" (one of KillBase, TimeBase, Both, None, FreeMode, CashMode)"},
+      {"kind", "levels/career_mode.json: $.levels[1].targetKillData[0].targetType: unknown kill object type \"Tanks\" (one of CostalGun, Crusir, Oil, Tank, BattleShip, Unit, Submarine, Bismark, TransportShip, None, ProtectedShip, ReachPoint, SmallShip, CashMode)"},
+      {"template", "levels/career_mode.json: $.levelPrefeb[0][0].template: no template named \"Nope\""},
+      {"briefing", "levels/career_mode.json: $.levels[0].StartObjective: a level needs at least one briefing line"},
+      {"objective", "levels/career_mode.json: $.levels[0].targetKillData: a level needs at least one objective"},
   };
   const nlohmann::json original = Read("levels/career_mode.json");
   for (const Case& c : cases) {
@@ -74,7 +74,7 @@ TEST_F(ContentCheck, unreadable_json_and_broken_units_are_reported) {
   int faults = 0;
   const std::string out = Check(faults);
   EXPECT_NE(out.find("levels/free_mode.json: $: not valid JSON"), std::string::npos) << out;
-  EXPECT_NE(out.find("units/units.json: units[0].hp: hit points must be above 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("units/units.json: $.units[0].hp: hit points must be above 0"), std::string::npos) << out;
 }
 
 TEST_F(ContentCheck, combat_and_sea_files_are_checked_and_a_shared_fault_is_told_once) {
@@ -84,7 +84,7 @@ TEST_F(ContentCheck, combat_and_sea_files_are_checked_and_a_shared_fault_is_told
   std::ofstream(dir / "navigation/seas.json") << "{ broken";
   int faults = 0;
   const std::string report = Check(faults);
-  EXPECT_NE(report.find("weapons/weapons.json: weapons[1].damage: expected a number of at least 0\n"), std::string::npos)
+  EXPECT_NE(report.find("weapons/weapons.json: $.weapons[1].damage: expected a number of at least 0\n"), std::string::npos)
       << report;
   const std::string sea_fault = "navigation/seas.json: $: not valid JSON";
   const size_t first = report.find(sea_fault);
@@ -100,7 +100,7 @@ TEST_F(ContentCheck, an_objective_icon_must_be_a_plain_name_of_a_shipped_picture
     Write("levels/career_mode.json", levels);
     int faults = 0;
     const std::string report = Check(faults);
-    EXPECT_NE(report.find("levels/career_mode.json: levels[0].targetKillData[0].targetImage: no icon named \"" +
+    EXPECT_NE(report.find("levels/career_mode.json: $.levels[0].targetKillData[0].targetImage: no icon named \"" +
                           std::string(icon) + "\" in ui/icons"),
               std::string::npos)
         << report;

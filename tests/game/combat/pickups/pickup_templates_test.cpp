@@ -91,6 +91,6 @@ TEST_F(PickupTemplates, coins_fly_into_the_boat_and_a_broken_pickup_file_names_i
   engine::World other;
   RegisterPickupTemplates(other, dir.path(), broken);
   ASSERT_FALSE(broken.empty());
-  EXPECT_EQ(broken.front(), "units/pickups.json: reachPoint.mesh: no mesh kind named \"blimp\"");
+  EXPECT_EQ(broken.front(), "units/pickups.json: $.reachPoint.mesh: no mesh kind named \"blimp\"");
   EXPECT_FALSE(other.has_template("Goal"));
 }
