@@ -7,6 +7,9 @@
 #include "game/state/global_constant.hpp"
 
 void CountDownTimer::on_enable() {
+  // Pausing hides the canvas the timer sits on; showing it again must not give the time back.
+  if (armed_) return;
+  armed_ = true;
   using LevelType = LevelHandlerTypes::LevelType;
   const LevelData* level = LevelHandler::Current();
   timed_ = level && (level->levelType == LevelType::TimeBase || level->levelType == LevelType::Both ||

@@ -20,4 +20,5 @@ class CountDownTimer : public engine::Component {
 
  private:
   bool timed_ = false;
+  bool armed_ = false;  // the level's time was taken, on the first enable
 };

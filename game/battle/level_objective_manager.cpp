@@ -19,8 +19,14 @@ void LevelObjectiveManager::show_counts(bool visible) {
   if (_totalKill) _totalKill->object().set_active(visible);
 }
 
+void LevelObjectiveManager::on_enable() {
+  // Hiding the row (the pause hides the controls that hold it) stopped its refresh.
+  if (started_) start_routine(UpdateUIText());
+}
+
 void LevelObjectiveManager::start() {
   count = -1;
+  started_ = true;
   start_routine(UpdateUIText());
 
   auto show_bar = [this](engine::ui::Color fill) {

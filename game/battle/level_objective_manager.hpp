@@ -32,10 +32,13 @@ class LevelObjectiveManager : public engine::Component {
   // Sprite name the row's picture shows.
   std::string targetImageName;
 
+  void on_enable() override;
   void start() override;
   engine::Routine UpdateUIText();
 
  private:
   void show_counts(bool visible);
   void refresh();
+
+  bool started_ = false;
 };

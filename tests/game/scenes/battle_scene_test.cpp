@@ -17,6 +17,13 @@ bool Click(engine::World& world, const std::string& path) {
   return button && button->click();
 }
 
+// Clicks the one active button of that name.
+bool ClickNamed(engine::World& world, std::string_view name) {
+  auto named = world.find_active_named(name);
+  auto* button = named.size() == 1 ? named.front()->get_component<engine::ui::Button>() : nullptr;
+  return button && button->click();
+}
+
 class BattleScene : public BattleFixture {
  protected:
   // Loads the mode's battle scene as the menu would and reads its briefing to the end.
@@ -143,4 +150,25 @@ TEST_F(BattleScene, enemies_sink_the_protected_ship_of_an_idle_player_and_its_ba
   EXPECT_EQ(TargetKillManager::Instance->Protected_TotalKill, 1);
   EXPECT_GT(GlobalConstant::currentHealth, 0.0f) << "the ship was lost, not the player's boat";
   EXPECT_TRUE(bars_followed);
+}
+
+TEST_F(BattleScene, a_pause_freezes_the_level_timer_and_the_objective_rows_refresh_after_it) {
+  StartBattle("CareerMode", 0);  // level 0: a 60 s timer, two coastal guns to sink
+  const auto* timer = world->find_path("Canvas/controlCanvas/TimerText/timer")->get_component<engine::ui::Text>();
+  const auto* kills = world->find_path("Canvas/controlCanvas/objectiveRows/ObjectiveRow/row/totalKill")->get_component<engine::ui::Text>();
+  Frames(10);
+  EXPECT_EQ(timer->text, "00:50");
+  for (int pause = 0; pause < 2; ++pause) {
+    ASSERT_TRUE(ClickNamed(*world, "btnPause"));
+    Frames(5);
+    ASSERT_TRUE(ClickNamed(*world, "btnResume"));
+    world->step(1.0 / 60);
+    EXPECT_EQ(timer->text, "00:50") << "pause " << pause;
+  }
+  Frames(1);
+  EXPECT_EQ(timer->text, "00:49");
+  EXPECT_EQ(kills->text, "0");
+  Hit(*Enemies("CoastalGun").front(), 1000);
+  Frames(0.6);
+  EXPECT_EQ(kills->text, "1");
 }
