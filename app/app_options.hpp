@@ -20,6 +20,8 @@ struct AppOptions {
   bool check_content = false;
   // The level of the battle scene's mode to play, as the level selection would choose it.
   std::optional<int32_t> level;
+  // The wall-clock time at start (seconds since 1970), running on from there.
+  std::optional<int64_t> now;
 };
 
 // Runs the game as asked; returns the process exit code.

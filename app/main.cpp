@@ -3,6 +3,7 @@
 
 #include "app/app_options.hpp"
 #include "engine/platform/prefs.hpp"
+#include "engine/platform/wall_clock.hpp"
 
 int main(int argc, char* argv[]) {
   CLI::App cli{"Seawick: naval combat on open water."};
@@ -24,6 +25,11 @@ int main(int argc, char* argv[]) {
   cli.add_option("--screenshot", screenshot, "save the last frame as PNG");
   cli.add_option("--level", options.level, "the level of the mode to play, as the level selection would choose it")
       ->check(CLI::NonNegativeNumber);
+  std::string now;
+  cli.add_option("--now", now, "read the wall clock as this ISO-8601 time at start, e.g. 2027-01-05T10:00:00Z")
+      ->check([](const std::string& text) {
+        return engine::parse_iso8601(text) ? std::string() : "not an ISO-8601 time with a zone: " + text;
+      });
   cli.add_flag("--check-content", options.check_content, "validate the authored content and exit");
   CLI11_PARSE(cli, argc, argv);
 
@@ -32,6 +38,7 @@ int main(int argc, char* argv[]) {
   options.script = script;
   options.dump_state = dump;
   options.screenshot = screenshot;
+  if (!now.empty()) options.now = engine::parse_iso8601(now);
   if (frames >= 0) options.frames = frames;
   if (sim_seconds >= 0) options.sim_seconds = sim_seconds;
   return RunGame(options);

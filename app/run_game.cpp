@@ -14,6 +14,7 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/prefs.hpp"
+#include "engine/platform/wall_clock.hpp"
 #include "engine/render/render.hpp"
 #include "game/combat/autopilot/autopilot.hpp"
 #include "game/scenes/content_check.hpp"
@@ -71,6 +72,7 @@ bool InstallServices(engine::World& world, const AppOptions& options) {
   const bool persistent = prefs->persistent();
   world.set_service(std::move(prefs));
   if (!persistent) ShowProgressNotSaved(world);
+  if (options.now) world.emplace_service<engine::WallClock>(*options.now, world.time());
   engine::install_platform_services(world);
   // Sound and the renderer's settings exist before the first scene; a window replaces the
   // null renderer with the OpenGL one.

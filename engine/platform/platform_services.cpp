@@ -6,6 +6,7 @@
 #include "engine/platform/analytics.hpp"
 #include "engine/platform/external_opener.hpp"
 #include "engine/platform/platform_settings.hpp"
+#include "engine/platform/wall_clock.hpp"
 #include "engine/platform/web.hpp"
 
 namespace engine {
@@ -18,6 +19,7 @@ void install_platform_services(World& world) {
   const PlatformSettings& settings = *world.service<PlatformSettings>();
   if (!world.service<Analytics>()) world.emplace_service<Analytics>(paths->data_dir, &world.time());
   if (!world.service<Web>()) world.emplace_service<Web>(settings);
+  if (!world.service<WallClock>()) world.emplace_service<WallClock>();
   if (!world.service<ExternalOpener>()) world.emplace_service<ExternalOpener>(settings.opener);
 }
 

@@ -4,10 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/core.hpp"
+#include "engine/packages/daily_prize/daily_prize.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/ads/cross_promotion_panels.hpp"
+#include "game/menu/daily_rewards.hpp"
 #include "game/menu/scene_switch.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
@@ -76,6 +78,18 @@ void BuildMenu(engine::World& world) {
     if (auto* control = world.service<engine::AppControl>()) control->quit();
   });
   BuildCrossPromotionPanels(world, canvas);
+
+  auto& prize = BuildDailyPrizePanel(canvas);
+  engine::Handle<engine::ui::Text> coinsText(main.find_child("coinsText")->get_component<engine::ui::Text>());
+  prize.subscribe([&world, coinsText](int day) {
+    GrantDailyPrize(world, day);
+    if (coinsText) coinsText->text = std::to_string(world.service<engine::Prefs>()->get_int(pref_keys::Coins, 0));
+  });
+  engine::Handle<engine::daily_prize::DailyPrize> prizeHandle(&prize);
+  engine::ui::make_button(main, "btnOpenDailyPrize", {{0.0f, 0.0f}, {140, 40}, {240, 48}}, "Daily prize")
+      .add_listener([prizeHandle] {
+        if (prizeHandle) prizeHandle->Open();
+      });
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+#include "engine/packages/daily_prize/daily_prize.hpp"
+
+#include <cstdio>
+
+#include "engine/platform/prefs.hpp"
+#include "engine/platform/wall_clock.hpp"
+#include "engine/ui/ui.hpp"
+
+namespace engine::daily_prize {
+namespace {
+
+constexpr ui::Color kClaimedColor{0.16f, 0.45f, 0.25f, 0.95f};
+constexpr ui::Color kTodayColor{0.85f, 0.62f, 0.12f, 0.98f};
+constexpr ui::Color kLockedColor{0.22f, 0.26f, 0.32f, 0.9f};
+
+const char* state_text(DayState state) {
+  switch (state) {
+    case DayState::Claimed: return "Claimed";
+    case DayState::Today: return "Today";
+    case DayState::Locked: return "Locked";
+  }
+  return "";
+}
+
+std::string wait_text(int64_t seconds) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "Next prize in %02lld:%02lld:%02lld", (long long)(seconds / 3600),
+                (long long)(seconds / 60 % 60), (long long)(seconds % 60));
+  return buffer;
+}
+
+// The panel's layout may nest its parts in frames: names are looked up at any depth.
+Object* find_named(Object* root, std::string_view name) {
+  if (!root) return nullptr;
+  for (Object* child : root->children()) {
+    if (child->name() == name) return child;
+    if (Object* found = find_named(child, name)) return found;
+  }
+  return nullptr;
+}
+
+ui::Text* text_named(Object* root, std::string_view name) {
+  Object* o = find_named(root, name);
+  return o ? o->get_component<ui::Text>() : nullptr;
+}
+
+ui::Button* button(Object* panel, std::string_view name) {
+  Object* o = find_named(panel, name);
+  return o ? o->get_component<ui::Button>() : nullptr;
+}
+
+}  // namespace
+
+int DailyPrize::subscribe(Listener listener) {
+  listeners_.emplace_back(next_id_, std::move(listener));
+  return next_id_++;
+}
+
+void DailyPrize::unsubscribe(int id) { std::erase_if(listeners_, [id](const auto& l) { return l.first == id; }); }
+
+void DailyPrize::bind_panel() {
+  Handle<DailyPrize> self(this);
+  if (auto* claim = button(panel.get(), "btnClaimPrize"))
+    claim->add_listener([self] {
+      if (self) self->Claim();
+    });
+  else
+    log_error("DailyPrize: the panel has no button \"btnClaimPrize\"");
+  if (auto* close = button(panel.get(), "btnCloseDailyPrize"))
+    close->add_listener([self] {
+      if (self) self->Close();
+    });
+}
+
+Calendar DailyPrize::calendar() const {
+  auto* prefs = world().service<Prefs>();
+  return evaluate(prefs ? read_record(*prefs) : ClaimRecord{}, wall_clock_now(world()));
+}
+
+void DailyPrize::start() {
+  refresh();
+  if (open_when_claimable && calendar().claimable) Open();
+}
+
+void DailyPrize::update() {
+  // The labels change once a second at most; the calendar is read only then.
+  if (wall_clock_now(world()) != shown_second_) refresh();
+}
+
+void DailyPrize::Open() {
+  if (!panel) return;
+  panel->set_active(true);
+  refresh();
+}
+
+void DailyPrize::Close() {
+  if (panel) panel->set_active(false);
+}
+
+int DailyPrize::Claim() {
+  auto* prefs = world().service<Prefs>();
+  if (!prefs) return 0;
+  const int64_t now = wall_clock_now(world());
+  const Calendar today = evaluate(read_record(*prefs), now);
+  if (!today.claimable) return 0;
+  write_record(*prefs, {today.prize_day, now});
+  refresh();
+  // A listener may unsubscribe (or close the menu) while we walk the list.
+  auto listeners = listeners_;
+  for (auto& [id, listener] : listeners) listener(today.prize_day);
+  return today.prize_day;
+}
+
+void DailyPrize::refresh() {
+  auto* prefs = world().service<Prefs>();
+  const int64_t now = wall_clock_now(world());
+  shown_second_ = now;
+  ClaimRecord record = prefs ? read_record(*prefs) : ClaimRecord{};
+  if (prefs && record.last_claim && now < *record.last_claim) {
+    // The clock went back past the last claim: count the wait from now, so a clock set
+    // right again never locks the calendar for longer than a day, and nothing is given twice.
+    log_warning("DailyPrize: the clock reads earlier than the last claim; the next prize waits 24 hours from now");
+    record.last_claim = now;
+    write_record(*prefs, record);
+  }
+  const Calendar calendar = evaluate(record, now);
+  Object* root = panel.get();
+  if (!root) return;
+  for (int d = 1; d <= kDays; ++d) {
+    Object* cell = find_named(root, "day" + std::to_string(d));
+    if (!cell) continue;
+    const DayState state = calendar.days[d - 1];
+    if (auto* background = cell->get_component<ui::Panel>())
+      background->color = state == DayState::Claimed ? kClaimedColor : state == DayState::Today ? kTodayColor : kLockedColor;
+    if (auto* text = text_named(cell, "state")) text->text = state_text(state);
+  }
+  if (auto* claim = button(root, "btnClaimPrize")) claim->interactable = calendar.claimable;
+  if (auto* text = text_named(root, "timerText"))
+    text->text = calendar.claimable ? "Day " + std::to_string(calendar.prize_day) + " prize is ready"
+                                    : wait_text(calendar.seconds_to_wait);
+}
+
+}  // namespace engine::daily_prize
