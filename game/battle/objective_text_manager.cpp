@@ -12,6 +12,7 @@ void ObjectiveTextManager::show_line() {
 }
 
 void ObjectiveTextManager::NextObjective() {
+  if (clickSound && !clickSound->isPlaying()) clickSound->Play();
   if (count < int32_t(objectiveList.size()) - 1) {
     count += 1;
     show_line();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
 
@@ -12,6 +13,8 @@ class ObjectiveTextManager : public engine::Component {
  public:
   std::vector<std::string> objectiveList;
   engine::Handle<engine::ui::Text> obejctiveText;
+  // Played by the next button.
+  engine::Handle<engine::audio::AudioSource> clickSound;
   int32_t count = 0;
   engine::Handle<engine::Object> Control;
 

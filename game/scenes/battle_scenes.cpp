@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/audio.hpp"
 #include "engine/platform/prefs.hpp"
 #include "game/battle/battle_presentation.hpp"
 #include "game/scenes/battle_scene_content.hpp"
@@ -30,6 +31,7 @@ namespace ui = engine::ui;
 constexpr const char* kHudLayout = "ui/battle_hud.json";
 constexpr const char* kRowLayout = "ui/objective_row.json";
 constexpr const char* kRowTemplate = "ObjectiveRow";
+constexpr const char* kClickClip = "button_click";
 
 std::optional<std::string> read_text(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -142,6 +144,12 @@ void bind_hud(engine::Object& canvas) {
     auto& text = briefing->add_component<ObjectiveTextManager>();
     text.obejctiveText = find<ui::Text>(canvas, "briefingPanel/objectiveText");
     text.Control = node(canvas, "controlCanvas");
+    // On the canvas: the panel hides itself on the last tap and would cut its own click.
+    if (auto* mixer = canvas.world().service<engine::audio::Audio>()) {
+      auto& click = canvas.add_component<engine::audio::AudioSource>();
+      click.clip = mixer->clip(kClickClip);
+      text.clickSound = click;
+    }
     engine::Handle<ObjectiveTextManager> brief(text);
     if (auto next = find<ui::Button>(canvas, "briefingPanel/btnNextObjective"))
       next->add_listener([brief] { if (brief) brief->NextObjective(); });

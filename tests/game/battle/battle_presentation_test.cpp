@@ -6,6 +6,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/scenes/battle_scenes.hpp"
 #include "game/battle/game_play.hpp"
+#include "game/battle/objective_text_manager.hpp"
 #include "game/state/pref_keys.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 
@@ -80,4 +81,19 @@ TEST_F(BattlePresentation, music_starts_with_the_battle_and_pause_mutes_the_list
   EXPECT_FLOAT_EQ(GamePlay::Instance->audioVolume, 0.0f);
   Click("Canvas/pausePanel/btnResume");
   EXPECT_FLOAT_EQ(audio().listener_volume(), 0.5f);
+}
+
+TEST_F(BattlePresentation, every_tap_of_the_briefings_next_button_clicks_also_the_one_that_hides_it) {
+  Load("CareerMode");
+  auto* briefing = world->find_path("Canvas/briefingPanel")->get_component<ObjectiveTextManager>();
+  ASSERT_TRUE(briefing->clickSound);
+  ASSERT_TRUE(briefing->clickSound->clip);
+  for (int tap = 0; world->find_path("Canvas/briefingPanel")->active_self(); ++tap) {
+    Frames(0.5);  // the click is over
+    ASSERT_FALSE(briefing->clickSound->isPlaying());
+    Click("Canvas/briefingPanel/btnNextObjective");
+    EXPECT_TRUE(briefing->clickSound->isPlaying()) << "tap " << tap;
+  }
+  world->step(1.0 / 60);
+  EXPECT_TRUE(briefing->clickSound->isPlaying()) << "the last tap's click outlives the panel";
 }
