@@ -19,6 +19,7 @@
 #include "game/combat/autopilot/autopilot.hpp"
 #include "game/scenes/content_check.hpp"
 #include "game/state/global_constant.hpp"
+#include "game/state/modes.hpp"
 #include "game/state/pref_keys.hpp"
 #include "game/state/progress_warning.hpp"
 
@@ -91,13 +92,13 @@ bool InstallServices(engine::World& world, const AppOptions& options) {
 // --level: what the level selection does before it loads a battle: the mode of the scene and the
 // chosen level. False (after one error line) when the scene has no numbered levels.
 bool SelectLevel(engine::World& world, const std::string& scene, int32_t level) {
-  const int mode = scene == "CareerMode" ? 0 : scene == "TimeAttack" ? 1 : -1;
-  if (mode < 0) {
+  const Mode* mode = ModeOfScene(scene);
+  if (!mode || !mode->has_levels) {
     std::fprintf(stderr, "seawick: --level needs --scene CareerMode or --scene TimeAttack\n");
     return false;
   }
   auto* prefs = world.service<engine::Prefs>();
-  prefs->set_int(pref_keys::Mode, mode);
+  prefs->set_int(pref_keys::Mode, mode->number());
   prefs->set_int(pref_keys::CurrentLevel, level);
   GlobalConstant::selectedLevel = level;
   return true;

@@ -12,15 +12,13 @@
 #include "game/state/coins.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
+#include "game/state/modes.hpp"
 #include "game/state/pref_keys.hpp"
 #include "game/state/progress_warning.hpp"
 
 namespace {
 constexpr float kDefeatDelay = 5.0f;
 constexpr float kVictoryDelay = 6.0f;
-constexpr int kCareerMode = 0;
-constexpr int kTimeAttackMode = 1;
-constexpr int kCashMode = 3;
 constexpr int32_t kVictoryBaseReward = 1000;
 
 // One line per battle outcome, with the seconds fought since the briefing ended: what play
@@ -152,14 +150,11 @@ void GamePlay::GameSuccessFunction() {
   // pay without unlocking nor unlock without paying.
   if (engine::Prefs* prefs = world().service<engine::Prefs>()) {
     engine::Prefs::Transaction payout(*prefs);
-    const int mode = prefs->get_int(pref_keys::Mode, 0);
-    if (GameData::Instance) {
-      GameData& data = *GameData::Instance;
+    // Winning the furthest level reached unlocks the next one, up to the mode's last.
+    const Mode* mode = CurrentMode(world());
+    if (GameData::Instance && mode && mode->has_levels) {
       const int32_t level = GlobalConstant::selectedLevel;
-      if (mode == kCareerMode && level == data.GetCareerModeLevel() && level != pref_keys::kLastCareerLevel)
-        data.SetCareerModeLevel(level + 1);
-      else if (mode == kTimeAttackMode && level == data.GetTimeModeLevel() && level != pref_keys::kLastTimeAttackLevel)
-        data.SetTimeModeLevel(level + 1);
+      if (level == prefs->get_int(mode->unlock_key, 0) && level != mode->unlock_cap) prefs->set_int(mode->unlock_key, level + 1);
     }
     prefs->set_int(pref_keys::Coins, AddCoins(prefs->get_int(pref_keys::Coins, 0), total));
     if (!payout.commit()) ShowProgressNotSaved(world());
@@ -173,7 +168,7 @@ void GamePlay::GameOver() {
   set_active(watchVideoToContinue, false);
   set_active(gameoOver_P, true);
   engine::Prefs* prefs = world().service<engine::Prefs>();
-  if (!prefs || prefs->get_int(pref_keys::Mode, 0) != kCashMode) return;
+  if (!prefs || !IsCurrentMode(world(), GameMode::Cash)) return;
   // A cash-mode battle pays the cash earned on screen plus the scene's authored bonus.
   const int32_t bonus = TargetKillManager::Instance ? TargetKillManager::Instance->cashAmmount : 0;
   engine::Prefs::Transaction payout(*prefs);

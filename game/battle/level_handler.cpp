@@ -1,20 +1,12 @@
 #include "game/battle/level_handler.hpp"
 
-#include "engine/platform/prefs.hpp"
 #include "game/battle/battle_analytics.hpp"
 #include "game/battle/traffic_spawner.hpp"
 #include "game/state/global_constant.hpp"
-#include "game/state/pref_keys.hpp"
+#include "game/state/modes.hpp"
 
 namespace {
-constexpr int kFreeModeIndex = 2;
-constexpr int kCashModeIndex = 3;
 const engine::Vec3 kTrafficOffset{0.0f, 0.0f, 150.0f};
-
-int current_mode(const engine::World& world) {
-  const engine::Prefs* prefs = world.service<engine::Prefs>();
-  return prefs ? prefs->get_int(pref_keys::Mode, 0) : 0;
-}
 }  // namespace
 
 const LevelData& LevelHandler::CurrentLevel() const { return levels.at(size_t(GlobalConstant::selectedLevel)); }
@@ -30,8 +22,8 @@ void LevelHandler::on_enable() {
   if (set_up_) return;
   set_up_ = true;
 
-  const int mode = current_mode(world());
-  const bool open_arena = mode == kFreeModeIndex || mode == kCashModeIndex;
+  const Mode* mode = CurrentMode(world());
+  const bool open_arena = mode && !mode->has_levels;
   if (open_arena) {
     GlobalConstant::selectedLevel = 0;
     GlobalConstant::cashModeCash = 0;
@@ -69,7 +61,7 @@ void LevelHandler::BattleBigen() {
   const size_t index = size_t(GlobalConstant::selectedLevel);
   if (index < levelPrefeb.size() && levelPrefeb[index]) levelPrefeb[index]->set_active(true);
 
-  ReportModeEvent(world(), current_mode(world()));
+  ReportModeEvent(world(), StoredModeNumber(world()));
 }
 
 void LevelHandler::ResetPosAIObj() {

@@ -13,6 +13,7 @@
 #include "game/menu/scene_switch.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
+#include "game/state/modes.hpp"
 #include "game/state/pref_keys.hpp"
 
 namespace {
@@ -48,15 +49,14 @@ void BuildStart(engine::World& world) {
 
 // A mode button: writes "Mode" and loads the mode's scene at its highest unlocked level,
 // behind the loading screen.
-void AddModeButton(engine::Object& panel, const char* name, const char* label, int mode, const char* scene, float y) {
+void AddModeButton(engine::Object& panel, const char* name, const char* label, GameMode id, float y) {
   auto& button = engine::ui::make_button(panel, name, {{0.5f, 0.5f}, {0, y}, {360, 64}}, label);
   engine::World& world = panel.world();
-  button.add_listener([&world, mode, scene] {
+  button.add_listener([&world, &mode = ModeOf(id)] {
     auto* prefs = world.service<engine::Prefs>();
-    prefs->set_int(pref_keys::Mode, mode);
-    if (mode == 0) GlobalConstant::selectedLevel = prefs->get_int(pref_keys::LevelsUnlockedCareer, 0);
-    if (mode == 1) GlobalConstant::selectedLevel = prefs->get_int(pref_keys::LevelsUnlockedTime, 0);
-    engine::render::LoadingScreen::of(world).load(scene);
+    prefs->set_int(pref_keys::Mode, mode.number());
+    if (mode.has_levels) GlobalConstant::selectedLevel = prefs->get_int(mode.unlock_key, 0);
+    engine::render::LoadingScreen::of(world).load(mode.scene);
   });
 }
 
@@ -69,10 +69,10 @@ void BuildMenu(engine::World& world) {
   auto* prefs = world.service<engine::Prefs>();
   engine::ui::make_text(main, "coinsText", {{1.0f, 0.0f}, {-140, 40}, {240, 48}},
                         std::to_string(prefs ? prefs->get_int(pref_keys::Coins, 0) : 0), 32);
-  AddModeButton(main, "btnCareer", "Career", 0, "CareerMode", -120);
-  AddModeButton(main, "btnTimeAttack", "Time attack", 1, "TimeAttack", -40);
-  AddModeButton(main, "btnFreeMode", "Free mode", 2, "FreeMode", 40);
-  AddModeButton(main, "btnCashMode", "Cash mode", 3, "CashMode", 120);
+  AddModeButton(main, "btnCareer", "Career", GameMode::Career, -120);
+  AddModeButton(main, "btnTimeAttack", "Time attack", GameMode::TimeAttack, -40);
+  AddModeButton(main, "btnFreeMode", "Free mode", GameMode::Free, 40);
+  AddModeButton(main, "btnCashMode", "Cash mode", GameMode::Cash, 120);
   auto& quit = engine::ui::make_button(main, "btnQuit", {{0.5f, 0.5f}, {0, 220}, {200, 56}}, "Quit");
   quit.add_listener([&world] {
     if (auto* control = world.service<engine::AppControl>()) control->quit();

@@ -146,11 +146,3 @@ std::optional<BattleSceneContent> LoadBattleSceneContent(const std::filesystem::
   if (faults.size() != faults_before) return std::nullopt;
   return content;
 }
-
-std::filesystem::path BattleSceneFile(std::string_view scene) {
-  if (scene == "CareerMode") return "levels/career_mode.json";
-  if (scene == "TimeAttack") return "levels/time_attack.json";
-  if (scene == "FreeMode") return "levels/free_mode.json";
-  if (scene == "CashMode") return "levels/cash_mode.json";
-  return {};
-}

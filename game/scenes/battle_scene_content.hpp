@@ -37,6 +37,3 @@ using TemplateExists = std::function<bool(std::string_view)>;
 std::optional<BattleSceneContent> LoadBattleSceneContent(const std::filesystem::path& file, std::string display_name,
                                                          const TemplateExists& template_exists,
                                                          std::vector<std::string>& faults);
-
-// The content file of each battle scene, relative to the content folder.
-std::filesystem::path BattleSceneFile(std::string_view scene);

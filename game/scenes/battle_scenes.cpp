@@ -24,7 +24,7 @@
 #include "game/looks/unit_looks.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
-#include "game/state/pref_keys.hpp"
+#include "game/state/modes.hpp"
 
 namespace {
 namespace ui = engine::ui;
@@ -208,16 +208,14 @@ void build_battle(engine::World& world, const BattleSceneContent& content, const
 // to show, not a battle to build; the open arenas always play their first level.
 void check_selected_level(const engine::World& world, const BattleSceneContent& content, const std::string& file,
                           std::vector<std::string>& faults) {
-  const auto* prefs = world.service<engine::Prefs>();
-  const int mode = prefs ? prefs->get_int(pref_keys::Mode, 0) : 0;
-  if (mode == 2 || mode == 3) return;
+  if (const Mode* mode = CurrentMode(world); mode && !mode->has_levels) return;
   const int32_t level = GlobalConstant::selectedLevel;
   if (level >= 0 && size_t(level) < content.levels.size()) return;
   faults.push_back(file + ": $.levels: there is no level " + std::to_string(level) + " (the scene holds " +
                    std::to_string(content.levels.size()) + ")");
 }
 
-void build_battle_scene(engine::World& world, std::string_view scene) {
+void build_battle_scene(engine::World& world, const Mode& mode) {
   std::vector<std::string> faults;
   const auto* paths = world.service<engine::AppPaths>();
   if (!paths) {
@@ -225,8 +223,8 @@ void build_battle_scene(engine::World& world, std::string_view scene) {
     return;
   }
   RegisterBattleTemplates(world, paths->content_dir, faults);
-  PrepareBattleCombat(world, paths->content_dir, scene, faults);
-  const std::filesystem::path file = BattleSceneFile(scene);
+  PrepareBattleCombat(world, paths->content_dir, mode.scene, faults);
+  const std::filesystem::path file = mode.content_file;
   auto content = LoadBattleSceneContent(paths->content_dir / file, file.generic_string(),
                                         [&world](std::string_view name) { return world.has_template(name); }, faults);
   ValidateBattleLayouts(paths->content_dir, faults);
@@ -260,6 +258,6 @@ void ValidateBattleLayouts(const std::filesystem::path& content_dir, std::vector
 }
 
 void RegisterBattleScenes(engine::World& world) {
-  for (const char* scene : {"CareerMode", "TimeAttack", "FreeMode", "CashMode"})
-    world.register_scene(scene, [scene](engine::World& w) { build_battle_scene(w, scene); });
+  for (const Mode& mode : kModes)
+    world.register_scene(std::string(mode.scene), [&mode](engine::World& w) { build_battle_scene(w, mode); });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The four battle scenes, "CareerMode", "TimeAttack", "FreeMode" and "CashMode", built
-// from the authored content. A scene whose content has faults shows them and builds
+// The battle scene of every mode in game/state/modes.hpp, built from the mode's authored
+// content. A scene whose content has faults shows them and builds
 // nothing of the battle.
 #include <filesystem>
 #include <string>

@@ -10,6 +10,7 @@
 #include "game/scenes/battle_scenes.hpp"
 #include "game/combat/boat_ai/battle_navigation.hpp"
 #include "game/combat/weapons/combat_content.hpp"
+#include "game/state/modes.hpp"
 
 int CheckContent(const std::filesystem::path& content_dir, std::ostream& out) {
   std::vector<std::string> faults;
@@ -17,13 +18,13 @@ int CheckContent(const std::filesystem::path& content_dir, std::ostream& out) {
   engine::World world;
   RegisterBattleTemplates(world, content_dir, faults);
   auto exists = [&world](std::string_view name) { return world.has_template(name); };
-  for (const char* scene : {"CareerMode", "TimeAttack", "FreeMode", "CashMode"}) {
-    const std::filesystem::path file = BattleSceneFile(scene);
+  for (const Mode& mode : kModes) {
+    const std::filesystem::path file = mode.content_file;
     LoadBattleSceneContent(content_dir / file, file.generic_string(), exists, faults);
   }
   ValidateBattleLayouts(content_dir, faults);
   LoadCombatContent(content_dir, faults);
-  for (const char* scene : {"CareerMode", "TimeAttack", "FreeMode", "CashMode"}) LoadBattleSea(content_dir, scene, faults);
+  for (const Mode& mode : kModes) LoadBattleSea(content_dir, mode.scene, faults);
   // Files shared by several scenes report the same fault once.
   std::vector<std::string> unique;
   for (const auto& fault : faults)

@@ -32,10 +32,6 @@ inline constexpr int kHealthKitDefault = 1;
 inline constexpr float kSoundVolumeDefault = 1.0f;
 inline constexpr int kQualityLevelDefault = 3;
 
-// Last level index of each numbered mode; progress stops growing there.
-inline constexpr int kLastCareerLevel = 13;
-inline constexpr int kLastTimeAttackLevel = 14;
-
 inline std::string Vehicle(int index) { return "Vehicle" + std::to_string(index); }
 inline std::string AchievementAvailable(int index) { return "Achievement" + std::to_string(index) + "Available"; }
 inline std::string AchievementClaimed(int index) { return "Achievement" + std::to_string(index) + "Claimed"; }

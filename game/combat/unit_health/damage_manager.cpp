@@ -1,21 +1,14 @@
 #include "game/combat/unit_health/damage_manager.hpp"
 
-#include "engine/platform/prefs.hpp"
 #include "game/combat/unit_health/camera_shake.hpp"
 #include "game/combat/unit_health/cash_mode_particle.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
 #include "game/state/global_constant.hpp"
-#include "game/state/pref_keys.hpp"
+#include "game/state/modes.hpp"
 
 namespace {
-constexpr int kCashModeIndex = 3;
 constexpr float kDeathShakeSeconds = 0.05f;
 constexpr float kDeathShakeMagnitude = 0.1f;
-
-int current_mode(const engine::World& world) {
-  const engine::Prefs* prefs = world.service<engine::Prefs>();
-  return prefs ? prefs->get_int(pref_keys::Mode, 0) : 0;
-}
 }  // namespace
 
 void DamageManager::awake() {
@@ -41,7 +34,7 @@ void DamageManager::Dead() {
   deadController = object().get_component<DeadController>();
   if (deadController) deadController->DeadEffect();
 
-  if (auto* cash = object().get_component<CashModeParticle>(); cash && current_mode(world()) == kCashModeIndex) {
+  if (auto* cash = object().get_component<CashModeParticle>(); cash && IsCurrentMode(world(), GameMode::Cash)) {
     cash->ShowCashModeParticel();
     engine::log_info("IscashModeDead");
   }
