@@ -6,6 +6,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/menu/panel_layout.hpp"
 #include "game/state/coins.hpp"
+#include "game/state/modes.hpp"
 #include "game/state/pref_keys.hpp"
 
 namespace {
@@ -36,8 +37,8 @@ void GrantDailyPrize(engine::World& world, int32_t day) {
     case 7:
       AddStoredCoins(*prefs, 50000);
       prefs->set_int(pref_keys::LevelsUnlocked, kAllLevelsUnlocked);
-      prefs->set_int(pref_keys::LevelsUnlockedCareer, pref_keys::kLastCareerLevel);
-      prefs->set_int(pref_keys::LevelsUnlockedTime, pref_keys::kLastTimeAttackLevel);
+      for (const Mode& mode : kModes)
+        if (mode.has_levels) prefs->set_int(mode.unlock_key, mode.unlock_cap);
       break;
     default: break;
   }
