@@ -22,6 +22,8 @@ struct AppOptions {
   std::optional<int32_t> level;
   // The wall-clock time at start (seconds since 1970), running on from there.
   std::optional<int64_t> now;
+  // The player boat to take into a battle, as the boat selection's Continue would.
+  std::optional<int32_t> boat;
 };
 
 // Runs the game as asked; returns the process exit code.

@@ -30,6 +30,8 @@ int main(int argc, char* argv[]) {
       ->check([](const std::string& text) {
         return engine::parse_iso8601(text) ? std::string() : "not an ISO-8601 time with a zone: " + text;
       });
+  cli.add_option("--boat", options.boat, "the player boat to take into battle, as the boat selection would")
+      ->check(CLI::NonNegativeNumber);
   cli.add_flag("--check-content", options.check_content, "validate the authored content and exit");
   CLI11_PARSE(cli, argc, argv);
 

@@ -136,6 +136,10 @@ int RunGame(const AppOptions& options) {
     return 2;
   }
   if (options.level && !SelectLevel(world, start, *options.level)) return 2;
+  if (options.boat) {
+    world.service<engine::Prefs>()->set_int(pref_keys::CurrentVehicle, *options.boat);
+    GlobalConstant::seletedPlayer = *options.boat;
+  }
   world.load_scene(start);
 
   int code = 0;

@@ -204,15 +204,19 @@ void build_battle(engine::World& world, const BattleSceneContent& content, const
 
 
 
-// A numbered level the scene does not hold (from the command line or a stale choice) is a fault
+// A numbered level or a boat the scene does not hold (from the command line or a stale choice) is a fault
 // to show, not a battle to build; the open arenas always play their first level.
-void check_selected_level(const engine::World& world, const BattleSceneContent& content, const std::string& file,
+void check_selection(const engine::World& world, const BattleSceneContent& content, const std::string& file,
                           std::vector<std::string>& faults) {
   if (const Mode* mode = CurrentMode(world); mode && !mode->has_levels) return;
   const int32_t level = GlobalConstant::selectedLevel;
-  if (level >= 0 && size_t(level) < content.levels.size()) return;
-  faults.push_back(file + ": $.levels: there is no level " + std::to_string(level) + " (the scene holds " +
-                   std::to_string(content.levels.size()) + ")");
+  if (level < 0 || size_t(level) >= content.levels.size())
+    faults.push_back(file + ": $.levels: there is no level " + std::to_string(level) + " (the scene holds " +
+                     std::to_string(content.levels.size()) + ")");
+  const int32_t boat = GlobalConstant::seletedPlayer;
+  if (boat < 0 || size_t(boat) >= content.player.size())
+    faults.push_back(file + ": $.player: there is no boat " + std::to_string(boat) + " (the scene holds " +
+                     std::to_string(content.player.size()) + ")");
 }
 
 void build_battle_scene(engine::World& world, const Mode& mode) {
@@ -228,7 +232,7 @@ void build_battle_scene(engine::World& world, const Mode& mode) {
   auto content = LoadBattleSceneContent(paths->content_dir / file, file.generic_string(),
                                         [&world](std::string_view name) { return world.has_template(name); }, faults);
   ValidateBattleLayouts(paths->content_dir, faults);
-  if (content) check_selected_level(world, *content, file.generic_string(), faults);
+  if (content) check_selection(world, *content, file.generic_string(), faults);
   if (!faults.empty() || !content) {
     build_error_scene(world, faults);
     return;

@@ -40,6 +40,7 @@ std::optional<WeaponDesign> weapon_design_from_json(const nlohmann::json& json, 
   ProjectileDesign& p = design.projectile;
   std::string kind = "shell";
   bool ok = read_text(json, "name", design.name, error) && read_number(json, "fire_interval", design.fire_interval, 0, error) &&
+            read_number(json, "spread", design.spread, 0, error) && read_number(json, "salvo", design.salvo, 1, error) &&
             read_text(json, "kind", kind, error) && read_text(json, "model", p.model, error) &&
             read_number(json, "speed", p.speed, 0, error) && read_number(json, "lifetime", p.lifetime, 0, error) &&
             read_number(json, "damage", p.damage, 0, error) && read_number(json, "hit_radius", p.hit_radius, 0, error) &&

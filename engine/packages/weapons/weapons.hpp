@@ -205,6 +205,8 @@ struct ProjectileDesign {
 struct WeaponDesign {
   std::string name;
   float fire_interval = 0.5f;
+  float spread = 0.0f;  // degrees: each shot leaves up to this far off the launcher's axis
+  int32_t salvo = 1;    // shots that leave together on one launch
   ProjectileDesign projectile;
 };
 
@@ -278,6 +280,8 @@ class Launcher : public Component {
   bool show_crosshair = false;
   bool active = true;  // the launcher in use on its mount (its crosshair shows only then)
   float fire_interval = 0.5f;
+  float spread = 0.0f;  // degrees off axis, drawn per shot: how well the gun aims
+  int32_t salvo = 1;    // shots per launch, fanned across the spread (or a few degrees)
   double last_shot_time = -std::numeric_limits<double>::infinity();
   Vec3 muzzle{0.0f};
   ProjectileDesign projectile;

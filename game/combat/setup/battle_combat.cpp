@@ -71,8 +71,8 @@ void PrepareBattleCombat(engine::World& world, const std::filesystem::path& cont
   for (int i = 0;; ++i) {
     const std::string boat = "PlayerBoat" + std::to_string(i);
     if (!world.has_template(boat)) break;
-    extend_template(world, boat, [content](engine::Object& o) {
-      EquipPlayerBoat(o, *content);
+    extend_template(world, boat, [content, boat](engine::Object& o) {
+      EquipPlayerBoat(o, boat, *content);
       add_air_support(o, content->aircraftName);
     });
   }

@@ -19,6 +19,7 @@ namespace {
 
 using Json = nlohmann::json;
 constexpr const char* kFile = "weapons/weapons.json";
+constexpr const char* kBoatFile = "boats/player_boats.json";
 
 std::optional<AIController::BoatType> boat_type_from_name(std::string_view name) {
   using T = AIController::BoatType;
@@ -39,6 +40,14 @@ void read_turret(ContentReader& reader, const Json& node, const std::string& pat
   TurretRecord turret;
   bool ok = reader.read(node, path, "weapon", turret.weapon) && optional_vec3(reader, node, path, "offset", turret.offset);
   if (node.contains("distance")) ok = reader.read(node, path, "distance", turret.distance) && ok;
+  if (node.contains("spread")) {
+    float spread = 0.0f;
+    if (reader.read(node, path, "spread", spread) && spread >= 0.0f) turret.spread = spread;
+    else {
+      reader.fault(join_path(path, "spread"), "expected degrees >= 0");
+      ok = false;
+    }
+  }
   if (const auto it = node.find("firarte"); it != node.end()) {
     if (!it->is_array()) {
       reader.fault(join_path(path, "firarte"), "expected an array of seconds");
@@ -77,6 +86,7 @@ AILook& add_turret(engine::Object& root, const TurretRecord& record, const engin
   engine::Object& turret = root.world().create("Turret" + std::to_string(index), &root);
   turret.set_local_position(record.offset);
   add_launcher(turret, design);
+  if (record.spread) turret.get_component<engine::weapons::Launcher>()->spread = *record.spread;
   auto& mount = turret.add_component<WeaponController>();
   mount.isAIWeapon = true;
   mount.TargetTag = targets;
@@ -103,6 +113,31 @@ void add_mount(engine::Object& boat, const std::string& name, const engine::weap
     auto& sound = mount.add_component<engine::audio::AudioSource>();
     sound.clip = mixer->clip(rockets ? "missile_launch" : "gunshot");
     weapons.shotSound = sound;
+  }
+}
+
+// Each boat names its own guns and missile rack; the boat file's other fields are the boat
+// templates' to check.
+void read_boat_armament(const std::filesystem::path& content_dir, CombatContent& content, std::vector<std::string>& faults) {
+  ContentReader reader(kBoatFile, faults);
+  auto root = reader.parse_file(content_dir / kBoatFile);
+  if (!root) return;
+  const Json* boats = reader.array(*root, "", "boats");
+  if (!boats) return;
+  for (size_t i = 0; i < boats->size(); ++i) {
+    const Json& node = (*boats)[i];
+    const std::string path = index_path("boats", i);
+    std::string name;
+    if (!node.is_object() || !node.contains("name") || !reader.read(node, path, "name", name)) continue;
+    PlayerArmament armament;
+    for (auto [key, out] : {std::pair{"guns", &armament.guns}, std::pair{"missiles", &armament.missiles}}) {
+      if (!node.contains(key) || !reader.read(node, path, key, *out)) continue;
+      if (!content.weapons.contains(*out)) {
+        reader.fault(join_path(path, key), "no weapon named \"" + *out + "\" in weapons/weapons.json");
+        out->clear();
+      }
+    }
+    content.boatArmament[name] = armament;
   }
 }
 
@@ -142,6 +177,8 @@ CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::v
         if (reader.vec3((*list)[i], index_path("player.gunOffsets", i), v)) content.playerGunOffsets.push_back(v);
       }
   }
+
+  read_boat_armament(content_dir, content, faults);
 
   if (const Json* craft = reader.field(*root, "", "aircraft")) {
     reader.read(*craft, "aircraft", "name", content.aircraftName);
@@ -209,10 +246,15 @@ void EquipUnit(engine::Object& root, std::string_view unit, const CombatContent&
   }
 }
 
-void EquipPlayerBoat(engine::Object& boat, const CombatContent& content) {
-  if (auto it = content.weapons.find(content.playerGuns); it != content.weapons.end())
+void EquipPlayerBoat(engine::Object& boat, std::string_view name, const CombatContent& content) {
+  std::string_view guns = content.playerGuns, missiles = content.playerMissiles;
+  if (auto own = content.boatArmament.find(name); own != content.boatArmament.end()) {
+    if (!own->second.guns.empty()) guns = own->second.guns;
+    if (!own->second.missiles.empty()) missiles = own->second.missiles;
+  }
+  if (auto it = content.weapons.find(guns); it != content.weapons.end())
     add_mount(boat, "GunMount", it->second, content.playerGunOffsets, false);
-  if (auto it = content.weapons.find(content.playerMissiles); it != content.weapons.end())
+  if (auto it = content.weapons.find(missiles); it != content.weapons.end())
     add_mount(boat, "MissileMount", it->second, {content.playerMissileOffset}, true);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What units fight with, from content/weapons/weapons.json: weapon templates (fire interval,
-// shot speed, range, damage), each unit template's turrets, hit radius and boat role, the
-// player boat's guns and missile rack, and the air strike's aircraft.
+// spread, salvo, shot speed, range, damage), each unit template's turrets, hit radius and boat
+// role, the player boats' guns and missile racks (each boat's own from content/boats), and the
+// air strike's aircraft.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -17,6 +18,8 @@ struct TurretRecord {
   engine::Vec3 offset{0.0f};
   float distance = 1000.0f;
   std::vector<float> firarte;
+  // Degrees off axis per shot, when this unit's gunners aim better or worse than the weapon's own.
+  std::optional<float> spread;
 };
 
 struct UnitEquipment {
@@ -28,6 +31,13 @@ struct UnitEquipment {
   float stoppingDistance = 0.0f;
 };
 
+// What one player boat fires, from its record in content/boats/player_boats.json; an empty
+// name takes the shared "player" weapon of weapons.json.
+struct PlayerArmament {
+  std::string guns;
+  std::string missiles;
+};
+
 struct CombatContent {
   std::map<std::string, engine::weapons::WeaponDesign, std::less<>> weapons;
   std::map<std::string, UnitEquipment, std::less<>> units;
@@ -35,6 +45,7 @@ struct CombatContent {
   std::vector<engine::Vec3> playerGunOffsets;
   std::string playerMissiles;
   engine::Vec3 playerMissileOffset{0.0f};
+  std::map<std::string, PlayerArmament, std::less<>> boatArmament;
   std::string aircraftName = "AirCraft";
   float aircraftSpeed = 40.0f;
   float aircraftAttackTime = 10.0f;
@@ -48,8 +59,8 @@ CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::v
 
 // Gives a spawned unit of template `unit` its hit volume, turrets and boat AI.
 void EquipUnit(engine::Object& root, std::string_view unit, const CombatContent& content);
-// Gives the player's boat its gun mount (Fire1) and missile mount (Fire2).
-void EquipPlayerBoat(engine::Object& boat, const CombatContent& content);
+// Gives the player's boat `name` its gun mount (Fire1) and missile mount (Fire2).
+void EquipPlayerBoat(engine::Object& boat, std::string_view name, const CombatContent& content);
 // Registers the aircraft template of air strikes (it flies, and its guns attack enemies) and
 // the models of shells and missiles in flight.
 void RegisterCombatTemplates(engine::World& world, const CombatContent& content);

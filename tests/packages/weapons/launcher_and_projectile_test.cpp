@@ -34,6 +34,36 @@ TEST_F(LauncherTest, shoots_only_when_the_interval_has_passed_and_records_the_sh
   EXPECT_EQ(projectiles().launched(), 2u);
 }
 
+// How well a gun aims shows in its hits: a true gun hits a small target every time, a scattering
+// one misses some; a salvo launches several shots for one shot's reload.
+TEST_F(LauncherTest, spread_scatters_shots_and_a_salvo_launches_several_at_once) {
+  struct Case {
+    float spread;
+    int32_t salvo;
+    bool all_hit;
+  };
+  for (const Case& c : {Case{0.0f, 1, true}, Case{20.0f, 1, false}, Case{0.0f, 3, false}}) {
+    Launcher& l = gun({"Enemy"}, 0.0f);
+    l.spread = c.spread;
+    l.salvo = c.salvo;
+    l.projectile.hit_radius = 0.5f;
+    Object& target = unit("Enemy", {0, 0, 100});
+    const uint64_t before = projectiles().launched();
+    for (int shot = 0; shot < 10; ++shot) {
+      ASSERT_TRUE(l.shoot());
+      frames(2);
+    }
+    frames(120);
+    EXPECT_EQ(projectiles().launched() - before, uint64_t(10 * c.salvo)) << c.spread << " " << c.salvo;
+    const size_t landed = hits(target).hits.size();
+    if (c.all_hit) EXPECT_EQ(landed, 10u * size_t(c.salvo)) << c.spread;
+    else EXPECT_LT(landed, 10u * size_t(c.salvo)) << c.spread << " " << c.salvo;
+    target.destroy();
+    l.object().destroy();
+    frames(1);
+  }
+}
+
 TEST_F(LauncherTest, a_shell_damages_the_first_unit_of_its_target_tags_on_its_line_with_its_attacker) {
   Launcher& l = gun({"Enemy", "Untagged", "Dead"});
   Object& friendly = unit("Player", {0, 0, 20});

@@ -79,7 +79,7 @@ TEST_F(Equipped, a_coastal_gun_turns_on_the_players_boat_and_its_shells_hit_it) 
 
 TEST_F(Equipped, the_players_boat_gets_a_gun_mount_and_a_missile_rack_and_strikes_fly_armed) {
   engine::Object& boat = world.create("PlayerBoat");
-  EquipPlayerBoat(boat, content);
+  EquipPlayerBoat(boat, "PlayerBoat0", content);
   world.step(1.0 / 60);
   auto mounts = boat.get_components_in_children<WeaponController>();
   ASSERT_EQ(mounts.size(), 2u);
