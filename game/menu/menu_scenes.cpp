@@ -10,6 +10,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/ads/cross_promotion_panels.hpp"
 #include "game/menu/daily_rewards.hpp"
+#include "game/menu/store.hpp"
 #include "game/menu/scene_switch.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
@@ -78,6 +79,12 @@ void BuildMenu(engine::World& world) {
     if (auto* control = world.service<engine::AppControl>()) control->quit();
   });
   BuildCrossPromotionPanels(world, canvas);
+
+  Store& store = BuildStorePanel(canvas);
+  engine::Handle<Store> storeHandle(&store);
+  engine::ui::make_button(main, "btnOpenStore", {{0.0f, 0.0f}, {140, 100}, {240, 48}}, "Store").add_listener([storeHandle] {
+    if (storeHandle) storeHandle->OpenStore();
+  });
 
   auto& prize = BuildDailyPrizePanel(canvas);
   engine::Handle<engine::ui::Text> coinsText(main.find_child("coinsText")->get_component<engine::ui::Text>());
