@@ -54,9 +54,9 @@ bool GamepadSource::handle(const SDL_Event& event, Input& input) {
     case SDL_CONTROLLERAXISMOTION: {
       const float v = shape(event.caxis.value);
       switch (event.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: input.set_axis("Horizontal", v); return true;
-        case SDL_CONTROLLER_AXIS_LEFTY: input.set_axis("Vertical", -v); return true;  // stick up is negative
-        case SDL_CONTROLLER_AXIS_RIGHTX: input.set_axis("BowThruster", v); return true;
+        case SDL_CONTROLLER_AXIS_LEFTX: input.set_axis("Horizontal", v, InputSource::Gamepad); return true;
+        case SDL_CONTROLLER_AXIS_LEFTY: input.set_axis("Vertical", -v, InputSource::Gamepad); return true;  // stick up is negative
+        case SDL_CONTROLLER_AXIS_RIGHTX: input.set_axis("BowThruster", v, InputSource::Gamepad); return true;
         default: return false;
       }
     }
@@ -74,7 +74,7 @@ bool GamepadSource::handle(const SDL_Event& event, Input& input) {
       }
       if (button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER || button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) {
         shoulders_[button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER ? 1 : 0] = down ? 1.0f : 0.0f;
-        input.set_axis("SternThruster", shoulders_[1] - shoulders_[0]);
+        input.set_axis("SternThruster", shoulders_[1] - shoulders_[0], InputSource::Gamepad);
         return true;
       }
       if (!down) return false;

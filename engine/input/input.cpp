@@ -1,13 +1,27 @@
 #include "engine/input/input.hpp"
 
+#include <cmath>
+
 namespace engine {
 
 float Input::axis(std::string_view name) const {
   auto it = axes_.find(name);
-  return it == axes_.end() ? 0.0f : it->second;
+  if (it == axes_.end()) return 0.0f;
+  const SourceValue* best = &it->second.front();
+  for (const SourceValue& v : it->second) {
+    const float strength = std::abs(v.value), best_strength = std::abs(best->value);
+    if (strength > best_strength || (strength == best_strength && v.changed > best->changed)) best = &v;
+  }
+  return best->value;
 }
 
-void Input::set_axis(std::string_view name, float value) { axes_.insert_or_assign(std::string(name), value); }
+void Input::set_axis(std::string_view name, float value, InputSource source) {
+  auto it = axes_.find(name);
+  if (it == axes_.end()) it = axes_.emplace(std::string(name), std::array<SourceValue, kSources>{}).first;
+  SourceValue& slot = it->second[size_t(source)];
+  if (slot.value == value && slot.changed != 0) return;  // unchanged: keeps its place among ties
+  slot = {value, ++changes_};
+}
 
 bool Input::button(std::string_view name) const { return held_.contains(name); }
 

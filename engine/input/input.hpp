@@ -18,6 +18,7 @@
 // Gamepad: left stick Vertical/Horizontal, right stick x BowThruster, shoulders
 // SternThruster, A Fire1, B Fire2, X HelpCraft, Y HealthKit, Start pauses, D-pad and A
 // work the UI focus in scenes without touch controls.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -36,11 +37,16 @@ namespace engine {
 // ---------------------------------------------------------------------------------------
 // [SECTION] Axes and buttons
 
+// Who writes an axis: each source's value holds until that source changes it.
+enum class InputSource : uint8_t { Program, Keyboard, Gamepad, Touch };
+
 class Input : public System {
  public:
-  // Axis value, 0 when never set. Values hold until changed.
+  // The strongest (largest magnitude) of the sources' values, 0 when never set, so a source
+  // resting at 0 never cancels another; of two equally strong, the one changed last.
   float axis(std::string_view name) const;
-  void set_axis(std::string_view name, float value);
+  // Program: scripts, bots and tests.
+  void set_axis(std::string_view name, float value, InputSource source = InputSource::Program);
 
   // Held now.
   bool button(std::string_view name) const;
@@ -55,7 +61,13 @@ class Input : public System {
   void frame_begin(World&) override;
 
  private:
-  std::map<std::string, float, std::less<>> axes_;
+  struct SourceValue {
+    float value = 0.0f;
+    uint64_t changed = 0;  // write order, for ties
+  };
+  static constexpr size_t kSources = 4;
+  std::map<std::string, std::array<SourceValue, kSources>, std::less<>> axes_;
+  uint64_t changes_ = 0;
   std::set<std::string, std::less<>> held_;
   std::set<std::string, std::less<>> down_now_;
   std::set<std::string, std::less<>> down_next_;

@@ -63,7 +63,7 @@ bool KeyboardSource::handle(const SDL_Event& event, Input& input) {
     float value = 0.0f;
     for (const auto& other : kAxisKeys)
       if (std::string_view(other.axis) == binding.axis && held_[other.key]) value += other.value;
-    input.set_axis(binding.axis, std::clamp(value, -1.0f, 1.0f));
+    input.set_axis(binding.axis, std::clamp(value, -1.0f, 1.0f), InputSource::Keyboard);
     break;
   }
   for (const auto& binding : kButtonKeys) {

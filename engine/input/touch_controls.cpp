@@ -49,9 +49,7 @@ ui::ScreenRect grown(ui::ScreenRect r, float slack) {
   return {r.x - slack, r.y - slack, r.width + 2 * slack, r.height + 2 * slack};
 }
 
-void write_axis(Input& input, std::string_view name, float value) {
-  if (input.axis(name) != value) input.set_axis(name, value);
-}
+void write_axis(Input& input, std::string_view name, float value) { input.set_axis(name, value, InputSource::Touch); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include <SDL2/SDL.h>
 
+#include <functional>
+
 #include "tests/input/input_fixture.hpp"
 
 namespace {
@@ -124,3 +126,33 @@ TEST_F(Gamepad, face_buttons_press_the_battle_buttons_once_per_press) {
 }
 
 }  // namespace
+
+using Sources = InputWorld;
+
+TEST_F(Sources, the_strongest_source_of_an_axis_wins_and_one_at_rest_cancels_nothing) {
+  engine::install_touch_controls(world, engine::ControlScheme::Wheel);  // writes its 0 every frame
+  engine::KeyboardSource keyboard;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    float horizontal;
+  };
+  const Step steps[] = {
+      {"a script steers under the resting wheel", [&] { input.set_axis("Horizontal", 0.6f); }, 0.6f},
+      {"a full key beats it", [&] { keyboard.handle(key(SDL_SCANCODE_D, true), input); }, 1.0f},
+      {"the key let go hands back", [&] { keyboard.handle(key(SDL_SCANCODE_D, false), input); }, 0.6f},
+      {"of two equally strong the later wins", [&] { keyboard.handle(key(SDL_SCANCODE_A, true), input); }, -1.0f},
+      {"and the earlier wins again when it changes", [&] { input.set_axis("Horizontal", 1.0f); }, 1.0f},
+      {"every source at rest reads 0",
+       [&] {
+         keyboard.handle(key(SDL_SCANCODE_A, false), input);
+         input.set_axis("Horizontal", 0.0f);
+       },
+       0.0f},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    frame(2);
+    EXPECT_EQ(input.axis("Horizontal"), step.horizontal) << step.what;
+  }
+}

@@ -7,6 +7,8 @@
 #include "game/scenes/battle_scenes.hpp"
 #include "game/battle/game_play.hpp"
 #include "game/battle/objective_text_manager.hpp"
+#include "game/control/input_handler.hpp"
+#include "engine/packages/boat/boat.hpp"
 #include "game/state/pref_keys.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 
@@ -96,4 +98,20 @@ TEST_F(BattlePresentation, every_tap_of_the_briefings_next_button_clicks_also_th
   }
   world->step(1.0 / 60);
   EXPECT_TRUE(briefing->clickSound->isPlaying()) << "the last tap's click outlives the panel";
+}
+
+TEST_F(BattlePresentation, a_script_steers_the_boat_while_the_steering_wheel_is_on_screen) {
+  prefs().set_int(pref_keys::Controls, 2);
+  auto& input = world->emplace_service<engine::Input>();
+  Load("FreeMode");
+  StartBattle();
+  input.set_axis("Vertical", 1.0f);
+  input.set_axis("Horizontal", 1.0f);
+  Frames(0.5);
+  auto* ship = LevelHandler::Instance->currentPlayer->get_component<engine::ShipController>();
+  ASSERT_NE(ship, nullptr);
+  const auto* record = ship->input_as<InputHandler>();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->rudder, 1.0f);
+  EXPECT_EQ(record->throttle, 1.0f);
 }
