@@ -11,6 +11,8 @@
 // [SECTION] Loading screen         LoadingScreen
 // [SECTION] Renderers              Renderer, NullRenderer, Window, create_gl_renderer
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -75,6 +77,21 @@ const MeshData* find_mesh(std::string_view name);
 // Counts every registration, so a renderer knows when to upload a replaced mesh again.
 uint64_t mesh_version(std::string_view name);
 std::vector<std::string> mesh_names();
+
+// One part of a model file: a top-level node of its scene, with its child nodes merged in,
+// named as the node is. Faces are lit flat; a material's base colour colours them, and a
+// material named "tinted" marks the parts that take the side tint.
+struct ModelPart {
+  std::string name;
+  MeshData mesh;
+};
+
+// Reads a glTF 2.0 model (.gltf with its buffers, or .glb). On any fault it returns nothing
+// and appends "<display>: <json-path>: <message>" for each fault found. `files_read`, when
+// given, receives the file and the buffer files it named (to tell when to read it again).
+std::optional<std::vector<ModelPart>> load_model_file(const std::filesystem::path& file, const std::string& display,
+                                                      std::vector<std::string>& faults,
+                                                      std::vector<std::filesystem::path>* files_read = nullptr);
 
 // ---------------------------------------------------------------------------------------
 // [SECTION] Sea and sky

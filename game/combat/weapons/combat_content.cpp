@@ -13,6 +13,7 @@
 #include "game/combat/weapons/stabilised_mount.hpp"
 #include "game/combat/weapons/target_tags.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
+#include "game/looks/spin.hpp"
 #include "game/looks/unit_looks.hpp"
 
 namespace {
@@ -20,6 +21,8 @@ namespace {
 using Json = nlohmann::json;
 constexpr const char* kFile = "weapons/weapons.json";
 constexpr const char* kBoatFile = "boats/player_boats.json";
+constexpr const char* kAircraftLook = "aircraft";
+constexpr engine::Vec3 kPropellerHub{0.0f, 0.0f, 5.6f};
 
 std::optional<AIController::BoatType> boat_type_from_name(std::string_view name) {
   using T = AIController::BoatType;
@@ -85,6 +88,11 @@ AILook& add_turret(engine::Object& root, const TurretRecord& record, const engin
                    const std::vector<std::string>& targets, size_t index) {
   engine::Object& turret = root.world().create("Turret" + std::to_string(index), &root);
   turret.set_local_position(record.offset);
+  // The gun house turns with the aiming; it shares the hull's material, so a wreck is black all over.
+  if (const auto* hull = root.get_component<engine::render::MeshRenderer>()) {
+    const std::string look = LookPart(hull->mesh, "turret");
+    if (IsLook(look)) turret.add_component<engine::render::MeshRenderer>(look, hull->tint).material = hull->material;
+  }
   add_launcher(turret, design);
   if (record.spread) turret.get_component<engine::weapons::Launcher>()->spread = *record.spread;
   auto& mount = turret.add_component<WeaponController>();
@@ -270,7 +278,13 @@ void RegisterCombatTemplates(engine::World& world, const CombatContent& content)
   if (auto it = content.weapons.find(content.aircraftWeapon); it != content.weapons.end()) gun = &it->second;
   world.register_template(content.aircraftName, [content, gun_design = gun ? std::optional(*gun) : std::nullopt](engine::Object& o) {
     o.set_name(content.aircraftName);
-    o.add_component<engine::render::MeshRenderer>("aircraft", kAllyTint);
+    o.add_component<engine::render::MeshRenderer>(kAircraftLook, kAllyTint);
+    if (const std::string prop = LookPart(kAircraftLook, "prop"); IsLook(prop)) {
+      engine::Object& spinner = o.world().create("Propeller", &o);
+      spinner.set_local_position(kPropellerHub);
+      spinner.add_component<engine::render::MeshRenderer>(prop, kAllyTint);
+      spinner.add_component<Spin>();
+    }
     auto& flight = o.add_component<AirCraftController>();
     flight.speed = content.aircraftSpeed;
     flight.attackTime = content.aircraftAttackTime;

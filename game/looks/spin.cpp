@@ -1,0 +1,6 @@
+#include "game/looks/spin.hpp"
+
+void Spin::update() {
+  const float step = glm::radians(degrees_per_second * time().delta_time);
+  object().set_local_rotation(object().local_rotation() * glm::angleAxis(step, glm::normalize(axis)));
+}
