@@ -19,12 +19,12 @@ namespace engine::render {
 
 namespace {
 
-// Collects faults as "file: json-path: message"; a model with any fault is not used.
+// Collects faults as "file: $.json-path: message"; a model with any fault is not used.
 class Checker {
  public:
   Checker(std::string file, std::vector<std::string>& faults) : file_(std::move(file)), faults_(faults) {}
   bool fault(const std::string& path, const std::string& message) {
-    faults_.push_back(file_ + ": " + path + ": " + message);
+    faults_.push_back(file_ + ": " + (path == "$" ? path : "$." + path) + ": " + message);
     ok_ = false;
     return false;
   }

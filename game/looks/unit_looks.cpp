@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/battle/content_reader.hpp"
+#include "engine/data/json_reader.hpp"
 
 namespace {
 
@@ -76,26 +76,26 @@ bool is_plain_file_name(const std::string& name) {
 
 int LoadUnitLooks(const fs::path& content_dir, std::vector<std::string>& faults) {
   const size_t before = faults.size();
-  ContentReader reader(kCatalogueFile, faults);
+  engine::data::JsonReader reader(kCatalogueFile, faults);
   auto root = reader.parse_file(content_dir / kCatalogueFile);
   if (!root) return int(faults.size() - before);
   const auto* models = reader.array(*root, "", "models");
   if (!models) return int(faults.size() - before);
   std::vector<std::string> names;
   for (size_t i = 0; i < models->size(); ++i) {
-    const std::string path = IndexPath("models", i);
+    const std::string path = engine::data::index_path("models", i);
     std::string name, file;
     if (!(reader.read((*models)[i], path, "name", name) & reader.read((*models)[i], path, "file", file))) continue;
     if (name.empty() || name.find('/') != std::string::npos) {
-      reader.fault(JoinPath(path, "name"), "a look's name is a word without \"/\"");
+      reader.fault(engine::data::join_path(path, "name"), "a look's name is a word without \"/\"");
       continue;
     }
     if (std::find(names.begin(), names.end(), name) != names.end()) {
-      reader.fault(JoinPath(path, "name"), "\"" + name + "\" is already used");
+      reader.fault(engine::data::join_path(path, "name"), "\"" + name + "\" is already used");
       continue;
     }
     if (!is_plain_file_name(file)) {
-      reader.fault(JoinPath(path, "file"), "expected a file name in models/");
+      reader.fault(engine::data::join_path(path, "file"), "expected a file name in models/");
       continue;
     }
     names.push_back(name);
@@ -105,7 +105,7 @@ int LoadUnitLooks(const fs::path& content_dir, std::vector<std::string>& faults)
     if (!model.parts) continue;
     const auto body = std::find_if(model.parts->begin(), model.parts->end(), [](const auto& p) { return p.name == kBodyPart; });
     if (body == model.parts->end() || body->mesh.vertices.empty()) {
-      faults.push_back(display + ": nodes: has no node \"body\" with triangles");
+      faults.push_back(display + ": $.nodes: has no node \"body\" with triangles");
       continue;
     }
     for (const auto& part : *model.parts)

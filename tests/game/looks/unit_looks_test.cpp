@@ -114,7 +114,7 @@ TEST_F(BrokenModels, each_fault_names_the_model_file_and_where_in_it_and_nothing
   const nlohmann::json cruiser = Read("models/cruiser.gltf");
   const int indices = cruiser["meshes"][0]["primitives"][0]["indices"];
   const int positions = cruiser["meshes"][0]["primitives"][0]["attributes"]["POSITION"];
-  const std::string index_path = "models/cruiser.gltf: accessors[" + std::to_string(indices) + "]";
+  const std::string index_path = "models/cruiser.gltf: $.accessors[" + std::to_string(indices) + "]";
   struct Case {
     std::string name;
     std::function<void()> edit;
@@ -151,14 +151,14 @@ TEST_F(BrokenModels, each_fault_names_the_model_file_and_where_in_it_and_nothing
          j["nodes"][0]["name"] = "hull";
          Write("models/cruiser.gltf", j.dump());
        },
-       "models/cruiser.gltf: nodes: has no node \"body\" with triangles"},
+       "models/cruiser.gltf: $.nodes: has no node \"body\" with triangles"},
       {"file outside the models folder",
        [&] {
          nlohmann::json j = Read("models/models.json");
          j["models"][0]["file"] = "../units/units.json";
          Write("models/models.json", j.dump());
        },
-       "models/models.json: models[0].file: expected a file name in models/"},
+       "models/models.json: $.models[0].file: expected a file name in models/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
