@@ -12,6 +12,10 @@
 //   on_disable   when it stops being active and enabled
 //   on_destroy   when it is destroyed (at the end of the frame that asked for it)
 //
+// Destroying a component (World::destroy) or its object flags it at once: it is not ticked,
+// found or called again. Its on_disable (if it was live) and on_destroy (if it ever awoke)
+// run at the end of the frame, or at once when asked outside a frame.
+//
 // Within a hook, components run by execution order (static constexpr int
 // execution_order in the class; lower first, default 0), then by creation; that holds for
 // awake and on_enable of objects built together (a scene, a spawn) as well. Only classes

@@ -100,17 +100,23 @@ void World::destroy(Object& object, float delay_seconds) {
 
 void World::destroy(Component& component) {
   if (component.destroyed_) return;
+  // Flagged now so that nothing ticks, finds or calls it again this frame; its hooks run
+  // at the end of the frame, as an object's do.
+  component.destroyed_ = true;
+  component_destroy_queue_.emplace_back(component);
+  lists_dirty_ = true;
+  if (!in_frame_ && !loading_scene_) sweep();
+}
+
+void World::destroy_component_now(Component& component) {
   if (component.live_) {
     component.live_ = false;
     component.on_disable();
   }
-  component.destroyed_ = true;
-  component.on_destroy();
+  if (component.awakened_) component.on_destroy();
   component.stop_all_routines();
   cancel_delayed_calls(&component, {}, true);
   component.expire_handles();
-  lists_dirty_ = true;
-  if (!in_frame_) sweep();
 }
 
 void World::attached(Object& object, Component& component) {
@@ -421,10 +427,16 @@ void World::sweep() {
   if (sweeping_) return;  // the outer sweep drains whatever is queued meanwhile
   sweeping_ = true;
   bool swept = false;
-  while (!destroy_queue_.empty()) {
+  while (!destroy_queue_.empty() || !component_destroy_queue_.empty()) {
     auto queue = std::move(destroy_queue_);
     destroy_queue_.clear();
     for (Object* o : queue) destroy_hierarchy_now(*o);
+    // A component whose object went meanwhile had its hooks run with the object: its handle
+    // reads empty here.
+    auto components = std::move(component_destroy_queue_);
+    component_destroy_queue_.clear();
+    for (const Handle<Component>& c : components)
+      if (c) destroy_component_now(*c);
     swept = true;
   }
   sweeping_ = false;

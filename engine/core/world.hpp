@@ -11,7 +11,8 @@
 //   6. late_update
 //   7. systems' frame_end (drawing)
 //   8. routines waiting for the end of the frame
-//   9. objects whose destruction was asked are destroyed; a requested scene load happens
+//   9. objects and components whose destruction was asked are destroyed (on_disable, then
+//      on_destroy); a requested scene load happens
 // Objects created during a frame start on the next one; destruction never happens while a
 // list is being walked.
 #include <functional>
@@ -142,6 +143,7 @@ class World {
   void process_delayed_destroys();
   void sweep();
   void destroy_hierarchy_now(Object& object);
+  void destroy_component_now(Component& component);
   void perform_scene_load(const std::string& name);
   void add_delayed_call(DelayedCall call);
   void cancel_delayed_calls(const Component* owner, std::string_view name, bool all_names);
@@ -158,6 +160,7 @@ class World {
   std::vector<DelayedCall> delayed_calls_;
   std::vector<DelayedDestroy> delayed_destroys_;
   std::vector<Object*> destroy_queue_;
+  std::vector<Handle<Component>> component_destroy_queue_;
   std::vector<Object*> build_pending_;
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::map<std::string, Template, std::less<>> templates_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/core/recorder.hpp"
 
 using engine::Object;
@@ -163,6 +165,58 @@ TEST(Lifecycle, DelayedDestroyHappensAfterItsScaledDelay) {
   world.step(kFrame);
   world.step(kFrame);
   EXPECT_FALSE(handle);
+}
+
+// A component destroyed mid-frame is flagged at once (no more ticks, not found), and its
+// disable and destroy hooks run at the end of the frame, once, even when its object goes
+// in the same frame. Outside a frame the hooks run at once.
+TEST(Lifecycle, DestroyingAComponentRunsItsHooksAtTheEndOfTheFrame) {
+  struct Remover : engine::Component {
+    Journal* j = nullptr;
+    engine::Handle<engine::Component> victim;
+    bool also_object = false;
+    void update() override {
+      if (!victim) return;
+      world().destroy(*victim);
+      j->add(object().get_component<Recorder>() ? "victim still found" : "removed");
+      if (also_object) object().destroy();
+      victim.reset();
+    }
+  };
+  for (bool also_object : {false, true}) {
+    SCOPED_TRACE(also_object ? "with its object" : "alone");
+    Journal j;
+    World world;
+    Object& o = world.create("o");
+    auto& remover = o.add_component<Remover>();
+    remover.j = &j;
+    auto& victim = o.add_component<Recorder>(j, "a");
+    world.create("z").add_component<Recorder>(j, "z");
+    world.step(kFrame);
+    remover.victim = &victim;
+    remover.also_object = also_object;
+    engine::Handle<Recorder> handle(victim);
+    j.lines.clear();
+    world.step(kFrame);
+    EXPECT_EQ(j.count("a.update") + j.count("a.late"), 0);
+    EXPECT_EQ(j.count("a.disable"), 1);
+    EXPECT_EQ(j.count("a.destroy"), 1);
+    const auto at = [&j](const char* line) { return std::find(j.lines.begin(), j.lines.end(), line) - j.lines.begin(); };
+    EXPECT_LT(at("removed"), at("z.update"));
+    EXPECT_LT(at("z.late"), at("a.disable"));
+    EXPECT_LT(at("a.disable"), at("a.destroy"));
+    EXPECT_FALSE(handle);
+  }
+
+  Journal j;
+  World world;
+  Object& o = world.create("o");
+  auto& idle = o.add_component<Recorder>(j, "b");
+  world.step(kFrame);
+  j.lines.clear();
+  world.destroy(idle);
+  EXPECT_EQ(j.lines, (Lines{"b.disable", "b.destroy"}));
+  EXPECT_EQ(o.get_component<Recorder>(), nullptr);
 }
 
 TEST(Messages, ReachEveryComponentThatImplementsTheInterfaceAndSkipOthers) {
