@@ -8,6 +8,7 @@
 #include "app/scene_catalog.hpp"
 #include "app/script_player.hpp"
 #include "app/state_dump.hpp"
+#include "app/stop_signal.hpp"
 #include "app/window_loop.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
@@ -52,7 +53,7 @@ int RunHeadless(engine::World& world, const AppOptions& options, std::optional<S
     if (script && !script->apply_until(world, elapsed)) break;
     if (control.quit_requested()) break;
     world.step(kHeadlessFrame);
-    if (control.quit_requested()) break;
+    if (control.quit_requested() || StopRequested()) break;
   }
   return 0;
 }
@@ -126,6 +127,7 @@ int RunGame(const AppOptions& options) {
     }
   }
 
+  InstallStopSignals();
   engine::World world({.seed = options.seed});
   if (!InstallServices(world, options)) return 2;
   RegisterScenes(world);
@@ -154,7 +156,8 @@ int RunGame(const AppOptions& options) {
     window.quality =
         std::clamp(world.service<engine::Prefs>()->get_int(pref_keys::QualityLevel, pref_keys::kQualityLevelDefault) - 1, 0, 2);
     code = RunWindowed(world, window, [&script](engine::World& w, double seconds) {
-      if (script && !script->apply_until(w, seconds))
+      // Either ends the run after this frame.
+      if ((script && !script->apply_until(w, seconds)) || StopRequested())
         if (auto* control = w.service<engine::AppControl>()) control->quit();
     });
   }

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/platform/prefs.hpp"
 
 #include "tests/app/run_seawick.hpp"
 
@@ -98,4 +106,46 @@ TEST(Executable, PreferencesWrittenInOneRunAreInTheNextRunsDump) {
   ASSERT_EQ(RunSeawick(common + " --script " + (dir / "script.json").string(), dir).exit_code, 0);
   ASSERT_EQ(RunSeawick(common + " --dump-state " + (dir / "state.json").string(), dir).exit_code, 0);
   EXPECT_EQ(ReadJson(dir / "state.json")["prefs"]["Mode"], 3);
+}
+
+TEST(Executable, StopSignalsEndTheRunAfterItsFrameWithTheDumpWrittenAndExitZero) {
+  for (int signal_number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TempDir dir;
+    const std::string data = dir.path().string(), dump = (dir / "state.json").string(), log = (dir / "log.txt").string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!std::freopen(log.c_str(), "w", stderr)) _exit(127);
+      execl(SEAWICK_EXE, SEAWICK_EXE, "--headless", "--autopilot", "--scene", "FreeMode", "--data-dir", data.c_str(),
+            "--sim-seconds", "1000000", "--dump-state", dump.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The store is opened after the handlers are in place; then let a battle run a little.
+    for (int i = 0; i < 400 && !std::filesystem::exists(dir / "prefs.sqlite3"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_EQ(kill(child, signal_number), 0);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 600 && done == 0; ++i) {
+      done = waitpid(child, &status, WNOHANG);
+      if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    if (done == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "the run went on after the signal";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    nlohmann::json state = ReadJson(dir / "state.json");
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state["scene"], "FreeMode");
+    EXPECT_GT(state["frames"].get<int>(), 0);
+    EXPECT_LT(state["frames"].get<int>(), 60 * 1000000);
+    auto store = engine::Prefs::open(dir.path());
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->persistent());
+  }
 }
