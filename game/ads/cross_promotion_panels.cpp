@@ -100,6 +100,7 @@ Handler& BuildPromoPanel(engine::Object& parent, std::string name, engine::Vec2 
   auto& label = engine::ui::make_text(image.object(), "appId", {{0.5f, 1.0f}, {0, 10}, {220, 24}}, "", 14);
   label.set_enabled(false);
   auto& play = engine::ui::make_button(panel, "PlayBtn", {{0.5f, 1.0f}, {0, -30}, {160, 44}}, "Play");
+  play.object().set_active(false);  // an empty promotion shows no frame
   std::string closeName = "closeButton";
   if constexpr (requires { handler.closeBtn; }) closeName = "closeBtn";
   auto& close = engine::ui::make_button(panel, closeName, {{1.0f, 0.0f}, {-16, 16}, {32, 32}}, "X");
@@ -131,6 +132,7 @@ MoreAppsHandler& BuildMoreAppsPanel(engine::Object& parent, std::vector<ItemElem
   auto& listPanel = engine::ui::make_panel(panel, "moreAppsList", {{0.5f, 0.5f}, {0, 0}, {900, 240}},
                                            {0.0f, 0.0f, 0.0f, 0.5f});
   auto& scroll = engine::ui::make_scroll_view(listPanel, "scroll", {{0.5f, 0.5f}, {0, 0}, {880, 220}}, 1600);
+  listPanel.set_active(false);  // opened by its button, so it covers nothing until asked
   auto& opener = engine::ui::make_button(panel, "moreAppsBtn", {{0.0f, 0.0f}, {80, -24}, {160, 44}}, "More games");
   engine::Handle<engine::Object> list(&listPanel);
   opener.add_listener([list] {
@@ -146,13 +148,36 @@ MoreAppsHandler& BuildMoreAppsPanel(engine::Object& parent, std::vector<ItemElem
   return handler;
 }
 
+namespace {
+
+// A layout may reserve a place for a panel with an element named after it + "Slot"; the
+// panel then sits centred in that slot instead of at its default place.
+engine::Object& Placed(engine::Object& panel) {
+  engine::Object* parent = panel.parent();
+  engine::Object* slot = parent ? parent->find_child(panel.name() + "Slot") : nullptr;
+  if (!slot) return panel;
+  panel.set_parent(slot, false);
+  auto* rect = panel.get_component<engine::ui::Rect>();
+  rect->anchor_min = rect->anchor_max = {0.5f, 0.5f};
+  rect->position = {0, 0};
+  return panel;
+}
+
+template <class Handler>
+Handler& Placed(Handler& handler) {
+  Placed(handler.object());
+  return handler;
+}
+
+}  // namespace
+
 void BuildCrossPromotionPanels(engine::World& world, engine::Object& canvas) {
   nlohmann::json settings = ReadSettings(world);
-  Configure(BuildPromoPanel<SelfCrossPromotionHandler>(canvas, "selfCrossPromoPanel", {-130, 150}), settings,
+  Configure(Placed(BuildPromoPanel<SelfCrossPromotionHandler>(canvas, "selfCrossPromoPanel", {-130, 150})), settings,
             "SelfCrossPromotionHandler");
-  Configure(BuildPromoPanel<GameLink2Handler>(canvas, "gameLink2Panel", {-130, 420}), settings, "GameLink2Handler");
-  Configure(BuildPromoPanel<GameLink3Handler>(canvas, "gameLink3Panel", {-360, 150}), settings, "GameLink3Handler");
-  Configure(BuildPromoPanel<IconLinkHandler>(canvas, "iconLinkPanel", {-360, 420}), settings, "IconLinkHandler");
-  Configure(BuildPromoPanel<NativeAdsHandler>(canvas, "nativeAdsPanel", {-590, 150}), settings, "NativeAdsHandler");
-  Configure(BuildMoreAppsPanel(canvas, BuiltInApps(world, settings)), settings, "MoreAppsHandler");
+  Configure(Placed(BuildPromoPanel<GameLink2Handler>(canvas, "gameLink2Panel", {-130, 420})), settings, "GameLink2Handler");
+  Configure(Placed(BuildPromoPanel<GameLink3Handler>(canvas, "gameLink3Panel", {-360, 150})), settings, "GameLink3Handler");
+  Configure(Placed(BuildPromoPanel<IconLinkHandler>(canvas, "iconLinkPanel", {-360, 420})), settings, "IconLinkHandler");
+  Configure(Placed(BuildPromoPanel<NativeAdsHandler>(canvas, "nativeAdsPanel", {-590, 150})), settings, "NativeAdsHandler");
+  Configure(Placed(BuildMoreAppsPanel(canvas, BuiltInApps(world, settings))), settings, "MoreAppsHandler");
 }

@@ -35,6 +35,7 @@ void PromoImageHandler::show(const std::shared_ptr<const engine::Sprite>& icon) 
   }
   // One tap opens one page: this pass's action replaces the one an earlier pass added.
   if (auto* button = PlayBtn.get()) {
+    button->object().set_active(true);
     if (playAction_) button->remove_listener(playAction_);
     playAction_ = button->add_listener(getBtnAction(id));
   }
@@ -51,7 +52,10 @@ void PromoImageHandler::hide() {
     image->set_enabled(false);
     image->sprite = nullptr;
   }
-  if (auto* button = PlayBtn.get(); button && playAction_) button->remove_listener(playAction_);
+  if (auto* button = PlayBtn.get()) {
+    if (playAction_) button->remove_listener(playAction_);
+    button->object().set_active(false);
+  }
   playAction_ = 0;
   if (auto* label = appIdLabel.get()) label->set_enabled(false);
   shown_ = false;

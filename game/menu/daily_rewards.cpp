@@ -4,7 +4,6 @@
 #include "engine/packages/daily_prize/daily_prize.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/menu/panel_layout.hpp"
 #include "game/state/coins.hpp"
 #include "game/state/modes.hpp"
 #include "game/state/pref_keys.hpp"
@@ -44,12 +43,9 @@ void GrantDailyPrize(engine::World& world, int32_t day) {
   }
 }
 
-engine::daily_prize::DailyPrize& BuildDailyPrizePanel(engine::Object& canvas) {
-  engine::Object& panel =
-      engine::ui::make_panel(canvas, "dailyPrizePanel", {{0.5f, 0.5f}, {0, 0}, engine::ui::kReferenceSize}, {0, 0, 0, 0.6f});
-  LoadPanelLayout(panel, "ui/menu/daily_prize_panel.json");
-  panel.set_active(false);
-  auto& prize = canvas.world().create("DailyPrize").add_component<engine::daily_prize::DailyPrize>();
+engine::daily_prize::DailyPrize& BindDailyPrizePanel(engine::Object& panel) {
+  if (auto* look = panel.get_component<engine::ui::Panel>()) look->color = {0, 0, 0, 0.6f};
+  auto& prize = panel.world().create("DailyPrize").add_component<engine::daily_prize::DailyPrize>();
   prize.panel = &panel;
   prize.bind_panel();
   return prize;

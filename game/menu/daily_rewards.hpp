@@ -17,7 +17,7 @@ class DailyPrize;
 // gives nothing.
 void GrantDailyPrize(engine::World& world, int32_t day);
 
-// Builds "dailyPrizePanel" (hidden) under `canvas` from its layout and the calendar object
-// "DailyPrize" that drives it; the calendar opens the panel by itself when the menu starts
-// and a prize is waiting.
-engine::daily_prize::DailyPrize& BuildDailyPrizePanel(engine::Object& canvas);
+// Creates the calendar object "DailyPrize" that drives "dailyPrizePanel" (its layout already
+// built into it); the calendar opens the panel by itself when the menu starts and a prize
+// is waiting.
+engine::daily_prize::DailyPrize& BindDailyPrizePanel(engine::Object& panel);

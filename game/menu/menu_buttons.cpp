@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/audio/audio.hpp"
+#include "game/menu/sound_manager.hpp"
 
 engine::Object* FindNamed(engine::Object& root, std::string_view name) {
   for (engine::Object* child : root.children()) {
@@ -27,8 +27,4 @@ void BindButton(engine::Object& root, std::string_view name, std::function<void(
   button->add_listener(std::move(action));
 }
 
-void PlayMenuClick(engine::World& world) {
-  auto* audio = world.service<engine::audio::Audio>();
-  if (!audio) return;
-  if (auto clip = audio->clip("button_click")) audio->play(*clip, 1.0f, false);
-}
+void PlayMenuClick(engine::World&) { PlayClick(); }

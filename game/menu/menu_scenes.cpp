@@ -1,34 +1,63 @@
+// The start scene ("Start") and the menu scene ("Menu"): [1] shared pieces, [2] the boat
+// stage, [3] binding the panels' components, [4] the scenes.
 #include "game/menu/menu_scenes.hpp"
 
-#include <fstream>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/core.hpp"
 #include "engine/packages/daily_prize/daily_prize.hpp"
-#include "engine/platform/prefs.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/ads/cross_promotion_panels.hpp"
-#include "game/menu/daily_rewards.hpp"
-#include "game/menu/store.hpp"
+#include "game/ads/store_page.hpp"
+#include "game/looks/unit_looks.hpp"
+#include "game/scenes/battle_scene_content.hpp"
+#include "game/menu/boat_catalogue.hpp"
+#include "game/menu/level_selection.hpp"
+#include "game/menu/main_menu.hpp"
+#include "game/menu/menu_panels.hpp"
+#include "game/menu/panel_layout.hpp"
 #include "game/menu/scene_switch.hpp"
+#include "game/menu/selection_cam_movemoment.hpp"
+#include "game/menu/settings.hpp"
+#include "game/menu/sound_manager.hpp"
+#include "game/menu/vehicle_selection.hpp"
 #include "game/state/game_data.hpp"
-#include "game/state/global_constant.hpp"
 #include "game/state/modes.hpp"
-#include "game/state/pref_keys.hpp"
 
 namespace {
 
-using engine::ui::Placement;
+namespace ui = engine::ui;
+constexpr const char* kMenuSettings = "settings/menu.json";
+constexpr int kLevelButtons = 15;
+constexpr float kStageLength = 9.0f;  // metres of hull the stage camera frames
+
+// [1] ------------------------------------------------------------------------------------
+
+const std::filesystem::path& ContentDir(const engine::World& world) {
+  static const std::filesystem::path none;
+  auto* paths = world.service<engine::AppPaths>();
+  return paths ? paths->content_dir : none;
+}
+
+nlohmann::json ReadSettingsFile(const engine::World& world, const char* file) {
+  std::string failure;
+  auto text = engine::read_all_text(ContentDir(world) / file, &failure);
+  nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  if (!doc.is_object()) {
+    engine::log_error(std::string(file) + ": $: " + (text ? "expected a JSON object" : failure));
+    return nlohmann::json::object();
+  }
+  return doc;
+}
 
 int32_t ReadStartDelay(const engine::World& world) {
-  auto* paths = world.service<engine::AppPaths>();
-  if (!paths) return 0;
-  std::filesystem::path file = paths->content_dir / "settings" / "start_scene.json";
-  std::ifstream in(file);
-  nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
-  if (settings.is_discarded() || !settings.contains("time") || !settings["time"].is_number_integer()) {
-    engine::log_error(file.string() + ": $.time: expected whole seconds; starting at once");
+  nlohmann::json settings = ReadSettingsFile(world, "settings/start_scene.json");
+  if (!settings.contains("time") || !settings["time"].is_number_integer()) {
+    engine::log_error("settings/start_scene.json: $.time: expected whole seconds; starting at once");
     return 0;
   }
   return settings["time"].get<int32_t>();
@@ -40,63 +69,209 @@ void EnsureGameData(engine::World& world) {
   world.create("GameData").add_component<GameData>();
 }
 
+// An element of a panel's layout that the code needs; a missing one is named in the log.
+engine::Object* Need(engine::Object& panel, std::string_view path, std::string_view layout) {
+  engine::Object* found = panel.find_child(path);
+  if (!found) engine::log_error(std::string(layout) + ": " + panel.name() + "/" + std::string(path) + ": missing");
+  return found;
+}
+
+template <class T>
+engine::Handle<T> Need(engine::Object& panel, std::string_view path, std::string_view layout) {
+  engine::Object* found = Need(panel, path, layout);
+  T* component = found ? found->get_component<T>() : nullptr;
+  if (found && !component)
+    engine::log_error(std::string(layout) + ": " + panel.name() + "/" + std::string(path) + ": of the wrong type");
+  return engine::Handle<T>(component);
+}
+
+// Builds a panel object under the canvas, hidden, and fills it from its layout file.
+engine::Object& BuildPanel(engine::Object& canvas, const MenuPanel& panel) {
+  engine::Object& object = ui::make_panel(canvas, panel.name, {});
+  object.get_component<ui::Rect>()->stretch();
+  object.set_active(false);
+  if (panel.optional && !std::filesystem::exists(ContentDir(canvas.world()) / panel.layout)) return object;
+  LoadPanelLayout(object, panel.layout);
+  return object;
+}
+
+// [2] ------------------------------------------------------------------------------------
+
+// The turntable: one model per boat on a stage over the water, hidden until chosen, and
+// the camera that orbits it.
+std::vector<engine::Handle<engine::Object>> BuildStage(engine::World& world, const std::vector<BoatOffer>& boats) {
+  engine::Object& sea = world.create("StageSea");
+  sea.add_component<engine::render::WaterSurface>();
+  engine::Object& root = world.create("Stage");
+  std::vector<engine::Handle<engine::Object>> models;
+  for (size_t i = 0; i < boats.size(); ++i) {
+    engine::Object& model = world.create("Boat" + std::to_string(i), &root);
+    model.add_component<engine::render::MeshRenderer>(boats[i].mesh, kPlayerTint);
+    // Small boats are enlarged and large ones shrunk, keeping a hint of their size, so each
+    // fills the stage between the browse arrows.
+    if (boats[i].length > 0) model.set_local_scale(engine::Vec3(std::pow(kStageLength / boats[i].length, 0.75f)));
+    model.set_active(false);
+    models.emplace_back(&model);
+  }
+  engine::Object& camera = world.create("StageCamera");
+  camera.set_position({10.0f, 4.5f, -13.0f});
+  camera.look_at({0.0f, 0.5f, 0.0f});
+  camera.add_component<engine::render::Camera>();
+  camera.add_component<SelectionCamMovemoment>().vehicleRoot = &root;
+  return models;
+}
+
+// [3] ------------------------------------------------------------------------------------
+
+void BindVehicleSelection(VehicleSelection& boats, engine::Object& panel, const std::vector<BoatOffer>& offers,
+                          std::vector<engine::Handle<engine::Object>> models, engine::Object& canvas) {
+  const char* layout = "ui/menu/vehicle_selection_panel.json";
+  boats.vehicles = std::move(models);
+  for (size_t i = 0; i < offers.size(); ++i) {
+    boats.prices.push_back(offers[i].price);
+    boats._Hp.push_back(offers[i].hp);
+    boats._speed.push_back(offers[i].speed);
+    boats._armour.push_back(offers[i].armour);
+    boats._turn.push_back(offers[i].turn);
+    boats.titles.push_back(offers[i].title);
+    boats.glowBtn.emplace_back(Need(panel, "thumbs/btnSelectVehicle" + std::to_string(i) + "/glow", layout));
+  }
+  boats.HP = Need<ui::Text>(panel, "ratings/HP", layout);
+  boats.speed = Need<ui::Text>(panel, "ratings/speed", layout);
+  boats.armour = Need<ui::Text>(panel, "ratings/armour", layout);
+  boats.turn = Need<ui::Text>(panel, "ratings/turn", layout);
+  boats.titleText = Need<ui::Text>(panel, "boatTitle", layout);
+  boats.priceText = Need<ui::Text>(panel, "priceText", layout);
+  boats.coinsText = Need<ui::Text>(panel, "coinsText", layout);
+  boats.selectButton = Need(panel, "btnContinue", layout);
+  boats.buyButton = Need(panel, "btnBuyVehicle", layout);
+  boats.nextButton = Need(panel, "btnNext", layout);
+  boats.prevButton = Need(panel, "btnPrevious", layout);
+  boats.notEnoughCashPanel = Need(panel, "notEnoughCashPanel", layout);
+  boats.mainPanel = canvas.find_child("mainPanel");
+  boats.modeSelectionPanel = canvas.find_child("modePanel");
+  boats.storePanel = canvas.find_child("storePanel");
+}
+
+void BindLevelSelection(LevelSelection& levels, engine::Object& panel, engine::Object& canvas) {
+  const char* layout = "ui/menu/level_selection_panel.json";
+  for (int k = 0; k < kLevelButtons; ++k) {
+    const std::string button = "levelScroll/Content/btnSelectLevel" + std::to_string(k);
+    levels.levelButtons.push_back(Need<ui::Button>(panel, button, layout));
+    levels.lockImage.emplace_back(Need(panel, button + "/lock", layout));
+  }
+  levels.scrollRect = Need<ui::ScrollView>(panel, "levelScroll", layout);
+  levels.levelObjective = Need<ui::Text>(panel, "levelObjective", layout);
+  levels.levelnum = Need<ui::Text>(panel, "levelnum", layout);
+  levels.loadingPanel = Need(panel, "loadingPanel", layout);
+  levels.modeSelection = canvas.find_child("modePanel");
+  levels.modeLevels.resize(kModes.size());
+  for (const Mode& mode : kModes) {
+    if (!mode.has_levels) continue;
+    std::vector<std::string> faults;
+    auto content = LoadBattleSceneContent(ContentDir(canvas.world()) / mode.content_file, std::string(mode.content_file),
+                                          [](std::string_view) { return true; }, faults);
+    for (const auto& fault : faults) engine::log_error(fault);
+    if (content) levels.modeLevels[size_t(mode.number())] = std::move(content->levels);
+  }
+}
+
+void BindSettings(Settings& settings, engine::Object& panel) {
+  const char* layout = "ui/menu/settings_panel.json";
+  settings.lowQualityImage = Need(panel, "btnSetLowQuality/mark", layout);
+  settings.mediumQualityImage = Need(panel, "btnSetMediumQuality/mark", layout);
+  settings.highQualityImage = Need(panel, "btnSetHighQuality/mark", layout);
+  settings.buttonsTick = Need(panel, "btnSetButtonsControl/tick", layout);
+  settings.buttonsHover = Need(panel, "btnSetButtonsControl/hover", layout);
+  settings.tiltTick = Need(panel, "btnSetTiltControl/tick", layout);
+  settings.tiltHover = Need(panel, "btnSetTiltControl/hover", layout);
+  settings.steeringTick = Need(panel, "btnSetSteeringnsControl/tick", layout);
+  settings.steeringHover = Need(panel, "btnSetSteeringnsControl/hover", layout);
+  settings.soundImage = Need<ui::Image>(panel, "btnSetSound/icon", layout);
+  settings.soundLabel = Need<ui::Text>(panel, "btnSetSound/label", layout);
+}
+
+void BindMainMenu(MainMenu& menu, engine::Object& canvas, const engine::World& world) {
+  auto panel = [&canvas](const char* name) { return engine::Handle<engine::Object>(canvas.find_child(name)); };
+  menu.policyPanel = panel("policyPanel");
+  menu.mainPanel = panel("mainPanel");
+  menu.modePanel = panel("modePanel");
+  menu.vehicleSelectionPanel = panel("vehicleSelectionPanel");
+  menu.storePanel = panel("storePanel");
+  menu.settingsPanel = panel("settingsPanel");
+  menu.levelSelectionPannel = panel("levelSelectionPannel");
+  menu.quitPanel = panel("quitPanel");
+  menu.coinsMode = Need<ui::Button>(*canvas.find_child("modePanel"), "btnSelectMode3", "ui/menu/mode_panel.json");
+  menu.coinsText = Need<ui::Text>(*canvas.find_child("mainPanel"), "coinsText", "ui/menu/main_panel.json");
+  if (auto* platform = world.service<engine::PlatformSettings>()) {
+    menu.rateUsAddress = StorePageAddress(platform->store_web_address, platform->app_identifier);
+    nlohmann::json settings = ReadSettingsFile(world, kMenuSettings);
+    if (settings.contains("developerPage") && settings["developerPage"].is_string())
+      menu.moreGameAddress = settings["developerPage"].get<std::string>();
+    else
+      engine::log_error(std::string(kMenuSettings) + ": $.developerPage: expected the developer page's address");
+  }
+}
+
+// [4] ------------------------------------------------------------------------------------
+
 void BuildStart(engine::World& world) {
   EnsureGameData(world);
   world.create("SceneSwitch").add_component<SceneSwitch_Seawick>().time = ReadStartDelay(world);
-  engine::Object& canvas = engine::ui::make_canvas(world, "Canvas");
-  engine::ui::make_panel(canvas, "splashPanel", {{0.5f, 0.5f}, {0, 0}, {1280, 720}}, {0.05f, 0.12f, 0.25f, 1.0f});
-  engine::ui::make_text(*canvas.find_child("splashPanel"), "title", {{0.5f, 0.5f}, {0, 0}, {800, 120}}, "Seawick", 72);
-}
-
-// A mode button: writes "Mode" and loads the mode's scene at its highest unlocked level,
-// behind the loading screen.
-void AddModeButton(engine::Object& panel, const char* name, const char* label, GameMode id, float y) {
-  auto& button = engine::ui::make_button(panel, name, {{0.5f, 0.5f}, {0, y}, {360, 64}}, label);
-  engine::World& world = panel.world();
-  button.add_listener([&world, &mode = ModeOf(id)] {
-    auto* prefs = world.service<engine::Prefs>();
-    prefs->set_int(pref_keys::Mode, mode.number());
-    if (mode.has_levels) GlobalConstant::selectedLevel = prefs->get_int(mode.unlock_key, 0);
-    engine::render::LoadingScreen::of(world).load(mode.scene);
-  });
+  engine::Object& canvas = ui::make_canvas(world, "Canvas");
+  ui::make_panel(canvas, "splashPanel", {{0.5f, 0.5f}, {0, 0}, {1280, 720}}, {0.05f, 0.12f, 0.25f, 1.0f});
+  ui::make_text(*canvas.find_child("splashPanel"), "title", {{0.5f, 0.5f}, {0, 0}, {800, 120}}, "Seawick", 72);
 }
 
 void BuildMenu(engine::World& world) {
   EnsureGameData(world);
-  engine::Object& canvas = engine::ui::make_canvas(world, "Canvas");
-  engine::Object& main = engine::ui::make_panel(canvas, "mainPanel", {{0.5f, 0.5f}, {0, 0}, {1280, 720}},
-                                                {0.05f, 0.12f, 0.25f, 1.0f});
-  engine::ui::make_text(main, "title", {{0.5f, 0.0f}, {0, 90}, {800, 100}}, "Seawick", 64);
-  auto* prefs = world.service<engine::Prefs>();
-  engine::ui::make_text(main, "coinsText", {{1.0f, 0.0f}, {-140, 40}, {240, 48}},
-                        std::to_string(prefs ? prefs->get_int(pref_keys::Coins, 0) : 0), 32);
-  AddModeButton(main, "btnCareer", "Career", GameMode::Career, -120);
-  AddModeButton(main, "btnTimeAttack", "Time attack", GameMode::TimeAttack, -40);
-  AddModeButton(main, "btnFreeMode", "Free mode", GameMode::Free, 40);
-  AddModeButton(main, "btnCashMode", "Cash mode", GameMode::Cash, 120);
-  auto& quit = engine::ui::make_button(main, "btnQuit", {{0.5f, 0.5f}, {0, 220}, {200, 56}}, "Quit");
-  quit.add_listener([&world] {
-    if (auto* control = world.service<engine::AppControl>()) control->quit();
-  });
-  BuildCrossPromotionPanels(world, canvas);
+  EnsureSoundManager(world);
+  std::vector<std::string> faults;
+  const std::vector<BoatOffer> offers = LoadBoatCatalogue(ContentDir(world), faults);
+  for (const auto& fault : faults) engine::log_error(fault);
+  auto models = BuildStage(world, offers);
 
-  Store& store = BuildStorePanel(canvas);
-  engine::Handle<Store> storeHandle(&store);
-  engine::ui::make_button(main, "btnOpenStore", {{0.0f, 0.0f}, {140, 100}, {240, 48}}, "Store").add_listener([storeHandle] {
-    if (storeHandle) storeHandle->OpenStore();
-  });
+  engine::Object& canvas = ui::make_canvas(world, "Canvas");
+  std::vector<std::pair<engine::Object*, MenuOperations>> panels;
+  for (const MenuPanel& panel : MenuPanels()) panels.emplace_back(&BuildPanel(canvas, panel), MenuOperations{});
+  BuildCrossPromotionPanels(world, *canvas.find_child("mainPanel"));
 
-  auto& prize = BuildDailyPrizePanel(canvas);
-  engine::Handle<engine::ui::Text> coinsText(main.find_child("coinsText")->get_component<engine::ui::Text>());
-  prize.subscribe([&world, coinsText](int day) {
-    GrantDailyPrize(world, day);
-    if (coinsText) coinsText->text = std::to_string(world.service<engine::Prefs>()->get_int(pref_keys::Coins, 0));
-  });
-  engine::Handle<engine::daily_prize::DailyPrize> prizeHandle(&prize);
-  engine::ui::make_button(main, "btnOpenDailyPrize", {{0.0f, 0.0f}, {140, 40}, {240, 48}}, "Daily prize")
-      .add_listener([prizeHandle] {
-        if (prizeHandle) prizeHandle->Open();
-      });
+  // Hidden while it is bound, so it hears the daily prize from its first enabling.
+  engine::Object& menuObject = world.create("MainMenu");
+  menuObject.set_active(false);
+  auto& menu = menuObject.add_component<MainMenu>();
+  BindMainMenu(menu, canvas, world);
+  const MenuOperations menuOperations = menu.operations();
+  for (size_t i = 0; i < panels.size(); ++i) {
+    engine::Object& panel = *panels[i].first;
+    const MenuPanel& entry = MenuPanels()[i];
+    if (entry.bind) {
+      panels[i].second = entry.bind(panel);
+    } else if (panel.name() == "vehicleSelectionPanel") {
+      auto& boats = panel.add_component<VehicleSelection>();
+      BindVehicleSelection(boats, panel, offers, models, canvas);
+      panels[i].second = boats.operations();
+    } else if (panel.name() == "levelSelectionPannel") {
+      auto& levels = panel.add_component<LevelSelection>();
+      BindLevelSelection(levels, panel, canvas);
+      panels[i].second = levels.operations();
+    } else if (panel.name() == "settingsPanel") {
+      auto& settings = panel.add_component<Settings>();
+      BindSettings(settings, panel);
+      panels[i].second = settings.operations();
+    }
+  }
+  // A button runs its own panel's operation first, then the main menu's, then any other
+  // panel's (the main panel's button that opens the achievements, say).
+  for (size_t i = 0; i < panels.size(); ++i) {
+    std::vector<const MenuOperations*> tables{&panels[i].second, &menuOperations};
+    for (size_t j = 0; j < panels.size(); ++j)
+      if (j != i) tables.push_back(&panels[j].second);
+    BindMenuButtons(*panels[i].first, tables, MenuPanels()[i].layout);
+  }
+  menu.dailyPrize = world.find_component<engine::daily_prize::DailyPrize>();
+  menu.mainPanel->set_active(true);
+  menuObject.set_active(true);
 }
 
 }  // namespace

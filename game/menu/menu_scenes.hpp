@@ -1,6 +1,6 @@
 #pragma once
-// The start scene ("Start") and the menu scene ("Menu"). The menu here is a plain front
-// panel that starts each mode; the full menus replace it.
+// The start scene ("Start"), which hands over to "Menu" after its authored delay, and the
+// menu scene: MainMenu with its panels, the boat stage, selections and settings.
 
 namespace engine {
 class World;

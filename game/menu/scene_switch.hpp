@@ -1,5 +1,6 @@
 #pragma once
-// SceneSwitch_Seawick: the start scene's only job, loading "Menu" after `time` seconds.
+// SceneSwitch_Seawick: the start scene's only job, loading "Menu" through the loading
+// screen after `time` seconds.
 #include <cstdint>
 
 #include "engine/core/core.hpp"

@@ -9,7 +9,6 @@
 #include "engine/platform/prefs.hpp"
 #include "game/battle/battle_ads.hpp"
 #include "game/menu/menu_buttons.hpp"
-#include "game/menu/panel_layout.hpp"
 #include "game/state/coins.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
@@ -181,11 +180,9 @@ void ReadPrices(Store& store) {
 
 }  // namespace
 
-Store& BuildStorePanel(engine::Object& canvas) {
-  engine::Object& panel =
-      engine::ui::make_panel(canvas, "storePanel", {{0.5f, 0.5f}, {0, 0}, engine::ui::kReferenceSize}, {0, 0, 0, 0.6f});
-  LoadPanelLayout(panel, "ui/menu/store_panel.json");
-  engine::Object& holder = canvas.world().create("Store");
+Store& BindStorePanel(engine::Object& panel) {
+  if (auto* look = panel.get_component<engine::ui::Panel>()) look->color = {0, 0, 0, 0.6f};
+  engine::Object& holder = panel.world().create("Store");
   Store& store = holder.add_component<Store>();
   ReadPrices(store);
   store.storePanel = &panel;
@@ -220,6 +217,5 @@ Store& BuildStorePanel(engine::Object& canvas) {
       if (notice) notice->set_active(false);
     });
   }
-  panel.set_active(false);
   return store;
 }

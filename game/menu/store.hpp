@@ -64,6 +64,6 @@ class Store : public engine::Component {
   engine::RoutineId countdown_ = 0;
 };
 
-// Builds "storePanel" (hidden) under `canvas` from its layout, the "Store" object with its
-// prices, and binds the panel's buttons ("btn" + operation).
-Store& BuildStorePanel(engine::Object& canvas);
+// Creates the "Store" object with its prices for "storePanel" (its layout already built into
+// it) and binds the panel's buttons ("btn" + operation).
+Store& BindStorePanel(engine::Object& panel);

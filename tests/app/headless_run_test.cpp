@@ -45,16 +45,17 @@ TEST(Executable, ScriptClicksReachButtonsAndBadTargetsAreReportedByName) {
   TempDir dir;
   WriteFile(dir / "script.json", R"([
     {"at": 0.1, "click": "btnQuit"},
-    {"at": 0.2, "click": "Canvas/mainPanel/btnFreeMode"},
+    {"at": 0.15, "click": "Canvas/quitPanel/btnQuitYes"},
+    {"at": 0.2, "click": "Canvas/mainPanel/btnPlay"},
     {"at": 0.3, "click": "Canvas/mainPanel/nowhere"},
-    {"at": 0.4, "click": "title"},
+    {"at": 0.4, "click": "subtitle"},
     {"at": 0.5, "quit": true}
   ])");
   auto result = RunSeawick("--headless --scene Menu --data-dir " + dir.path().string() + " --script " +
                                (dir / "script.json").string() + " --dump-state " + (dir / "state.json").string(),
                            dir);
   ASSERT_EQ(result.exit_code, 0) << result.errors;
-  // btnQuit asks to quit at once, so nothing later in the script runs.
+  // Confirming the quit ends the run at once, so nothing later in the script runs.
   nlohmann::json dump = ReadJson(dir / "state.json");
   EXPECT_EQ(dump["scene"], "Menu");
   EXPECT_LT(dump["frames"].get<int>(), 12);
@@ -65,7 +66,7 @@ TEST(Executable, ScriptErrorsNameTheTargetAndTheRunGoesOn) {
   TempDir dir;
   WriteFile(dir / "script.json", R"([
     {"at": 0.1, "click": "Canvas/mainPanel/nowhere"},
-    {"at": 0.2, "click": "title"},
+    {"at": 0.2, "click": "subtitle"},
     {"at": 0.3, "press": "Fire1"},
     {"at": 0.4, "axis": "Vertical", "value": 1},
     {"at": 1.0, "quit": true}
@@ -75,7 +76,7 @@ TEST(Executable, ScriptErrorsNameTheTargetAndTheRunGoesOn) {
                            dir);
   ASSERT_EQ(result.exit_code, 0) << result.errors;
   EXPECT_NE(result.errors.find("script: click \"Canvas/mainPanel/nowhere\": no such object"), std::string::npos);
-  EXPECT_NE(result.errors.find("script: click \"title\": not a button"), std::string::npos);
+  EXPECT_NE(result.errors.find("script: click \"subtitle\": not a button"), std::string::npos);
   EXPECT_EQ(ReadJson(dir / "state.json")["frames"], 60);
 }
 
@@ -102,10 +103,11 @@ TEST(Executable, RefusesBadCommandLinesWithOneClearLine) {
 TEST(Executable, PreferencesWrittenInOneRunAreInTheNextRunsDump) {
   TempDir dir;
   std::string common = "--headless --scene Menu --data-dir " + dir.path().string() + " --sim-seconds 0.5";
-  WriteFile(dir / "script.json", R"([{"at": 0.1, "click": "btnCashMode"}])");
+  WriteFile(dir / "script.json", R"([{"at": 0.1, "click": "btnPlay"}, {"at": 0.2, "click": "btnContinue"},
+                                     {"at": 0.3, "click": "btnSelectMode2"}])");
   ASSERT_EQ(RunSeawick(common + " --script " + (dir / "script.json").string(), dir).exit_code, 0);
   ASSERT_EQ(RunSeawick(common + " --dump-state " + (dir / "state.json").string(), dir).exit_code, 0);
-  EXPECT_EQ(ReadJson(dir / "state.json")["prefs"]["Mode"], 3);
+  EXPECT_EQ(ReadJson(dir / "state.json")["prefs"]["Mode"], 2);
 }
 
 TEST(Executable, StopSignalsEndTheRunAfterItsFrameWithTheDumpWrittenAndExitZero) {

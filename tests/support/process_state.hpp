@@ -12,6 +12,10 @@
 #include "game/combat/boat_ai/boat_role.hpp"
 #include "game/combat/unit_health/camera_shake.hpp"
 #include "game/control/custom_input.hpp"
+#include "game/menu/level_selection.hpp"
+#include "game/menu/main_menu.hpp"
+#include "game/menu/sound_manager.hpp"
+#include "game/menu/vehicle_selection.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 
@@ -35,6 +39,10 @@ inline void ResetProcessState() {
   GamePlay::Instance.reset();
   TargetKillManager::Instance.reset();
   CameraShake::Instance.reset();
+  MainMenu::Instance.reset();
+  VehicleSelection::Instance.reset();
+  LevelSelection::Insatnce.reset();
+  SoundManager::instance.reset();
   SelfCrossPromotionHandler::_updatesChecked = false;
   GameLink2Handler::_updatesChecked = false;
   GameLink3Handler::_updatesChecked = false;

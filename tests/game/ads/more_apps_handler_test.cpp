@@ -48,6 +48,8 @@ TEST_F(MoreAppsTest, built_in_rows_show_at_once_and_give_way_to_the_descriptor_r
   EXPECT_TRUE(Exists("Corvane_MoreApps.json"));
   EXPECT_TRUE(Exists("MoreAppIcon_1.png"));
 
+  // The list opens behind its own button.
+  ASSERT_TRUE(handler->_moreAppsBtn->get_component<engine::ui::Button>()->click());
   engine::Object* second = List()._fitter->children().back();
   ASSERT_TRUE(second->get_component<ItemView>()->btn->click());
   auto pages = wait_opened(1);

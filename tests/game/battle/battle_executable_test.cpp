@@ -116,7 +116,9 @@ TEST(BattleExecutable, the_reach_point_level_is_won_at_the_goal_buoy_from_the_me
   const fs::path& dir = temp.path();
   fs::create_directories(dir / "data");
   engine::Prefs::open(dir / "data")->set_int("LevelsUnlockedCareer", 3);
-  std::ofstream(dir / "script.json") << R"([{"at": 0.2, "click": "btnCareer"}])";
+  std::ofstream(dir / "script.json") << R"([{"at": 0.2, "click": "btnAcceptPolicy"}, {"at": 0.3, "click": "btnPlay"},
+                                            {"at": 0.4, "click": "btnContinue"}, {"at": 0.5, "click": "btnSelectMode0"},
+                                            {"at": 0.6, "click": "btnStartBattle"}])";
   const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --autopilot --data-dir \"" +
                               (dir / "data").string() + "\" --content \"" + SEAWICK_TEST_CONTENT_DIR +
                               "\" --scene Menu --sim-seconds 120 --script \"" + (dir / "script.json").string() +

@@ -1,0 +1,96 @@
+#include "game/menu/settings.hpp"
+
+#include "engine/audio/audio.hpp"
+#include "engine/platform/prefs.hpp"
+#include "engine/render/render.hpp"
+#include "game/menu/sound_manager.hpp"
+#include "game/state/pref_keys.hpp"
+
+namespace {
+void SetActive(const engine::Handle<engine::Object>& object, bool on) {
+  if (object) object->set_active(on);
+}
+}  // namespace
+
+void Settings::start() {
+  auto& prefs = *world().service<engine::Prefs>();
+  qualityLevel = prefs.get_int(pref_keys::QualityLevel, pref_keys::kQualityLevelDefault);
+  if (qualityLevel == 3) SetHighQuality();
+  if (qualityLevel == 2) SetMediumQuality();
+  if (qualityLevel == 1) SetLowQuality();
+  showSound(prefs.get_int(pref_keys::Sound, 0));
+  const int32_t controls = prefs.get_int(pref_keys::Controls, 0);
+  if (controls == 1)
+    SetTiltControl();
+  else if (controls == 0)
+    SetButtonsControl();
+  else
+    SetSteeringnsControl();
+}
+
+void Settings::applyQuality(int32_t level) {
+  qualityLevel = level;
+  SetActive(lowQualityImage, level == 1);
+  SetActive(mediumQualityImage, level == 2);
+  SetActive(highQualityImage, level == 3);
+  world().service<engine::Prefs>()->set_int(pref_keys::QualityLevel, level);
+  if (auto* renderer = world().service<engine::render::Renderer>()) renderer->set_quality(level - 1);
+  PlayClick();
+}
+
+void Settings::SetLowQuality() { applyQuality(1); }
+void Settings::SetMediumQuality() { applyQuality(2); }
+void Settings::SetHighQuality() { applyQuality(3); }
+
+void Settings::DecreaseQuality() {
+  qualityLevel = std::max(qualityLevel - 1, 1);
+  applyQuality(std::min(qualityLevel, 3));
+}
+
+void Settings::IncreaseQuality() {
+  qualityLevel = std::min(qualityLevel + 1, 3);
+  applyQuality(std::max(qualityLevel, 1));
+}
+
+void Settings::showControls(int32_t scheme) {
+  SetActive(buttonsTick, scheme == 0);
+  SetActive(buttonsHover, scheme == 0);
+  SetActive(tiltTick, scheme == 1);
+  SetActive(tiltHover, scheme == 1);
+  SetActive(steeringTick, scheme == 2);
+  SetActive(steeringHover, scheme == 2);
+  world().service<engine::Prefs>()->set_int(pref_keys::Controls, scheme);
+  PlayClick();
+}
+
+void Settings::SetButtonsControl() { showControls(0); }
+void Settings::SetTiltControl() { showControls(1); }
+void Settings::SetSteeringnsControl() { showControls(2); }
+
+void Settings::showSound(int32_t sound) {
+  if (soundImage) soundImage->sprite = sound == 0 ? soundOffSprite : soundOnSprite;
+  if (soundLabel) soundLabel->text = sound == 0 ? "Sound off" : "Sound on";
+}
+
+void Settings::SetSound() {
+  auto& prefs = *world().service<engine::Prefs>();
+  const int32_t sound = 1 - prefs.get_int(pref_keys::Sound, 0);
+  prefs.set_int(pref_keys::Sound, sound);
+  if (auto* audio = world().service<engine::audio::Audio>()) audio->set_listener_volume(float(sound));
+  showSound(sound);
+}
+
+void Settings::Back() { object().set_active(false); }
+
+MenuOperations Settings::operations() {
+  return {{"SetLowQuality", [this] { SetLowQuality(); }, {}},
+          {"SetMediumQuality", [this] { SetMediumQuality(); }, {}},
+          {"SetHighQuality", [this] { SetHighQuality(); }, {}},
+          {"DecreaseQuality", [this] { DecreaseQuality(); }, {}},
+          {"IncreaseQuality", [this] { IncreaseQuality(); }, {}},
+          {"SetButtonsControl", [this] { SetButtonsControl(); }, {}},
+          {"SetTiltControl", [this] { SetTiltControl(); }, {}},
+          {"SetSteeringnsControl", [this] { SetSteeringnsControl(); }, {}},
+          {"SetSound", [this] { SetSound(); }, {}},
+          {"Back", [this] { Back(); }, {}}};
+}

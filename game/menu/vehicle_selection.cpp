@@ -1,0 +1,169 @@
+#include "game/menu/vehicle_selection.hpp"
+
+#include "engine/platform/prefs.hpp"
+#include "game/menu/menu_text.hpp"
+#include "game/menu/sound_manager.hpp"
+#include "game/menu/store.hpp"
+#include "game/state/coins.hpp"
+#include "game/state/global_constant.hpp"
+#include "game/state/pref_keys.hpp"
+
+namespace {
+
+void SetActive(const engine::Handle<engine::Object>& object, bool on) {
+  if (object) object->set_active(on);
+}
+
+void SetText(const engine::Handle<engine::ui::Text>& label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+// The rating of boat i from one table, 0 when the table is short.
+float At(const std::vector<float>& table, int32_t i) { return i >= 0 && size_t(i) < table.size() ? table[size_t(i)] : 0.0f; }
+
+}  // namespace
+
+void VehicleSelection::awake() { vehiclesUnlocked.assign(prices.size(), false); }
+
+void VehicleSelection::start() {
+  if (!Instance) Instance = this;
+  SetActive(prevButton, currentVehicle > 0);
+}
+
+void VehicleSelection::on_enable() {
+  auto& prefs = *world().service<engine::Prefs>();
+  coins = prefs.get_int(pref_keys::Coins, 0);
+  showCoins();
+  vehiclesUnlocked.assign(vehicles.size(), false);
+  for (size_t i = 0; i < vehicles.size(); ++i) vehiclesUnlocked[i] = prefs.get_int(pref_keys::Vehicle(int(i)), 0) != 0;
+  if (!vehiclesUnlocked.empty()) vehiclesUnlocked[0] = true;
+  int32_t item = prefs.get_int(pref_keys::currentItem, 0);
+  // A stored index outside the list (an older install with more boats) falls back to boat 0.
+  SelectVehicle(item >= 0 && item < boatCount() ? item : 0);
+}
+
+void VehicleSelection::update() {
+  SetText(HP, FloatText(At(_Hp, currentVehicle)));
+  SetText(speed, FloatText(At(_speed, currentVehicle)));
+  SetText(armour, FloatText(At(_armour, currentVehicle)));
+  SetText(turn, FloatText(At(_turn, currentVehicle)));
+  if (currentVehicle >= 0 && size_t(currentVehicle) < titles.size()) SetText(titleText, titles[size_t(currentVehicle)]);
+}
+
+void VehicleSelection::showModel(int32_t i, bool on) {
+  if (i >= 0 && size_t(i) < vehicles.size()) SetActive(vehicles[size_t(i)], on);
+}
+
+void VehicleSelection::showGlow(int32_t i, bool on) {
+  if (i >= 0 && size_t(i) < glowBtn.size()) SetActive(glowBtn[size_t(i)], on);
+}
+
+void VehicleSelection::showOffer(int32_t i) {
+  const bool have = owned(i);
+  SetActive(selectButton, have);
+  SetActive(buyButton, !have);
+  if (!have && i >= 0 && i < boatCount()) SetText(priceText, std::to_string(prices[size_t(i)]));
+  SetActive(priceText ? engine::Handle<engine::Object>(&priceText->object()) : engine::Handle<engine::Object>(), !have);
+}
+
+void VehicleSelection::showCoins() { SetText(coinsText, std::to_string(coins)); }
+
+void VehicleSelection::SelectVehicle(int32_t i) {
+  if (i < 0 || i >= boatCount()) return;
+  // The arrows may have moved the shown model away from the thumbnail's; hide both so one
+  // boat stands on the stage.
+  showModel(currentVehicle, false);
+  currentVehicle = i;
+  showModel(CurrentItemOn, false);
+  showGlow(CurrentItemOn, false);
+  CurrentItemOn = i;
+  showModel(i, true);
+  showGlow(i, true);
+  if (owned(i)) world().service<engine::Prefs>()->set_int(pref_keys::currentItem, i);
+  showOffer(i);
+  SetActive(prevButton, i > 0);
+  SetActive(nextButton, i < boatCount() - 1);
+  PlayClick();
+}
+
+void VehicleSelection::Next() {
+  PlayClick();
+  if (currentVehicle >= boatCount() - 1) return;
+  showModel(currentVehicle, false);
+  ++currentVehicle;
+  showModel(currentVehicle, true);
+  SetActive(nextButton, currentVehicle < boatCount() - 1);
+  SetActive(prevButton, true);
+  showOffer(currentVehicle);
+}
+
+void VehicleSelection::Previous() {
+  PlayClick();
+  if (currentVehicle <= 0) return;
+  showModel(currentVehicle, false);
+  --currentVehicle;
+  showModel(currentVehicle, true);
+  SetActive(prevButton, currentVehicle > 0);
+  SetActive(nextButton, true);
+  showOffer(currentVehicle);
+}
+
+void VehicleSelection::BuyVehicle() {
+  PlayClick();
+  auto& prefs = *world().service<engine::Prefs>();
+  coins = prefs.get_int(pref_keys::Coins, 0);
+  if (currentVehicle < 0 || currentVehicle >= boatCount()) return;
+  const int32_t price = prices[size_t(currentVehicle)];
+  if (coins < price) {
+    // Tell the player why nothing was bought instead of ignoring the tap.
+    SetActive(notEnoughCashPanel, true);
+    return;
+  }
+  if (size_t(currentVehicle) < vehiclesUnlocked.size()) vehiclesUnlocked[size_t(currentVehicle)] = true;
+  prefs.set_int(pref_keys::Vehicle(currentVehicle), 1);
+  coins = AddCoins(coins, -int64_t(price));
+  prefs.set_int(pref_keys::Coins, coins);
+  showCoins();
+  SetActive(buyButton, false);
+  SetActive(selectButton, true);
+  if (priceText) priceText->object().set_active(false);
+  if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlayOneShotClip(sounds->purchaseClip);
+  if (currentVehicle == 4 && prefs.get_int(pref_keys::AchievementClaimed(2), 0) == 0)
+    prefs.set_int(pref_keys::AchievementAvailable(2), 1);
+}
+
+void VehicleSelection::Continue() {
+  world().service<engine::Prefs>()->set_int(pref_keys::CurrentVehicle, currentVehicle);
+  GlobalConstant::seletedPlayer = currentVehicle;
+  object().set_active(false);
+  SetActive(modeSelectionPanel, true);
+  PlayClick();
+}
+
+void VehicleSelection::OpenStore() {
+  if (Store* store = Store::Instance.get()) return store->OpenStore();
+  SetActive(storePanel, true);
+  PlayClick();
+}
+
+void VehicleSelection::Back() {
+  object().set_active(false);
+  SetActive(mainPanel, true);
+  PlayClick();
+}
+
+void VehicleSelection::CloseNotEnoughCashPanel() {
+  SetActive(notEnoughCashPanel, false);
+  PlayClick();
+}
+
+MenuOperations VehicleSelection::operations() {
+  return {{"SelectVehicle", {}, [this](int32_t i) { SelectVehicle(i); }},
+          {"Next", [this] { Next(); }, {}},
+          {"Previous", [this] { Previous(); }, {}},
+          {"BuyVehicle", [this] { BuyVehicle(); }, {}},
+          {"Continue", [this] { Continue(); }, {}},
+          {"OpenStore", [this] { OpenStore(); }, {}},
+          {"Back", [this] { Back(); }, {}},
+          {"CloseNotEnoughCashPanel", [this] { CloseNotEnoughCashPanel(); }, {}}};
+}
