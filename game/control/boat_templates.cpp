@@ -13,6 +13,7 @@
 #include "engine/render/render.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/player_health/health_controller.hpp"
+#include "game/control/battle_camera.hpp"
 #include "game/control/input_handler.hpp"
 #include "game/looks/unit_looks.hpp"
 
@@ -246,6 +247,7 @@ void build_boat(engine::Object& boat, const BoatRecord& b) {
   follow.offset = b.camera_offset;
   follow.look_height = b.look_height;
   follow.follow_speed = b.follow_speed;
+  rig.add_component<BattleCamera>();
   boat.world().create("Camera", &rig).add_component<render::Camera>();
 
   auto& damage = boat.add_component<DamageManager>();

@@ -5,6 +5,7 @@
 //
 // Sections: [Water] [Input record] [Buoyancy] [Propulsion] [ShipController] [CameraFollow]
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/core.hpp"
@@ -150,10 +151,26 @@ class CameraFollow : public Component {
   float look_height = 2.0f;
   float follow_speed = 4.0f;        // 1/s; larger follows more tightly
 
+  // A point to keep in view with the boat (a threat), set every frame by whoever chooses
+  // it; empty for none. Framing eases in as it comes closer than focus_range: the rig
+  // rises and backs off by focus_pull_back of its offset, turns up to focus_swing degrees
+  // towards it and aims between the two. The boat stays ahead, so steering feels the same.
+  std::optional<Vec3> focus;
+  float focus_range = 500.0f;
+  float focus_pull_back = 0.8f;
+  float focus_swing = 30.0f;
+  float framing_speed = 1.2f;  // 1/s of the eased change
+  // Degrees the player turned the view about the boat (look-around); 0 behind the boat.
+  float look_yaw = 0.0f;
+
+  // 0 (boat alone) to 1 (a threat close by), eased.
+  float framing() const { return framing_; }
   void late_update() override;
 
  private:
   bool placed_ = false;
+  float framing_ = 0.0f;
+  float swing_ = 0.0f;  // degrees, eased with framing_
 };
 
 }  // namespace engine

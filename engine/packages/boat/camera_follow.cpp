@@ -1,9 +1,19 @@
-// Camera rig following its parent boat from behind, level, with exponential smoothing.
+// Camera rig following its parent boat from behind, level, with exponential smoothing; it
+// frames a focus point (a threat) with the boat when one is near.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/packages/boat/boat.hpp"
 
 namespace engine {
+
+namespace {
+// Turns a level direction about the vertical by degrees (positive towards +X).
+Vec3 turned(Vec3 heading, float degrees) {
+  const float a = glm::radians(degrees);
+  return {heading.x * std::cos(a) + heading.z * std::sin(a), 0.0f, heading.z * std::cos(a) - heading.x * std::sin(a)};
+}
+}  // namespace
 
 void CameraFollow::late_update() {
   Object* boat = object().parent();
@@ -12,19 +22,44 @@ void CameraFollow::late_update() {
   heading.y = 0.0f;
   if (glm::length(heading) < 1e-4f) return;
   heading = glm::normalize(heading);
-  Vec3 side{heading.z, 0.0f, -heading.x};
-  Vec3 target = boat->position();
-  Vec3 desired = target + side * offset.x + Vec3(0.0f, offset.y, 0.0f) + heading * offset.z;
+  const Vec3 target = boat->position();
+  const float dt = time().delta_time;
+
+  // How much to frame the focus, and which way it lies off the bow.
+  float wanted = 0.0f, wanted_swing = 0.0f;
+  Vec3 to_focus{0.0f};
+  if (focus) {
+    to_focus = *focus - target;
+    to_focus.y = 0.0f;
+    const float distance = glm::length(to_focus);
+    if (distance > 1e-3f && distance < focus_range) {
+      wanted = std::clamp(1.25f * (1.0f - distance / focus_range), 0.0f, 1.0f);
+      const Vec3 dir = to_focus / distance;
+      const float bearing = glm::degrees(std::atan2(dir.x * heading.z - dir.z * heading.x, glm::dot(dir, heading)));
+      wanted_swing = std::clamp(bearing, -focus_swing, focus_swing);
+    }
+  }
+  const float ease = placed_ ? 1.0f - std::exp(-framing_speed * dt) : 1.0f;
+  framing_ += (wanted - framing_) * ease;
+  swing_ += (wanted_swing * (wanted > 0.0f ? 1.0f : 0.0f) - swing_) * ease;
+
+  const Vec3 view = turned(heading, swing_ * framing_ + look_yaw);
+  const Vec3 side{view.z, 0.0f, -view.x};
+  const float reach = 1.0f + focus_pull_back * framing_;
+  const Vec3 desired = target + side * offset.x + Vec3(0.0f, offset.y * reach, 0.0f) + view * (offset.z * reach);
   Vec3 now = object().position();
   if (placed_) {
-    float blend = 1.0f - std::exp(-follow_speed * time().delta_time);
+    float blend = 1.0f - std::exp(-follow_speed * dt);
     now += (desired - now) * blend;
   } else {
     now = desired;
     placed_ = true;
   }
   object().set_position(now);
-  object().look_at(target + Vec3(0.0f, look_height, 0.0f));
+  // Aim a little towards the focus, so the boat sits low in the frame and the threat shows.
+  Vec3 aim = target + Vec3(0.0f, look_height, 0.0f);
+  if (glm::length(to_focus) > 1e-3f) aim += glm::normalize(to_focus) * std::min(glm::length(to_focus), 60.0f) * 0.5f * framing_;
+  object().look_at(aim);
 }
 
 }  // namespace engine

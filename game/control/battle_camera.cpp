@@ -1,0 +1,39 @@
+#include "game/control/battle_camera.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/input.hpp"
+#include "engine/packages/boat/boat.hpp"
+#include "engine/packages/weapons/weapons.hpp"
+
+void BattleCamera::update() {
+  auto* follow = object().get_component<engine::CameraFollow>();
+  const engine::Object* boat = object().parent();
+  if (!follow || !boat) return;
+
+  follow->focus.reset();
+  if (auto* finder = world().service<engine::weapons::TargetFinder>())
+    if (const engine::Object* threat = finder->nearest("Enemy", boat->position(), threatRange))
+      follow->focus = threat->position();
+
+  // Look-around: a drag that started on open water, not on the HUD or the touch controls.
+  const auto* pointers = world().service<engine::Pointers>();
+  const engine::Finger* finger = pointers && has_drag_ ? pointers->finger(dragging_) : nullptr;
+  if (finger && finger->ended) finger = nullptr;
+  if (!finger && pointers) {
+    has_drag_ = false;
+    for (const auto& f : pointers->fingers())
+      if (f.began && !pointers->is_over_interface(world(), f)) {
+        dragging_ = f.id;
+        has_drag_ = true;
+        finger = &f;
+      }
+  }
+  if (finger) {
+    follow->look_yaw = std::clamp(follow->look_yaw + finger->delta.x * dragDegreesPerPixel, -maxLookDegrees, maxLookDegrees);
+  } else {
+    has_drag_ = false;
+    follow->look_yaw *= std::exp(-returnSpeed * time().delta_time);
+  }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// BattleCamera: on the player's camera rig, chooses what the follow camera frames with the
+// boat (the nearest live enemy within threatRange) and turns the view while the player drags
+// a finger (or the held mouse) over open water; released, the view swings back behind the
+// boat. Presentation only: it reads the battle and moves nothing the rules read.
+#include "engine/core/core.hpp"
+
+class BattleCamera : public engine::Component {
+ public:
+  float threatRange = 450.0f;
+  float dragDegreesPerPixel = 0.35f;
+  float maxLookDegrees = 150.0f;
+  float returnSpeed = 1.5f;  // 1/s of the swing back
+
+  void update() override;
+
+ private:
+  int64_t dragging_ = 0;
+  bool has_drag_ = false;
+};

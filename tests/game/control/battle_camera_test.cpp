@@ -1,0 +1,88 @@
+// The battle camera frames the nearest threat with the player's boat and lets the player
+// look around; a small scene: a boat at rest heading +Z, its camera rig, maybe an enemy.
+#include <gtest/gtest.h>
+
+#include "engine/input/input.hpp"
+#include "engine/packages/boat/boat.hpp"
+#include "engine/packages/weapons/weapons.hpp"
+#include "engine/render/render.hpp"
+#include "game/control/battle_camera.hpp"
+
+namespace {
+
+class BattleCameraScene : public ::testing::Test {
+ protected:
+  BattleCameraScene() {
+    engine::weapons::install_weapons(world);
+    boat.set_tag("Player");
+    follow.offset = {0.0f, 6.0f, -18.0f};
+    rig.add_component<BattleCamera>();
+    world.create("Camera", &rig).add_component<engine::render::Camera>();
+  }
+  void Seconds(float s) {
+    for (int i = 0; i < int(s * 60.0f); ++i) world.step(1.0 / 60.0);
+  }
+  engine::Object& Enemy(engine::Vec3 at) {
+    auto& enemy = world.create("Enemy");
+    enemy.set_tag("Enemy");
+    enemy.set_position(at);
+    return enemy;
+  }
+  float Height() const { return rig.position().y; }
+  float Back() const { return -rig.position().z; }
+
+  engine::World world;
+  engine::Object& boat = world.create("Boat");
+  engine::Object& rig = world.create("CameraRig", &boat);
+  engine::CameraFollow& follow = rig.add_component<engine::CameraFollow>();
+};
+
+TEST_F(BattleCameraScene, with_no_threat_near_the_camera_sits_behind_the_boat) {
+  Enemy({0, 0, 2000});  // far beyond the threat range
+  Seconds(4);
+  EXPECT_FALSE(follow.focus);
+  EXPECT_NEAR(Height(), 6.0f, 0.01f);
+  EXPECT_NEAR(Back(), 18.0f, 0.01f);
+  EXPECT_NEAR(rig.position().x, 0.0f, 0.01f);
+}
+
+TEST_F(BattleCameraScene, a_near_threat_raises_and_pulls_back_the_view_towards_it_smoothly_and_it_returns_when_gone) {
+  Seconds(1);
+  engine::Handle<engine::Object> enemy(&Enemy({80, 0, 120}));
+  Seconds(0.1f);
+  EXPECT_LT(Height(), 6.6f) << "the change is eased, not a jump";
+  Seconds(5);
+  EXPECT_GT(follow.framing(), 0.5f);
+  EXPECT_GT(Height(), 8.5f);
+  EXPECT_GT(std::hypot(rig.position().x, rig.position().z), 25.0f);
+  // Turned towards the threat (off the starboard bow): the rig swings to port, the view to starboard.
+  EXPECT_LT(rig.position().x, -2.0f);
+  const engine::Vec3 view = rig.forward();
+  EXPECT_GT(view.x, 0.1f);
+  EXPECT_GT(view.z, 0.5f) << "the boat stays ahead";
+
+  world.destroy(*enemy);
+  Seconds(8);
+  EXPECT_NEAR(Height(), 6.0f, 0.3f);
+  EXPECT_NEAR(rig.position().x, 0.0f, 0.5f);
+}
+
+TEST_F(BattleCameraScene, dragging_over_open_water_turns_the_view_and_it_swings_back_after) {
+  auto& pointers = engine::Pointers::of(world);
+  pointers.down(1, {640, 400});
+  world.step(1.0 / 60.0);
+  for (int i = 0; i < 30; ++i) {
+    pointers.move(1, {640.0f + 8.0f * float(i + 1), 400});
+    world.step(1.0 / 60.0);
+  }
+  EXPECT_GT(follow.look_yaw, 60.0f);
+  Seconds(1);
+  EXPECT_LT(rig.position().x, -5.0f) << "the rig went round to port";
+  EXPECT_GT(rig.forward().x, 0.3f) << "looking to starboard";
+  pointers.up(1, {880, 400});
+  Seconds(6);
+  EXPECT_NEAR(follow.look_yaw, 0.0f, 1.0f);
+  EXPECT_NEAR(rig.position().x, 0.0f, 0.6f);
+}
+
+}  // namespace
