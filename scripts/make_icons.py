@@ -80,6 +80,14 @@ def draw(name):
         ship(c, 46, 12, guns=2)
     elif name == "battleship":
         ship(c, 56, 16, RED, guns=3)
+    elif name == "bismark":
+        ship(c, 60, 18, GOLD, guns=4)
+        c.polygon([(32, 8), (36, 16), (32, 22), (28, 16)], GOLD)
+    elif name == "unit":
+        c.rect(16, 34, 48, 48, WHITE)
+        c.rect(24, 26, 40, 34, WHITE)
+        c.line(36, 28, 54, 18, 4, WHITE)
+        c.ellipse(32, 50, 18, 4, WHITE)
     elif name == "smallship":
         ship(c, 28, 8)
     elif name == "transportship":
@@ -116,6 +124,6 @@ def draw(name):
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for icon in ("costalgun", "crusir", "battleship", "smallship", "transportship", "protectedship",
-                 "submarine", "oil", "tank", "reachpoint", "cashmode"):
+                 "submarine", "oil", "tank", "reachpoint", "cashmode", "bismark", "unit"):
         with open(os.path.join(OUT, icon + ".png"), "wb") as f:
             f.write(draw(icon).png())

@@ -112,12 +112,17 @@ class Autopilot : public engine::System {
     float bearing = bearing_degrees(boat, to);
     float distance = glm::length(Vec3{to.x, 0.0f, to.z});
     bool is_goal = target.get_component<ReachPoint>() != nullptr;
-    input.set_axis("Horizontal", std::clamp(bearing / 30.0f, -1.0f, 1.0f));
-    // Closes to the stand-off distance, backs off inside it, and turns slowly to bring the bow round.
+    // Closes to the stand-off distance, backs off inside it, and keeps steerage way until the bow
+    // is on the target (a stopped boat cannot turn).
     float throttle = is_goal || distance > kStandOff        ? 1.0f
                      : distance < 0.7f * kStandOff          ? -0.6f
-                     : std::abs(bearing) > 20.0f            ? 0.3f
+                     : std::abs(bearing) > kAimedDegrees    ? 0.3f
                                                             : 0.0f;
+    // Going astern the rudder works the other way; the thrusters swing the bow at any speed.
+    const float turn = std::clamp(bearing / 30.0f, -1.0f, 1.0f);
+    input.set_axis("Horizontal", throttle < 0.0f ? -turn : turn);
+    input.set_axis("BowThruster", turn);
+    input.set_axis("SternThruster", -turn);
     input.set_axis("Vertical", throttle);
   }
 

@@ -20,7 +20,7 @@ struct BattleRun {
 };
 
 BattleRun RunBattle(const std::string& scene, const std::string& script, double seconds, int mode = 0,
-                    const std::string& extra_arguments = "") {
+                    const std::string& extra_arguments = "", const fs::path& content = SEAWICK_TEST_CONTENT_DIR) {
   const TempDir temp;
   const fs::path& dir = temp.path();
   fs::create_directories(dir / "data");
@@ -28,7 +28,7 @@ BattleRun RunBattle(const std::string& scene, const std::string& script, double 
   engine::Prefs::open(dir / "data")->set_int("Mode", mode);
   std::ofstream(dir / "script.json") << script;
   const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --data-dir \"" + (dir / "data").string() +
-                              "\" --content \"" + SEAWICK_TEST_CONTENT_DIR + "\" " + extra_arguments + " --scene " + scene + " --sim-seconds " +
+                              "\" --content \"" + content.string() + "\" " + extra_arguments + " --scene " + scene + " --sim-seconds " +
                               std::to_string(seconds) + " --script \"" + (dir / "script.json").string() +
                               "\" --dump-state \"" + (dir / "dump.json").string() + "\" 2>\"" + (dir / "log.txt").string() + "\"";
   BattleRun run;
@@ -61,8 +61,22 @@ TEST(BattleExecutable, briefing_is_shown_before_the_first_click) {
 }
 
 TEST(BattleExecutable, career_timer_runs_out_into_the_continue_offer_then_the_defeat_panel) {
-  const char* script = R"([{"at": 0.5, "click": "btnNextObjective"}, {"at": 1.0, "click": "btnNextObjective"}])";
-  BattleRun run = RunBattle("CareerMode", script, 68);
+  // A copy of the content whose first career level is a quiet 60 s race: nothing sinks the
+  // idle boat before its clock runs out.
+  const TempDir temp;
+  const fs::path content = temp.path() / "content";
+  fs::copy(SEAWICK_TEST_CONTENT_DIR, content, fs::copy_options::recursive);
+  nlohmann::json career = nlohmann::json::parse(std::ifstream(content / "levels/career_mode.json"));
+  nlohmann::json& level = career["levels"][0];
+  level["levelType"] = "Both";
+  level["levelTime"] = 60;
+  level["maxEnemy"] = 0;
+  level["missile"] = 10;
+  level["StartObjective"] = {"Beat the clock."};
+  career["levelPrefeb"][0] = nlohmann::json::array({{{"template", "CoastalGun"}, {"position", {0, 0, 2000}}, {"rotation", {0, 0, 0}}}});
+  std::ofstream(content / "levels/career_mode.json") << career.dump();
+  const char* script = R"([{"at": 0.5, "click": "btnNextObjective"}])";
+  BattleRun run = RunBattle("CareerMode", script, 68, 0, "", content);
   ASSERT_EQ(run.code, 0);
   EXPECT_FALSE(HasPanel(run.dump, "Canvas/briefingPanel"));
   EXPECT_TRUE(HasPanel(run.dump, "Canvas/gameOverPanel"));

@@ -58,15 +58,15 @@ TEST_F(BattleScene, career_level_runs_from_briefing_to_paid_victory) {
   auto* line = world->find_path("Canvas/briefingPanel/objectiveText")->get_component<engine::ui::Text>();
   EXPECT_EQ(line->text, "Enemy guns guard the bay.");
   EXPECT_FALSE(world->find_path("LevelContent0")->active_self());
-  ASSERT_TRUE(Click(*world, "Canvas/briefingPanel/btnNextObjective"));
-  ASSERT_TRUE(Click(*world, "Canvas/briefingPanel/btnNextObjective"));
+  for (int i = 0; i < 10 && world->find_path("Canvas/briefingPanel")->active_self(); ++i)
+    ASSERT_TRUE(Click(*world, "Canvas/briefingPanel/btnNextObjective"));
   Frames(0.1);
   EXPECT_TRUE(world->find_path("LevelContent0")->active_self());
   auto* icon = world->find_path("Canvas/controlCanvas/objectiveRows/ObjectiveRow/row/targetImage");
   ASSERT_NE(icon, nullptr);
   ASSERT_TRUE(icon->get_component<engine::ui::Image>()->sprite);
   EXPECT_EQ(icon->get_component<engine::ui::Image>()->sprite->image->width, 64);
-  EXPECT_GE(world->find_with_tag("Enemy").size(), 4u);  // two fixed boats, two coastal guns, traffic
+  EXPECT_GE(world->find_with_tag("Enemy").size(), 3u);  // two coastal guns and the first traffic boat
   std::vector<engine::Object*> guns;
   for (engine::Object* o : world->find_with_tag("Enemy"))
     if (o->name() == "CoastalGun") guns.push_back(o);
@@ -153,22 +153,23 @@ TEST_F(BattleScene, enemies_sink_the_protected_ship_of_an_idle_player_and_its_ba
 }
 
 TEST_F(BattleScene, a_pause_freezes_the_level_timer_and_the_objective_rows_refresh_after_it) {
-  StartBattle("CareerMode", 0);  // level 0: a 60 s timer, two coastal guns to sink
+  GlobalConstant::selectedLevel = 4;  // a 180 s timer and raiders to sink, counted on the row
+  StartBattle("CareerMode", 0);
   const auto* timer = world->find_path("Canvas/controlCanvas/TimerText/timer")->get_component<engine::ui::Text>();
   const auto* kills = world->find_path("Canvas/controlCanvas/objectiveRows/ObjectiveRow/row/totalKill")->get_component<engine::ui::Text>();
   Frames(10);
-  EXPECT_EQ(timer->text, "00:50");
+  EXPECT_EQ(timer->text, "02:50");
   for (int pause = 0; pause < 2; ++pause) {
     ASSERT_TRUE(ClickNamed(*world, "btnPause"));
     Frames(5);
     ASSERT_TRUE(ClickNamed(*world, "btnResume"));
     world->step(1.0 / 60);
-    EXPECT_EQ(timer->text, "00:50") << "pause " << pause;
+    EXPECT_EQ(timer->text, "02:50") << "pause " << pause;
   }
   Frames(1);
-  EXPECT_EQ(timer->text, "00:49");
+  EXPECT_EQ(timer->text, "02:49");
   EXPECT_EQ(kills->text, "0");
-  Hit(*Enemies("CoastalGun").front(), 1000);
+  Hit(*Enemies("SmallShip").front(), 1000);
   Frames(0.6);
   EXPECT_EQ(kills->text, "1");
 }

@@ -1,0 +1,118 @@
+// Every career and time-attack level played through the executable: the autopilot wins it with
+// time to spare, and a player who reads the briefing and then does nothing is not carried to a
+// win (level 0 leaves them afloat for a minute, every later level defeats them). The long sweep
+// over ten seeds is scripts/campaign_check.py; this is its short version.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+#ifdef SEAWICK_SANITIZE_BUILD
+constexpr int kSeeds = 1;  // the sanitizers make each run ten times dearer
+#else
+constexpr int kSeeds = 3;
+#endif
+constexpr double kUntimedBudget = 300.0;
+constexpr double kWinShareOfTime = 0.7;
+constexpr double kIdleSurvival = 60.0;
+
+struct Level {
+  std::string scene;
+  int index = 0;
+  bool timed = false;
+  double time = 0.0;
+  int briefing_lines = 0;
+  double budget() const { return timed ? time : kUntimedBudget; }
+};
+
+std::vector<Level> CampaignLevels() {
+  std::vector<Level> levels;
+  for (auto [scene, file] : {std::pair{"CareerMode", "career_mode.json"}, std::pair{"TimeAttack", "time_attack.json"}}) {
+    std::ifstream in(fs::path(SEAWICK_TEST_CONTENT_DIR) / "levels" / file);
+    const nlohmann::json records = nlohmann::json::parse(in)["levels"];
+    for (size_t i = 0; i < records.size(); ++i) {
+      const std::string type = records[i]["levelType"];
+      levels.push_back({scene, int(i), type == "TimeBase" || type == "Both", records[i]["levelTime"].get<double>(),
+                        int(records[i]["StartObjective"].size())});
+    }
+  }
+  return levels;
+}
+
+struct Outcome {
+  bool decided = false;
+  bool won = false;
+  double after = 0.0;  // seconds fought since the briefing ended
+};
+
+// One headless battle of `level`; reads the outcome line of the battle log.
+Outcome Play(const Level& level, const std::string& arguments, double seconds) {
+  const TempDir temp;
+  const fs::path log = temp.path() / "log.txt";
+  const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --data-dir \"" + temp.path().string() +
+                              "\" --content \"" + SEAWICK_TEST_CONTENT_DIR + "\" --scene " + level.scene + " --level " +
+                              std::to_string(level.index) + " --sim-seconds " + std::to_string(seconds) + " " + arguments +
+                              " 2>\"" + log.string() + "\" >/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  static const std::regex line("Battle (won|lost) after ([0-9.]+) s");
+  std::smatch match;
+  const std::string all = text.str();
+  if (!std::regex_search(all, match, line)) return {};
+  return {true, match[1] == "won", std::stod(match[2])};
+}
+
+class Campaign : public ::testing::TestWithParam<Level> {};
+
+TEST_P(Campaign, the_autopilot_wins_with_time_to_spare_and_an_idle_player_is_not_carried) {
+  const Level& level = GetParam();
+  const double briefing = 2.0 * level.briefing_lines;
+  std::vector<double> wins;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    Outcome run = Play(level, "--autopilot --seed " + std::to_string(seed), briefing + level.budget() + 10.0);
+    if (run.decided && run.won) wins.push_back(run.after);
+  }
+  // One unlucky seed of three is allowed; the ten-seed sweep holds the real bar.
+  EXPECT_GE(int(wins.size()), kSeeds - kSeeds / 3) << "wins of " << kSeeds;
+  if (!wins.empty()) {
+    std::sort(wins.begin(), wins.end());
+    EXPECT_LT(wins[wins.size() / 2], kWinShareOfTime * level.budget()) << "median winning time";
+  }
+
+  // The idle player taps through the briefing, half a second a line, and lets go.
+  const TempDir temp;
+  std::string script = "[";
+  for (int i = 0; i < level.briefing_lines; ++i)
+    script += std::string(i ? "," : "") + "{\"at\": " + std::to_string(0.5 * (i + 1)) + ", \"click\": \"btnNextObjective\"}";
+  script += "]";
+  std::ofstream(temp.path() / "idle.json") << script;
+  const double idle_seconds = 0.5 * (level.briefing_lines + 1) + (level.index == 0 ? kIdleSurvival + 1.0 : level.budget() + 10.0);
+  Outcome idle = Play(level, "--script \"" + (temp.path() / "idle.json").string() + "\"", idle_seconds);
+  if (level.index == 0) {
+    EXPECT_FALSE(idle.decided && !idle.won && idle.after < kIdleSurvival) << "an idle newcomer sank after " << idle.after << " s";
+  } else {
+    EXPECT_TRUE(idle.decided && !idle.won) << "an idle player was not defeated";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Campaign, ::testing::ValuesIn(CampaignLevels()),
+                         [](const ::testing::TestParamInfo<Level>& info) {
+                           return info.param.scene + std::to_string(info.param.index);
+                         });
+
+}  // namespace
