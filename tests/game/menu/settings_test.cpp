@@ -1,0 +1,77 @@
+// The settings panel: quality applied to the renderer, the sound switch and the schemes.
+#include "engine/audio/audio.hpp"
+#include "game/menu/settings.hpp"
+#include "tests/game/menu/menu_fixture.hpp"
+
+namespace {
+
+class SettingsTest : public MenuFixture {
+ protected:
+  Settings& Open() {
+    LoadMenu();
+    EXPECT_TRUE(Click("mainPanel/btnOpenSettings"));
+    Frames(1);
+    return *Find("settingsPanel")->get_component<Settings>();
+  }
+  int Quality() { return world->service<engine::render::Renderer>()->quality(); }
+  bool Mark(const char* button, const char* mark = "mark") {
+    return Shown(std::string("settingsPanel/") + button + "/" + mark);
+  }
+};
+
+TEST_F(SettingsTest, a_fresh_store_marks_and_applies_high_quality_sound_on_and_buttons) {
+  world->service<engine::render::Renderer>()->set_quality(0);
+  Open();
+  EXPECT_EQ(Quality(), 2);
+  EXPECT_TRUE(Mark("btnSetHighQuality"));
+  EXPECT_FALSE(Mark("btnSetLowQuality"));
+  EXPECT_EQ(Text("settingsPanel/btnSetSound/label"), "Sound on");
+  EXPECT_TRUE(Mark("btnSetButtonsControl", "tick"));
+  EXPECT_TRUE(Mark("btnSetButtonsControl", "hover"));
+  EXPECT_FALSE(Mark("btnSetTiltControl", "tick"));
+}
+
+TEST_F(SettingsTest, quality_steps_stop_at_low_and_high_and_each_is_applied_at_once) {
+  Settings& settings = Open();
+  struct Step {
+    const char* button;
+    int stored;
+  };
+  for (const Step& step : {Step{"btnIncreaseQuality", 3}, Step{"btnDecreaseQuality", 2}, Step{"btnDecreaseQuality", 1},
+                           Step{"btnDecreaseQuality", 1}, Step{"btnSetMediumQuality", 2}}) {
+    SCOPED_TRACE(step.button);
+    ASSERT_TRUE(Click(std::string("settingsPanel/") + step.button));
+    EXPECT_EQ(prefs().get_int("QualityLevel"), step.stored);
+    EXPECT_EQ(settings.qualityLevel, step.stored);
+    EXPECT_EQ(Quality(), step.stored - 1);
+  }
+  EXPECT_TRUE(Mark("btnSetMediumQuality"));
+  EXPECT_FALSE(Mark("btnSetLowQuality"));
+}
+
+TEST_F(SettingsTest, toggling_sound_twice_restores_the_volume_and_the_picture) {
+  Open();
+  auto& audio = *world->service<engine::audio::Audio>();
+  ASSERT_TRUE(Click("settingsPanel/btnSetSound"));
+  EXPECT_EQ(prefs().get_int("Sound"), 0);
+  EXPECT_EQ(audio.listener_volume(), 0.0f);
+  EXPECT_EQ(Text("settingsPanel/btnSetSound/label"), "Sound off");
+  ASSERT_TRUE(Click("settingsPanel/btnSetSound"));
+  EXPECT_EQ(prefs().get_int("Sound"), 1);
+  EXPECT_EQ(audio.listener_volume(), 1.0f);
+  EXPECT_EQ(Text("settingsPanel/btnSetSound/label"), "Sound on");
+}
+
+TEST_F(SettingsTest, a_stored_scheme_out_of_range_shows_the_wheel_and_is_rewritten) {
+  prefs().set_int("Controls", 5);
+  Open();
+  EXPECT_TRUE(Mark("btnSetSteeringnsControl", "tick"));
+  EXPECT_FALSE(Mark("btnSetButtonsControl", "tick"));
+  EXPECT_EQ(prefs().get_int("Controls"), 2);
+  ASSERT_TRUE(Click("settingsPanel/btnSetTiltControl"));
+  EXPECT_EQ(prefs().get_int("Controls"), 1);
+  EXPECT_TRUE(Mark("btnSetTiltControl", "hover"));
+  EXPECT_FALSE(Mark("btnSetSteeringnsControl", "hover"));
+}
+
+}  // namespace
