@@ -1,6 +1,7 @@
 #include "app/script_player.hpp"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -19,6 +20,30 @@ std::optional<ScriptPlayer> ScriptPlayer::load(const std::filesystem::path& file
   text << in.rdbuf();
   return parse(text.str(), file.string(), error);
 }
+
+namespace {
+// The names the battle reads; anything else would be set and never read.
+constexpr std::array<std::string_view, 4> kAxes{"Vertical", "Horizontal", "BowThruster", "SternThruster"};
+constexpr std::array<std::string_view, 4> kButtons{"Fire1", "Fire2", "HelpCraft", "HealthKit"};
+
+template <size_t N>
+bool known(const std::array<std::string_view, N>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+template <size_t N>
+std::string listed(const std::array<std::string_view, N>& names) {
+  std::string text;
+  for (std::string_view name : names) text += (text.empty() ? "" : ", ") + std::string(name);
+  return text;
+}
+
+std::string number(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+}  // namespace
 
 std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const std::string& source, std::string& error) {
   using nlohmann::json;
@@ -44,10 +69,23 @@ std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const s
       }
       event.kind = Event::Kind::Axis;
       event.name = e["axis"].get<std::string>();
-      event.value = e["value"].get<float>();
+      if (!known(kAxes, event.name)) {
+        engine::log_error(path + ": unknown axis \"" + event.name + "\" (known: " + listed(kAxes) + "); event left out");
+        continue;
+      }
+      const double value = e["value"].get<double>();
+      const double clamped = std::clamp(value, -1.0, 1.0);
+      if (clamped != value)
+        engine::log_warning(path + ": axis \"" + event.name + "\" value " + number(value) + " clamped to " +
+                            number(clamped));
+      event.value = float(clamped);
     } else if (e.contains("press") && e["press"].is_string()) {
       event.kind = Event::Kind::Press;
       event.name = e["press"].get<std::string>();
+      if (!known(kButtons, event.name)) {
+        engine::log_error(path + ": unknown button \"" + event.name + "\" (known: " + listed(kButtons) + "); event left out");
+        continue;
+      }
     } else if (e.contains("click") && e["click"].is_string()) {
       event.kind = Event::Kind::Click;
       event.name = e["click"].get<std::string>();
@@ -100,7 +138,12 @@ void ScriptPlayer::click(engine::World& world, const std::string& target) {
     if (!named.empty()) object = named.front();
   }
   if (!object) {
-    engine::log_error("script: click \"" + target + "\": no such object");
+    // Only hidden objects carry the name: say so rather than that nothing does.
+    const auto& all = world.objects();
+    const bool hidden = std::any_of(all.begin(), all.end(), [&](const auto& o) {
+      return !o->is_destroyed() && o->name() == target;
+    });
+    engine::log_error("script: click \"" + target + "\": " + (hidden ? "hidden" : "no such object"));
     return;
   }
   auto* button = object->get_component<engine::ui::Button>();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -108,6 +109,34 @@ TEST(Executable, PreferencesWrittenInOneRunAreInTheNextRunsDump) {
   ASSERT_EQ(RunSeawick(common + " --script " + (dir / "script.json").string(), dir).exit_code, 0);
   ASSERT_EQ(RunSeawick(common + " --dump-state " + (dir / "state.json").string(), dir).exit_code, 0);
   EXPECT_EQ(ReadJson(dir / "state.json")["prefs"]["Mode"], 2);
+}
+
+TEST(Executable, ScriptInputIsCheckedClampedAndHiddenTargetsAreToldApart) {
+  TempDir dir;
+  WriteFile(dir / "script.json", R"([
+    {"at": 0.1, "axis": "Vertical", "value": 1},
+    {"at": 0.1, "axis": "Horizontal", "value": -1e30},
+    {"at": 0.2, "axis": "Sideways", "value": 1},
+    {"at": 0.3, "press": "Fire9"},
+    {"at": 0.4, "click": "btnResume"},
+    {"at": 0.5, "click": "Canvas/pausePanel/btnResume"}
+  ])");
+  const std::string script = (dir / "script.json").string();
+  auto result = RunSeawick("--headless --scene FreeMode --sim-seconds 10 --data-dir " + dir.path().string() +
+                               " --script " + script + " --dump-state " + (dir / "state.json").string(),
+                           dir);
+  ASSERT_EQ(result.exit_code, 0) << result.errors;
+  const std::vector<std::string> lines{script + ": $[1]: axis \"Horizontal\" value -1e+30 clamped to -1",
+                                 script + ": $[2]: unknown axis \"Sideways\"", script + ": $[3]: unknown button \"Fire9\"",
+                                 std::string("script: click \"btnResume\": hidden"),
+                                 std::string("script: click \"Canvas/pausePanel/btnResume\": hidden")};
+  for (const std::string& line : lines) EXPECT_NE(result.errors.find(line), std::string::npos) << line << "\n" << result.errors;
+  const nlohmann::json state = ReadJson(dir / "state.json");
+  for (const auto& o : state["objects"]) {
+    if (o["tag"] != "Player") continue;
+    const auto& p = o["position"];
+    EXPECT_LT(std::hypot(p[0].get<double>(), p[2].get<double>()), 1000.0) << "full rudder, not 1e30";
+  }
 }
 
 TEST(Executable, StopSignalsEndTheRunAfterItsFrameWithTheDumpWrittenAndExitZero) {
