@@ -24,6 +24,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/core.hpp"
+#include "engine/data/json_reader.hpp"
 
 namespace engine::weapons {
 
@@ -329,13 +330,20 @@ class ProximityCharge : public Component {
 // ---------------------------------------------------------------------------------------
 // [SECTION] Set-up and content
 
-// A fault in a weapon record: the field (empty for the record itself) and what is wrong.
-struct DesignFault {
-  std::string field;
-  std::string message;
-};
-// Reads one weapon template; on a fault returns nothing and fills `fault`.
-std::optional<WeaponDesign> weapon_design_from_json(const nlohmann::json& json, DesignFault& fault);
+// Bounds of a weapon template's fields (content/README.md lists them for authors).
+inline constexpr data::NumberRange kFireIntervalRange{0.05, 600.0};  // seconds between shots
+inline constexpr data::NumberRange kSpreadRange{0.0, 90.0};          // degrees off the launcher's axis
+inline constexpr data::IntRange kSalvoRange{1, 32};                  // shots per launch
+inline constexpr data::NumberRange kSpeedRange{1.0, 5000.0};         // units per second
+inline constexpr data::NumberRange kLifetimeRange{0.05, 60.0};       // seconds
+inline constexpr data::IntRange kDamageRange{0, 100000};             // hit points per hit
+inline constexpr data::NumberRange kRadiusRange{0.0, 500.0};         // hit and explosion radius
+inline constexpr data::NumberRange kTurnRateRange{0.0, 3600.0};      // degrees per second
+inline constexpr data::NumberRange kSeekRange{0.0, 10000.0};         // farthest target picked
+// Reads one weapon template found at `path` of the reader's file: nothing after its faults,
+// every fault of the record told.
+std::optional<WeaponDesign> weapon_design_from_json(const nlohmann::json& json, data::JsonReader& reader,
+                                                    std::string_view path);
 
 // The finder, the pool and the projectile system as world services (idempotent).
 void install_weapons(World& world);

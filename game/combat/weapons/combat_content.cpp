@@ -23,6 +23,15 @@ constexpr const char* kFile = "weapons/weapons.json";
 constexpr const char* kBoatFile = "boats/player_boats.json";
 constexpr const char* kAircraftLook = "aircraft";
 constexpr engine::Vec3 kPropellerHub{0.0f, 0.0f, 5.6f};
+// Bounds of the unit and aircraft fields (content/README.md lists them for authors).
+constexpr engine::data::NumberRange kRange{1.0, 10000.0};          // firing and attack distances, m
+constexpr engine::data::NumberRange kFireInterval{0.05, 600.0};    // seconds between a turret's shots
+constexpr engine::data::NumberRange kHitRadius{0.1, 200.0};        // m
+constexpr engine::data::NumberRange kSpeed{0.0, 200.0};            // m/s
+constexpr engine::data::NumberRange kStopping{0.0, 5000.0};        // m
+constexpr engine::data::NumberRange kAircraftSpeed{1.0, 1000.0};   // m/s
+constexpr engine::data::NumberRange kAttackTime{0.1, 600.0};       // s
+constexpr engine::data::NumberRange kSpread{0.0, 90.0};            // degrees off a turret's axis
 
 std::optional<AIController::BoatType> boat_type_from_name(std::string_view name) {
   using T = AIController::BoatType;
@@ -42,28 +51,19 @@ void read_turret(ContentReader& reader, const Json& node, const std::string& pat
                  std::vector<TurretRecord>& out) {
   TurretRecord turret;
   bool ok = reader.read(node, path, "weapon", turret.weapon) && optional_vec3(reader, node, path, "offset", turret.offset);
-  if (node.contains("distance")) ok = reader.read(node, path, "distance", turret.distance) && ok;
-  if (node.contains("spread")) {
-    float spread = 0.0f;
-    if (reader.read(node, path, "spread", spread) && spread >= 0.0f) turret.spread = spread;
-    else {
-      reader.fault(join_path(path, "spread"), "expected degrees >= 0");
-      ok = false;
-    }
-  }
-  if (const auto it = node.find("firarte"); it != node.end()) {
-    if (!it->is_array()) {
-      reader.fault(join_path(path, "firarte"), "expected an array of seconds");
-      ok = false;
-    } else {
-      for (const auto& v : *it) {
-        if (!v.is_number() || v.get<float>() < 0) {
-          reader.fault(join_path(path, "firarte"), "expected seconds >= 0");
+  ok = (reader.absent(node, "distance") || reader.read(node, path, "distance", turret.distance, kRange)) && ok;
+  ok = (reader.absent(node, "spread") || reader.read(node, path, "spread", turret.spread, kSpread)) && ok;
+  if (!reader.absent(node, "firarte")) {
+    if (const Json* list = reader.array(node, path, "firarte")) {
+      for (size_t i = 0; i < list->size(); ++i) {
+        double seconds = 0.0;
+        if (reader.number((*list)[i], index_path(join_path(path, "firarte"), i), seconds, kFireInterval))
+          turret.firarte.push_back(float(seconds));
+        else
           ok = false;
-          break;
-        }
-        turret.firarte.push_back(v.get<float>());
       }
+    } else {
+      ok = false;
     }
   }
   if (ok && !content.weapons.contains(turret.weapon)) {
@@ -159,14 +159,10 @@ CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::v
 
   if (const Json* weapons = reader.array(*root, "", "weapons"))
     for (size_t i = 0; i < weapons->size(); ++i) {
-      engine::weapons::DesignFault error;
-      auto design = engine::weapons::weapon_design_from_json((*weapons)[i], error);
-      if (!design) {
-        const std::string path = index_path("weapons", i);
-        reader.fault(error.field.empty() ? path : join_path(path, error.field), error.message);
-        continue;
-      }
-      content.weapons[design->name] = *design;
+      auto design = engine::weapons::weapon_design_from_json((*weapons)[i], reader, index_path("weapons", i));
+      if (!design) continue;
+      if (!content.weapons.emplace(design->name, *design).second)
+        reader.fault(join_path(index_path("weapons", i), "name"), "\"" + design->name + "\" is already used");
     }
   auto known = [&](const std::string& path, const std::string& weapon) {
     if (content.weapons.contains(weapon)) return true;
@@ -190,9 +186,9 @@ CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::v
 
   if (const Json* craft = reader.field(*root, "", "aircraft")) {
     reader.read(*craft, "aircraft", "name", content.aircraftName);
-    reader.read(*craft, "aircraft", "speed", content.aircraftSpeed);
-    reader.read(*craft, "aircraft", "attackTime", content.aircraftAttackTime);
-    reader.read(*craft, "aircraft", "distance", content.aircraftDistance);
+    reader.read(*craft, "aircraft", "speed", content.aircraftSpeed, kAircraftSpeed);
+    reader.read(*craft, "aircraft", "attackTime", content.aircraftAttackTime, kAttackTime);
+    reader.read(*craft, "aircraft", "distance", content.aircraftDistance, kRange);
     if (reader.read(*craft, "aircraft", "weapon", content.aircraftWeapon)) known("aircraft.weapon", content.aircraftWeapon);
   }
 
@@ -204,15 +200,16 @@ CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::v
       std::string name;
       UnitEquipment unit;
       reader.read(node, path, "unit", name);
-      reader.read(node, path, "hitRadius", unit.hitRadius);
+      reader.read(node, path, "hitRadius", unit.hitRadius, kHitRadius);
       if (node.contains("boatType")) {
         std::string type;
         if (reader.read(node, path, "boatType", type)) {
           unit.boatType = boat_type_from_name(type);
           if (!unit.boatType) reader.fault(join_path(path, "boatType"), "unknown boat type \"" + type + "\"");
         }
-        reader.read(node, path, "speed", unit.speed);
-        if (node.contains("stoppingDistance")) reader.read(node, path, "stoppingDistance", unit.stoppingDistance);
+        reader.read(node, path, "speed", unit.speed, kSpeed);
+        reader.absent(node, "stoppingDistance") ||
+            reader.read(node, path, "stoppingDistance", unit.stoppingDistance, kStopping);
       }
       if (const Json* turrets = reader.array(node, path, "turrets"))
         for (size_t t = 0; t < turrets->size(); ++t)

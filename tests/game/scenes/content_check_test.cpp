@@ -84,7 +84,7 @@ TEST_F(ContentCheck, combat_and_sea_files_are_checked_and_a_shared_fault_is_told
   std::ofstream(dir / "navigation/seas.json") << "{ broken";
   int faults = 0;
   const std::string report = Check(faults);
-  EXPECT_NE(report.find("weapons/weapons.json: $.weapons[1].damage: expected a number of at least 0\n"), std::string::npos)
+  EXPECT_NE(report.find("weapons/weapons.json: $.weapons[1].damage: expected a whole number\n"), std::string::npos)
       << report;
   const std::string sea_fault = "navigation/seas.json: $: not valid JSON";
   const size_t first = report.find(sea_fault);

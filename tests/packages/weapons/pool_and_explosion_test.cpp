@@ -109,11 +109,12 @@ TEST_F(PoolTest, an_installed_delivery_relays_every_hit_in_place_of_the_receiver
 }
 
 TEST(WeaponDesignTest, a_template_reads_into_fire_interval_and_projectile) {
-  DesignFault error;
+  std::vector<std::string> faults;
+  engine::data::JsonReader reader("w.json", faults);
   auto design = weapon_design_from_json(nlohmann::json::parse(R"({"name": "rocket", "kind": "missile",
       "fire_interval": 2, "speed": 80, "lifetime": 6, "damage": 120, "hit_radius": 2, "explosion_radius": 8,
-      "turn_rate": 90, "seek_range": 600, "explosion_effect": "Blast"})"), error);
-  ASSERT_TRUE(design) << error.message;
+      "turn_rate": 90, "seek_range": 600, "explosion_effect": "Blast"})"), reader, "weapons[0]");
+  ASSERT_TRUE(design) << faults.front();
   EXPECT_EQ(design->name, "rocket");
   EXPECT_EQ(design->fire_interval, 2.0f);
   EXPECT_EQ(design->projectile.kind, ProjectileKind::Missile);
@@ -122,18 +123,34 @@ TEST(WeaponDesignTest, a_template_reads_into_fire_interval_and_projectile) {
   EXPECT_EQ(design->projectile.seek_range, 600.0f);
 }
 
-TEST(WeaponDesignTest, a_broken_template_names_the_faulty_field) {
+// Numbers beyond their bounds are refused, never wrapped (a damage of 3e9 once became a
+// negative hit that healed its target).
+TEST(WeaponDesignTest, a_broken_template_names_every_faulty_field) {
   struct Case {
     const char* json;
-    const char* field;
+    std::vector<std::string> faults;
   };
-  for (auto [text, field] : {Case{R"([1])", ""}, Case{R"({"name": "g", "speed": "fast"})", "speed"},
-                             Case{R"({"name": "g", "damage": -5})", "damage"}, Case{R"({"name": "g", "kind": "laser"})", "kind"},
-                             Case{R"({"speed": 5})", "name"}}) {
-    DesignFault error;
-    EXPECT_FALSE(weapon_design_from_json(nlohmann::json::parse(text), error)) << text;
-    EXPECT_EQ(error.field, field) << text << " -> " << error.message;
-    EXPECT_FALSE(error.message.empty()) << text;
+  const Case cases[] = {
+      {R"([1])", {"w.json: $.weapons[0]: expected an object"}},
+      {R"({"name": "g", "speed": "fast", "kind": "laser"})",
+       {"w.json: $.weapons[0].kind: unknown name \"laser\" (one of shell, missile)",
+        "w.json: $.weapons[0].speed: expected a number"}},
+      {R"({"name": "g", "damage": -5})", {"w.json: $.weapons[0].damage: expected a whole number from 0 to 100000, not -5"}},
+      {R"({"name": "g", "damage": 3000000000})",
+       {"w.json: $.weapons[0].damage: expected a whole number from 0 to 100000, not 3000000000"}},
+      {R"({"name": "g", "damage": 18446744073709551615})",
+       {"w.json: $.weapons[0].damage: expected a whole number from 0 to 100000, not 18446744073709551615"}},
+      {R"({"name": "g", "damage": 1e19})", {"w.json: $.weapons[0].damage: expected a whole number"}},
+      {R"({"name": "g", "fire_interval": 0, "lifetime": 1e30})",
+       {"w.json: $.weapons[0].fire_interval: expected a number from 0.05 to 600, not 0",
+        "w.json: $.weapons[0].lifetime: expected a number from 0.05 to 60, not 1e+30"}},
+      {R"({"speed": 5})", {"w.json: $.weapons[0].name: expected a non-empty name"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> faults;
+    engine::data::JsonReader reader("w.json", faults);
+    EXPECT_FALSE(weapon_design_from_json(nlohmann::json::parse(c.json), reader, "weapons[0]")) << c.json;
+    EXPECT_EQ(faults, c.faults) << c.json;
   }
 }
 

@@ -42,7 +42,7 @@ TEST(CombatContent, broken_records_are_reported_by_field_and_left_out) {
   auto has = [&](std::string_view text) {
     return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(text) != std::string::npos; });
   };
-  EXPECT_TRUE(has("weapons/weapons.json: $.weapons[0].damage: expected a number of at least 0"));
+  EXPECT_TRUE(has("weapons/weapons.json: $.weapons[0].damage: expected a whole number"));
   EXPECT_TRUE(has("player.missiles: no weapon named \"rocket\""));
   EXPECT_TRUE(has("units[0].boatType: unknown boat type \"Flying\""));
   EXPECT_TRUE(has("units[1].turrets[0].weapon: no weapon named \"laser\""));
