@@ -1,144 +1,183 @@
 #include <nlohmann/json.hpp>
 
+#include "engine/data/json_reader.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace engine::ui {
 namespace {
 
-using nlohmann::json;
+using data::Json;
+using data::join_path;
+
+constexpr std::string_view kTypeNames[] = {"element", "layout", "panel", "text", "image", "button", "slider", "scroll"};
+enum class Type { Element, Layout, Panel, Text, Image, Button, Slider, Scroll };
+constexpr std::string_view kAlignNames[] = {"left", "center", "right"};
+constexpr std::string_view kDirectionNames[] = {"horizontal", "vertical"};
+
+// Bounds of layout numbers: pixels of the reference canvas, font points, colour channels.
+constexpr data::NumberRange kPixels{-100000.0, 100000.0};
+constexpr data::NumberRange kAnchor{-10.0, 10.0};
+constexpr data::NumberRange kFontSize{1.0, 512.0};
+constexpr data::NumberRange kChannel{0.0, 1.0};
+constexpr data::NumberRange kSliderValue{-1e9, 1e9};
 
 class LayoutReader {
  public:
-  explicit LayoutReader(std::string_view source) : source_(source) {}
+  LayoutReader(std::string_view source, std::vector<std::string>& faults) : reader_(std::string(source), faults) {}
 
-  bool ok() const { return ok_; }
+  data::JsonReader& json() { return reader_; }
 
-  void fault(const std::string& path, const std::string& message) {
-    log_error(std::string(source_) + ": " + path + ": " + message);
-    ok_ = false;
+  // An optional [x, y] field.
+  void read_vec2(const Json& node, const std::string& path, const char* key, data::NumberRange range, Vec2& out) {
+    if (reader_.absent(node, key)) return;
+    const Json& v = node.at(key);
+    const std::string here = join_path(path, key);
+    if (!v.is_array() || v.size() != 2) return reader_.fault(here, "expected [x, y] numbers");
+    double x = 0.0, y = 0.0;
+    if (reader_.number(v[0], data::index_path(here, 0), x, range) & reader_.number(v[1], data::index_path(here, 1), y, range))
+      out = {float(x), float(y)};
   }
 
-  bool read_vec2(const json& node, const char* key, const std::string& path, Vec2& out) {
-    if (!node.contains(key)) return true;
-    const json& v = node[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-      fault(path + "." + key, "expected [x, y] numbers");
+  // An optional [r, g, b] or [r, g, b, a] field, channels in 0..1.
+  bool read_color(const Json& node, const std::string& path, Color& out) {
+    if (reader_.absent(node, "color")) return false;
+    const Json& v = node.at("color");
+    const std::string here = join_path(path, "color");
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
+      reader_.fault(here, "expected [r, g, b] or [r, g, b, a] numbers in 0..1");
       return false;
     }
-    out = {v[0].get<float>(), v[1].get<float>()};
-    return true;
+    double channel[4] = {1.0, 1.0, 1.0, 1.0};
+    bool ok = true;
+    for (size_t i = 0; i < v.size(); ++i) ok = reader_.number(v[i], data::index_path(here, i), channel[i], kChannel) && ok;
+    if (ok) out = {float(channel[0]), float(channel[1]), float(channel[2]), float(channel[3])};
+    return ok;
   }
 
-  bool read_color(const json& node, const std::string& path, Color& out) {
-    if (!node.contains("color")) return true;
-    const json& v = node["color"];
-    bool good = v.is_array() && (v.size() == 3 || v.size() == 4);
-    for (size_t i = 0; good && i < v.size(); ++i) good = v[i].is_number();
-    if (!good) {
-      fault(path + ".color", "expected [r, g, b] or [r, g, b, a] numbers in 0..1");
-      return false;
-    }
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
-    return true;
+  template <class T>
+  T optional(const Json& node, const std::string& path, const char* key, T fallback) {
+    reader_.absent(node, key) || reader_.read(node, path, key, fallback);
+    return fallback;
+  }
+  float optional_number(const Json& node, const std::string& path, const char* key, float fallback,
+                        data::NumberRange range) {
+    reader_.absent(node, key) || reader_.read(node, path, key, fallback, range);
+    return fallback;
+  }
+  size_t optional_enum(const Json& node, const std::string& path, const char* key,
+                       std::span<const std::string_view> names, size_t fallback) {
+    reader_.absent(node, key) || reader_.read_enum(node, path, key, names, fallback);
+    return fallback;
   }
 
-  void build(Object& parent, const json& node, const std::string& path) {
-    if (!node.is_object()) return fault(path, "expected an object");
-    if (!node.contains("name") || !node["name"].is_string()) return fault(path + ".name", "expected a text");
-    std::string type = node.value("type", std::string("element"));
+  void build(Object& parent, const Json& node, const std::string& path) {
+    std::string name;
+    if (!reader_.read(node, path, "name", name)) return;
+    const size_t faults_before = reader_.fault_count();
+    const Type type = Type(optional_enum(node, path, "type", kTypeNames, 0));
+    if (reader_.fault_count() != faults_before) return;
     Placement placement;
-    Vec2 anchor_min{0.5f, 0.5f}, anchor_max{0.5f, 0.5f};
-    bool has_anchor = node.contains("anchor");
-    read_vec2(node, "anchor", path, placement.anchor);
-    anchor_min = anchor_max = placement.anchor;
+    const bool has_anchor = !reader_.absent(node, "anchor");
+    read_vec2(node, path, "anchor", kAnchor, placement.anchor);
+    Vec2 anchor_min = placement.anchor, anchor_max = placement.anchor;
     if (!has_anchor) {
-      read_vec2(node, "anchor_min", path, anchor_min);
-      read_vec2(node, "anchor_max", path, anchor_max);
+      read_vec2(node, path, "anchor_min", kAnchor, anchor_min);
+      read_vec2(node, path, "anchor_max", kAnchor, anchor_max);
     }
-    read_vec2(node, "pivot", path, placement.pivot);
-    read_vec2(node, "pos", path, placement.position);
-    read_vec2(node, "size", path, placement.size);
+    read_vec2(node, path, "pivot", kAnchor, placement.pivot);
+    read_vec2(node, path, "pos", kPixels, placement.position);
+    read_vec2(node, path, "size", kPixels, placement.size);
     Color color{1, 1, 1, 1};
-    bool has_color = node.contains("color");
-    read_color(node, path, color);
-    std::string text = node.value("text", std::string());
-    float font_size = node.value("font_size", 24.0f);
-    std::string name = node["name"].get<std::string>();
+    const bool has_color = read_color(node, path, color);
+    const std::string text = optional(node, path, "text", std::string());
+    const float font_size = optional_number(node, path, "font_size", 24.0f, kFontSize);
 
     Object* element = nullptr;
-    if (type == "element" || type == "layout") {
-      element = &make_element(parent, name, placement);
-      if (type == "layout") {
-        auto& layout = element->add_component<LayoutGroup>();
-        layout.direction = node.value("direction", std::string("horizontal")) == "vertical" ? LayoutDirection::Vertical
-                                                                                           : LayoutDirection::Horizontal;
-        layout.spacing = node.value("spacing", 0.0f);
+    switch (type) {
+      case Type::Element:
+      case Type::Layout:
+        element = &make_element(parent, name, placement);
+        if (type == Type::Layout) {
+          auto& layout = element->add_component<LayoutGroup>();
+          layout.direction = LayoutDirection(optional_enum(node, path, "direction", kDirectionNames, 0));
+          layout.spacing = optional_number(node, path, "spacing", 0.0f, kPixels);
+        }
+        break;
+      case Type::Panel:
+        element = &make_panel(parent, name, placement, has_color ? color : Color{0, 0, 0, 0});
+        break;
+      case Type::Text: {
+        auto& label = make_text(parent, name, placement, text, font_size);
+        if (has_color) label.color = color;
+        constexpr TextAlign kAligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
+        label.align = kAligns[optional_enum(node, path, "align", kAlignNames, 1)];
+        element = &label.object();
+        break;
       }
-    } else if (type == "panel") {
-      element = &make_panel(parent, name, placement, has_color ? color : Color{0, 0, 0, 0});
-    } else if (type == "text") {
-      auto& label = make_text(parent, name, placement, text, font_size);
-      if (has_color) label.color = color;
-      std::string align = node.value("align", std::string("center"));
-      label.align = align == "left" ? TextAlign::Left : align == "right" ? TextAlign::Right : TextAlign::Center;
-      element = &label.object();
-    } else if (type == "image") {
-      auto& image = make_image(parent, name, placement, color);
-      element = &image.object();
-    } else if (type == "button") {
-      auto& button = make_button(parent, name, placement, text);
-      if (has_color) button.object().get_component<Image>()->color = color;
-      button.interactable = node.value("interactable", true);
-      element = &button.object();
-    } else if (type == "slider") {
-      auto& slider = make_slider(parent, name, placement, node.value("min", 0.0f), node.value("max", 1.0f));
-      element = &slider.object();
-    } else if (type == "scroll") {
-      auto& scroll = make_scroll_view(parent, name, placement, node.value("content_width", placement.size.x));
-      element = &scroll.object();
-    } else {
-      return fault(path + ".type", "unknown element type \"" + type + "\"");
+      case Type::Image:
+        element = &make_image(parent, name, placement, color).object();
+        break;
+      case Type::Button: {
+        auto& button = make_button(parent, name, placement, text);
+        if (has_color) button.object().get_component<Image>()->color = color;
+        button.interactable = optional(node, path, "interactable", true);
+        element = &button.object();
+        break;
+      }
+      case Type::Slider:
+        element = &make_slider(parent, name, placement, optional_number(node, path, "min", 0.0f, kSliderValue),
+                               optional_number(node, path, "max", 1.0f, kSliderValue))
+                       .object();
+        break;
+      case Type::Scroll:
+        element = &make_scroll_view(parent, name, placement,
+                                    optional_number(node, path, "content_width", placement.size.x, kPixels))
+                       .object();
+        break;
     }
-    if (!has_anchor && (node.contains("anchor_min") || node.contains("anchor_max"))) {
+    if (!has_anchor && (!reader_.absent(node, "anchor_min") || !reader_.absent(node, "anchor_max"))) {
       auto* rect = element->get_component<Rect>();
       rect->anchor_min = anchor_min;
       rect->anchor_max = anchor_max;
     }
-    if (node.contains("children")) {
-      const json& children = node["children"];
-      if (!children.is_array()) {
-        fault(path + ".children", "expected a list");
-      } else {
+    if (!reader_.absent(node, "children")) {
+      if (const Json* children = reader_.array(node, path, "children")) {
         // Children of a scroll view go into its content.
         Object* holder = element;
         if (auto* scroll = element->get_component<ScrollView>(); scroll && scroll->content) holder = scroll->content.get();
-        for (size_t i = 0; i < children.size(); ++i)
-          build(*holder, children[i], path + ".children[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < children->size(); ++i)
+          build(*holder, (*children)[i], data::index_path(join_path(path, "children"), i));
       }
     }
-    if (node.contains("active") && node["active"].is_boolean()) element->set_active(node["active"].get<bool>());
+    if (bool active = true; !reader_.absent(node, "active") && reader_.read(node, path, "active", active))
+      element->set_active(active);
   }
 
  private:
-  std::string_view source_;
-  bool ok_ = true;
+  data::JsonReader reader_;
 };
 
 }  // namespace
 
-bool load_layout(Object& parent, std::string_view json_text, std::string_view source_name) {
-  LayoutReader reader(source_name);
-  json root = json::parse(json_text, nullptr, false);
-  if (root.is_discarded()) {
-    reader.fault("$", "not valid JSON");
-    return false;
-  }
-  if (root.is_array()) {
-    for (size_t i = 0; i < root.size(); ++i) reader.build(parent, root[i], "$[" + std::to_string(i) + "]");
+bool load_layout(Object& parent, std::string_view json_text, std::string_view source_name,
+                 std::vector<std::string>& faults) {
+  const size_t before = faults.size();
+  LayoutReader reader(source_name, faults);
+  auto root = reader.json().parse_text(json_text);
+  if (!root) return false;
+  if (root->is_array()) {
+    for (size_t i = 0; i < root->size(); ++i) reader.build(parent, (*root)[i], data::index_path("", i));
   } else {
-    reader.build(parent, root, "$");
+    reader.build(parent, *root, "");
   }
-  return reader.ok();
+  return faults.size() == before;
+}
+
+bool load_layout(Object& parent, std::string_view json_text, std::string_view source_name) {
+  std::vector<std::string> faults;
+  const bool ok = load_layout(parent, json_text, source_name, faults);
+  for (const auto& fault : faults) log_error(fault);
+  return ok;
 }
 
 }  // namespace engine::ui

@@ -177,10 +177,13 @@ Slider& make_slider(Object& parent, std::string name, const Placement& placement
 ScrollView& make_scroll_view(Object& parent, std::string name, const Placement& placement, float content_width);
 
 // Builds the elements described by a JSON layout under `parent`. Faults are logged as
-// "source: json-path: message" and make it return false (elements built so far stay).
+// "source: json-path: message" (or collected in `faults`) and make it return false; elements
+// built so far stay, a node with a faulty name or type is left out, a faulty field keeps its default.
 // Node: {"name", "type": "element|panel|text|image|button|slider|scroll|layout",
 //        "anchor": [x,y] | "anchor_min"/"anchor_max", "pivot", "pos", "size",
 //        "color": [r,g,b,a], "text", "font_size", "align", "active", "children": [...]}.
 bool load_layout(Object& parent, std::string_view json_text, std::string_view source_name);
+bool load_layout(Object& parent, std::string_view json_text, std::string_view source_name,
+                 std::vector<std::string>& faults);
 
 }  // namespace engine::ui

@@ -1,10 +1,8 @@
 // Battle scenes: [1] templates, [2] the error scene, [3] the HUD binding, [4] the battle.
 #include "game/scenes/battle_scenes.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/audio/audio.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/platform/prefs.hpp"
 #include "game/battle/battle_presentation.hpp"
 #include "game/scenes/battle_scene_content.hpp"
@@ -33,27 +31,16 @@ constexpr const char* kRowLayout = "ui/objective_row.json";
 constexpr const char* kRowTemplate = "ObjectiveRow";
 constexpr const char* kClickClip = "button_click";
 
-std::optional<std::string> read_text(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Builds a layout file under `parent`, collecting its faults.
 bool build_layout(engine::Object& parent, const std::filesystem::path& content_dir, const std::string& file,
                   std::vector<std::string>& faults) {
-  auto text = read_text(content_dir / file);
+  std::string error;
+  auto text = engine::data::read_text_file(content_dir / file, engine::data::ParseLimits{}.max_bytes, &error);
   if (!text) {
-    faults.push_back(file + ": $: cannot be read");
+    faults.push_back(file + ": $: " + error);
     return false;
   }
-  engine::LogCapture capture;
-  const bool ok = ui::load_layout(parent, *text, file);
-  for (const auto& line : capture.lines()) faults.push_back(line);
-  if (!ok && capture.lines().empty()) faults.push_back(file + ": $: layout could not be built");
-  return ok;
+  return ui::load_layout(parent, *text, file, faults);
 }
 
 template <class T>
@@ -247,9 +234,10 @@ void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& 
   RegisterUnitTemplates(world, content_dir, faults);
   RegisterPickupTemplates(world, content_dir, faults);
   RegisterBoatTemplates(world, content_dir, faults);
-  auto row = read_text(content_dir / kRowLayout);
+  std::string error;
+  auto row = engine::data::read_text_file(content_dir / kRowLayout, engine::data::ParseLimits{}.max_bytes, &error);
   if (!row) {
-    faults.push_back(std::string(kRowLayout) + ": $: cannot be read");
+    faults.push_back(std::string(kRowLayout) + ": $: " + error);
     return;
   }
   world.register_template(kRowTemplate, [text = *row](engine::Object& root) { bind_row(root, text); });

@@ -105,8 +105,38 @@ TEST_F(UiFixture, LayoutsLoadFromJsonAndReportFaultsWithTheirPath) {
 
   LogCapture log;
   EXPECT_FALSE(load_layout(canvas, R"([{"name": "x", "type": "gizmo"}, {"type": "text"}])", "bad.json"));
-  EXPECT_TRUE(log.contains("bad.json: $[0].type: unknown element type \"gizmo\""));
-  EXPECT_TRUE(log.contains("bad.json: $[1].name: expected a text"));
+  EXPECT_TRUE(log.contains("bad.json: $[0].type: unknown name \"gizmo\" (one of element, layout, panel, text, image, button, slider, scroll)"));
+  EXPECT_TRUE(log.contains("bad.json: $[1].name: missing field"));
   EXPECT_FALSE(load_layout(canvas, "{ nope", "broken.json"));
   EXPECT_TRUE(log.contains("broken.json: $: not valid JSON"));
+}
+
+// Wrong-typed fields once aborted the game from inside the JSON library.
+TEST_F(UiFixture, WrongTypedLayoutFieldsAreFaultsAndTheRestIsBuilt) {
+  const char* layout = R"({"name": "hud", "children": [
+    {"name": "score", "type": "text", "font_size": "18", "text": 2, "align": "middle", "active": "no"},
+    {"name": "kind", "type": 1},
+    {"name": "tint", "type": "panel", "color": [2, 0, 0], "pos": [1e30, 0], "size": "big"},
+    {"name": "ok", "type": "button", "interactable": 0, "text": "Go"}
+  ]})";
+  std::vector<std::string> faults;
+  EXPECT_FALSE(load_layout(canvas, layout, "hud.json", faults));
+  const std::vector<std::string> expected = {
+      "hud.json: $.children[0].text: expected a string",
+      "hud.json: $.children[0].font_size: expected a number",
+      "hud.json: $.children[0].align: unknown name \"middle\" (one of left, center, right)",
+      "hud.json: $.children[0].active: expected true or false",
+      "hud.json: $.children[1].type: expected a string",
+      "hud.json: $.children[2].pos[0]: expected a number from -100000 to 100000, not 1e+30",
+      "hud.json: $.children[2].size: expected [x, y] numbers",
+      "hud.json: $.children[2].color[0]: expected a number from 0 to 1, not 2",
+      "hud.json: $.children[3].interactable: expected true or false",
+  };
+  EXPECT_EQ(faults, expected);
+  // Faulty fields keep their defaults; the faulty node alone is left out.
+  EXPECT_EQ(world.find_path("Canvas/hud/score")->get_component<Text>()->font_size, 24);
+  EXPECT_TRUE(world.find_path("Canvas/hud/score")->active_self());
+  EXPECT_EQ(world.find_path("Canvas/hud/kind"), nullptr);
+  EXPECT_NE(world.find_path("Canvas/hud/tint"), nullptr);
+  EXPECT_TRUE(world.find_path("Canvas/hud/ok")->get_component<Button>()->interactable);
 }
