@@ -52,7 +52,12 @@ void read_turret(ContentReader& reader, const Json& node, const std::string& pat
   TurretRecord turret;
   bool ok = reader.read(node, path, "weapon", turret.weapon) && optional_vec3(reader, node, path, "offset", turret.offset);
   ok = (reader.absent(node, "distance") || reader.read(node, path, "distance", turret.distance, kRange)) && ok;
-  ok = (reader.absent(node, "spread") || reader.read(node, path, "spread", turret.spread, kSpread)) && ok;
+  if (float spread = 0.0f; !reader.absent(node, "spread")) {
+    if (reader.read(node, path, "spread", spread, kSpread))
+      turret.spread = spread;
+    else
+      ok = false;
+  }
   if (!reader.absent(node, "firarte")) {
     if (const Json* list = reader.array(node, path, "firarte")) {
       for (size_t i = 0; i < list->size(); ++i) {
