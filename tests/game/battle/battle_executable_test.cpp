@@ -38,6 +38,23 @@ BattleRun RunBattle(const std::string& scene, const std::string& script, double 
   return run;
 }
 
+// A copy of the content whose first level of `file` is a quiet 60 s race of `type`: nothing
+// sinks the idle boat before its clock runs out.
+fs::path QuietSixtySecondLevel(const TempDir& temp, const std::string& file, const std::string& type) {
+  const fs::path content = temp.path() / "content";
+  fs::copy(SEAWICK_TEST_CONTENT_DIR, content, fs::copy_options::recursive);
+  nlohmann::json scene = nlohmann::json::parse(std::ifstream(content / file));
+  nlohmann::json& level = scene["levels"][0];
+  level["levelType"] = type;
+  level["levelTime"] = 60;
+  level["maxEnemy"] = 0;
+  level["missile"] = 10;
+  level["StartObjective"] = {"Beat the clock."};
+  scene["levelPrefeb"][0] = nlohmann::json::array({{{"template", "CoastalGun"}, {"position", {0, 0, 2000}}, {"rotation", {0, 0, 0}}}});
+  std::ofstream(content / file) << scene.dump();
+  return content;
+}
+
 bool HasPanel(const nlohmann::json& dump, const std::string& path) {
   for (const auto& p : dump["panels"])
     if (p == path) return true;
@@ -61,20 +78,8 @@ TEST(BattleExecutable, briefing_is_shown_before_the_first_click) {
 }
 
 TEST(BattleExecutable, career_timer_runs_out_into_the_continue_offer_then_the_defeat_panel) {
-  // A copy of the content whose first career level is a quiet 60 s race: nothing sinks the
-  // idle boat before its clock runs out.
   const TempDir temp;
-  const fs::path content = temp.path() / "content";
-  fs::copy(SEAWICK_TEST_CONTENT_DIR, content, fs::copy_options::recursive);
-  nlohmann::json career = nlohmann::json::parse(std::ifstream(content / "levels/career_mode.json"));
-  nlohmann::json& level = career["levels"][0];
-  level["levelType"] = "Both";
-  level["levelTime"] = 60;
-  level["maxEnemy"] = 0;
-  level["missile"] = 10;
-  level["StartObjective"] = {"Beat the clock."};
-  career["levelPrefeb"][0] = nlohmann::json::array({{{"template", "CoastalGun"}, {"position", {0, 0, 2000}}, {"rotation", {0, 0, 0}}}});
-  std::ofstream(content / "levels/career_mode.json") << career.dump();
+  const fs::path content = QuietSixtySecondLevel(temp, "levels/career_mode.json", "Both");
   const char* script = R"([{"at": 0.5, "click": "btnNextObjective"}])";
   BattleRun run = RunBattle("CareerMode", script, 68, 0, "", content);
   ASSERT_EQ(run.code, 0);
@@ -87,8 +92,10 @@ TEST(BattleExecutable, career_timer_runs_out_into_the_continue_offer_then_the_de
 }
 
 TEST(BattleExecutable, cash_mode_defeat_credits_the_authored_cash) {
-  const char* script = R"([{"at": 0.5, "click": "btnNextObjective"}, {"at": 1.0, "click": "btnNextObjective"}])";
-  BattleRun run = RunBattle("CashMode", script, 68, 3);
+  const TempDir temp;
+  const fs::path content = QuietSixtySecondLevel(temp, "levels/cash_mode.json", "CashMode");
+  const char* script = R"([{"at": 0.5, "click": "btnNextObjective"}])";
+  BattleRun run = RunBattle("CashMode", script, 68, 3, "", content);
   ASSERT_EQ(run.code, 0);
   EXPECT_TRUE(HasPanel(run.dump, "Canvas/gameOverPanel"));
   EXPECT_EQ(run.dump["global"]["selectedLevel"], 0);

@@ -6,6 +6,7 @@
 #include "game/scenes/battle_scenes.hpp"
 #include "game/combat/boat_ai/ai_controller.hpp"
 #include "game/combat/boat_ai/ai_look.hpp"
+#include "game/battle/level_handler.hpp"
 #include "game/battle/level_objective_manager.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
@@ -99,8 +100,10 @@ TEST_F(BattleScene, a_faulty_level_shows_its_fault_and_builds_no_battle) {
 
 TEST_F(BattleScene, a_sunk_traffic_boat_stops_steering_and_firing_at_once_and_the_spawner_refills_its_place) {
   StartBattle("FreeMode", 2);
-  for (int i = 0; i < 600 && Enemies("SmallShip").size() < 6; ++i) world->step(1.0 / 60);
-  ASSERT_EQ(Enemies("SmallShip").size(), 6u);
+  const size_t most = size_t(LevelHandler::Current()->maxEnemy);
+  ASSERT_GT(most, 0u);
+  for (int i = 0; i < 600 && Enemies("SmallShip").size() < most; ++i) world->step(1.0 / 60);
+  ASSERT_EQ(Enemies("SmallShip").size(), most);
   engine::Object& wreck = *Enemies("SmallShip").front();
   auto* gun = wreck.get_component_in_children<AILook>();
   auto* agent = wreck.get_component<engine::nav::NavAgent>();
@@ -115,7 +118,7 @@ TEST_F(BattleScene, a_sunk_traffic_boat_stops_steering_and_firing_at_once_and_th
   const engine::Vec3 sunk_at = wreck.position();
   Frames(3);
   EXPECT_LT(glm::distance(glm::vec2(wreck.position().x, wreck.position().z), glm::vec2(sunk_at.x, sunk_at.z)), 0.5f);
-  EXPECT_EQ(Enemies("SmallShip").size(), 6u) << "a new boat takes the sunk one's place";
+  EXPECT_EQ(Enemies("SmallShip").size(), most) << "a new boat takes the sunk one's place";
 }
 
 TEST_F(BattleScene, a_victory_pay_on_a_total_near_the_limit_stops_at_the_limit) {
