@@ -155,6 +155,8 @@ int RunGame(const AppOptions& options) {
     // "QualityLevel" is stored as 1..3; the renderer's levels are 0..2.
     window.quality =
         std::clamp(world.service<engine::Prefs>()->get_int(pref_keys::QualityLevel, pref_keys::kQualityLevelDefault) - 1, 0, 2);
+    window.max_fps = pref_keys::ValidFrameRateCap(
+        world.service<engine::Prefs>()->get_int(pref_keys::FrameRateCap, pref_keys::kFrameRateCapDefault));
     code = RunWindowed(world, window, [&script](engine::World& w, double seconds) {
       // Either ends the run after this frame.
       if ((script && !script->apply_until(w, seconds)) || StopRequested())

@@ -122,6 +122,7 @@ int RunWindowed(engine::World& world, const WindowOptions& options,
       return 2;
     }
     renderer->keep_last_frame(!options.screenshot_path.empty());
+    renderer->set_frame_rate_cap(options.max_fps);
     world.set_service<engine::render::Renderer>(std::move(renderer));
 
     if (!world.service<engine::audio::Audio>()) {
@@ -155,7 +156,11 @@ int RunWindowed(engine::World& world, const WindowOptions& options,
       world.step(dt);
       elapsed += dt;
       window->swap();
-      if (!fixed) window->limit_frame_rate();
+      if (!fixed) {
+        // The settings may change the cap between frames.
+        if (auto* drawing = world.service<engine::render::Renderer>()) window->set_max_fps(drawing->frame_rate_cap());
+        window->limit_frame_rate();
+      }
       if (control && control->quit_requested()) break;
     }
     if (!options.screenshot_path.empty()) {

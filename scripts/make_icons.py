@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the objective-row icons (64 x 64 RGBA PNG pictograms) into content/ui/icons/.
+"""Draws the objective-row and menu icons (64 x 64 RGBA PNG pictograms) into content/ui/icons/.
 Only needed to change them; the PNGs are committed."""
 import math
 import os
@@ -114,6 +114,17 @@ def draw(name):
         c.line(24, 10, 24, 54, 4, WHITE)
         c.polygon([(26, 10), (50, 18), (26, 26)], GOLD)
         c.ellipse(24, 54, 10, 4, WHITE)
+    elif name in ("sound_on", "sound_off"):
+        c.rect(10, 24, 20, 40, WHITE)
+        c.polygon([(20, 24), (34, 12), (34, 52), (20, 40)], WHITE)
+        if name == "sound_on":
+            for r in (10, 18):
+                for i in range(-4, 5):
+                    a = i * 0.16
+                    c.ellipse(34 + r * math.cos(a) + 4, 32 + r * math.sin(a), 2.2, 2.2, WHITE)
+        else:
+            c.line(42, 22, 58, 42, 5, RED)
+            c.line(58, 22, 42, 42, 5, RED)
     elif name == "cashmode":
         c.ellipse(32, 32, 22, 22, GOLD)
         c.ellipse(32, 32, 15, 15, (200, 150, 30, 255))

@@ -203,6 +203,10 @@ class TouchControls : public Component {
   static constexpr float kWheelMaxDegrees = 135.0f;
   static constexpr float kLeverMin = -0.25f;
   ControlScheme scheme = ControlScheme::Buttons;
+  // Tilt and wheel steering is the reading times this, held within -1..1.
+  float steer_sensitivity = 1.0f;
+  // A stick deflection below this reads 0; the rest is spread over 0..1 again.
+  float stick_dead_zone = 0.0f;
 
   void awake() override;
   void update() override;

@@ -143,7 +143,7 @@ void TouchControls::update() {
   if (shown_ == ControlScheme::Tilt)
     if (Tilt* tilt = world().service<Tilt>(); tilt && tilt->steer != last_tilt_) {
       last_tilt_ = tilt->steer;
-      write_axis(*input, "Horizontal", tilt->steer);
+      write_axis(*input, "Horizontal", std::clamp(tilt->steer * steer_sensitivity, -1.0f, 1.0f));
     }
   update_buttons(*input, fingers);
   // Fingers lifted this frame let go of what they held.
@@ -159,12 +159,17 @@ void TouchControls::update_stick(Input& input, const std::vector<Finger>& finger
   const float radius = r.width * 0.5f;
   Vec2 v = f->ended ? Vec2{0, 0} : (f->position - r.center()) / radius;
   if (glm::length(v) > 1.0f) v = glm::normalize(v);
+  const Vec2 shown = v;
+  if (const float length = glm::length(v); length <= stick_dead_zone)
+    v = {0, 0};
+  else if (stick_dead_zone > 0.0f)
+    v *= (length - stick_dead_zone) / (1.0f - stick_dead_zone) / length;
   if (v != stick_value_) {
     stick_value_ = v;
     write_axis(input, "Horizontal", v.x);
     write_axis(input, "Vertical", -v.y);  // screen y grows downwards
   }
-  if (Object* knob = stick->find_child("Knob")) knob->get_component<ui::Rect>()->position = v * radius;
+  if (Object* knob = stick->find_child("Knob")) knob->get_component<ui::Rect>()->position = shown * radius;
   if (f->ended) stick_.held = false;
 }
 
@@ -190,7 +195,7 @@ void TouchControls::update_wheel(Input& input, const std::vector<Finger>& finger
     const float step = 270.0f * time().unscaled_delta_time;
     wheel_degrees_ = std::abs(wheel_degrees_) <= step ? 0.0f : wheel_degrees_ - std::copysign(step, wheel_degrees_);
   }
-  write_axis(input, "Horizontal", wheel_degrees_ / kWheelMaxDegrees);
+  write_axis(input, "Horizontal", std::clamp(wheel_degrees_ / kWheelMaxDegrees * steer_sensitivity, -1.0f, 1.0f));
   if (Object* marker = wheel->find_child("Marker")) {
     const float rad = glm::radians(wheel_degrees_);
     marker->get_component<ui::Rect>()->position = Vec2{std::sin(rad), -std::cos(rad)} * (r.width * 0.4f);

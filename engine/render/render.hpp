@@ -268,9 +268,13 @@ class Renderer : public System {
   virtual void prepare_some(const World&) {}
   // Whether each frame's pixels are kept for save_screenshot (costs a read-back a frame).
   virtual void keep_last_frame(bool) {}
+  // Frames a second the window paces itself to; 0 leaves it to the display's rate.
+  int frame_rate_cap() const { return frame_rate_cap_; }
+  void set_frame_rate_cap(int fps) { frame_rate_cap_ = std::max(fps, 0); }
 
  protected:
   int quality_ = 2;
+  int frame_rate_cap_ = 60;
 };
 
 // Headless: keeps the settings, draws nothing.
@@ -303,6 +307,7 @@ class Window {
   void swap();
   // Sleeps what is left of the frame when a cap is set and vsync did not wait.
   void limit_frame_rate();
+  void set_max_fps(int fps) { config_.max_fps = fps; }
 
  private:
   Window() = default;

@@ -13,6 +13,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/ads/cross_promotion_panels.hpp"
 #include "game/ads/store_page.hpp"
+#include "game/battle/objective_icons.hpp"
 #include "game/looks/unit_looks.hpp"
 #include "game/scenes/battle_scene_content.hpp"
 #include "game/menu/boat_catalogue.hpp"
@@ -188,7 +189,16 @@ void BindSettings(Settings& settings, engine::Object& panel) {
   settings.steeringTick = Need(panel, "btnSetSteeringnsControl/tick", layout);
   settings.steeringHover = Need(panel, "btnSetSteeringnsControl/hover", layout);
   settings.soundImage = Need<ui::Image>(panel, "btnSetSound/icon", layout);
+  settings.soundOnSprite = LoadObjectiveIcon(panel.world(), "sound_on");
+  settings.soundOffSprite = LoadObjectiveIcon(panel.world(), "sound_off");
   settings.soundLabel = Need<ui::Text>(panel, "btnSetSound/label", layout);
+  settings.sensitivitySlider = Need<ui::Slider>(panel, "sensitivitySlider", layout);
+  settings.sensitivityText = Need<ui::Text>(panel, "sensitivityText", layout);
+  settings.deadZoneSlider = Need<ui::Slider>(panel, "deadZoneSlider", layout);
+  settings.deadZoneText = Need<ui::Text>(panel, "deadZoneText", layout);
+  settings.frameRate30Mark = Need(panel, "btnSetFrameRateCap30/mark", layout);
+  settings.frameRate60Mark = Need(panel, "btnSetFrameRateCap60/mark", layout);
+  settings.frameRateDisplayMark = Need(panel, "btnSetFrameRateCap0/mark", layout);
 }
 
 void BindMainMenu(MainMenu& menu, engine::Object& canvas, const engine::World& world) {
@@ -228,6 +238,7 @@ void BuildMenu(engine::World& world) {
   EnsureSoundManager(world);
   std::vector<std::string> faults;
   const std::vector<BoatOffer> offers = LoadBoatCatalogue(ContentDir(world), faults);
+  LoadUnitLooks(ContentDir(world), faults);  // the stage shows the battles' boat models
   for (const auto& fault : faults) engine::log_error(fault);
   auto models = BuildStage(world, offers);
 

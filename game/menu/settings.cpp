@@ -1,8 +1,12 @@
 #include "game/menu/settings.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/audio.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/render/render.hpp"
+#include "game/menu/menu_text.hpp"
 #include "game/menu/sound_manager.hpp"
 #include "game/state/pref_keys.hpp"
 
@@ -19,6 +23,21 @@ void Settings::start() {
   if (qualityLevel == 2) SetMediumQuality();
   if (qualityLevel == 1) SetLowQuality();
   showSound(prefs.get_int(pref_keys::Sound, 0));
+  if (sensitivitySlider) {
+    sensitivitySlider->min_value = pref_keys::kControlSensitivityMin;
+    sensitivitySlider->max_value = pref_keys::kControlSensitivityMax;
+    sensitivitySlider->set_value(prefs.get_float(pref_keys::ControlSensitivity, pref_keys::kControlSensitivityDefault));
+    sensitivitySlider->add_listener([this](float value) { SetSensitivity(value); });
+  }
+  if (deadZoneSlider) {
+    deadZoneSlider->min_value = 0.0f;
+    deadZoneSlider->max_value = pref_keys::kStickDeadZoneMax;
+    deadZoneSlider->set_value(prefs.get_float(pref_keys::StickDeadZone, pref_keys::kStickDeadZoneDefault));
+    deadZoneSlider->add_listener([this](float value) { SetDeadZone(value); });
+  }
+  if (sensitivityText && sensitivitySlider) sensitivityText->text = FloatText(std::round(sensitivitySlider->value() * 10) / 10) + "x";
+  if (deadZoneText && deadZoneSlider) deadZoneText->text = std::to_string(std::lround(deadZoneSlider->value() * 100)) + "%";
+  showFrameRateCap(pref_keys::ValidFrameRateCap(prefs.get_int(pref_keys::FrameRateCap, pref_keys::kFrameRateCapDefault)));
   const int32_t controls = prefs.get_int(pref_keys::Controls, 0);
   if (controls == 1)
     SetTiltControl();
@@ -82,6 +101,32 @@ void Settings::SetSound() {
 
 void Settings::Back() { object().set_active(false); }
 
+void Settings::SetSensitivity(float value) {
+  value = std::clamp(value, pref_keys::kControlSensitivityMin, pref_keys::kControlSensitivityMax);
+  world().service<engine::Prefs>()->set_float(pref_keys::ControlSensitivity, value);
+  if (sensitivityText) sensitivityText->text = FloatText(std::round(value * 10) / 10) + "x";
+}
+
+void Settings::SetDeadZone(float value) {
+  value = std::clamp(value, 0.0f, pref_keys::kStickDeadZoneMax);
+  world().service<engine::Prefs>()->set_float(pref_keys::StickDeadZone, value);
+  if (deadZoneText) deadZoneText->text = std::to_string(std::lround(value * 100)) + "%";
+}
+
+void Settings::showFrameRateCap(int32_t fps) {
+  SetActive(frameRate30Mark, fps == 30);
+  SetActive(frameRate60Mark, fps == 60);
+  SetActive(frameRateDisplayMark, fps == 0);
+  if (auto* renderer = world().service<engine::render::Renderer>()) renderer->set_frame_rate_cap(fps);
+}
+
+void Settings::SetFrameRateCap(int32_t fps) {
+  if (pref_keys::ValidFrameRateCap(fps) != fps) return;
+  world().service<engine::Prefs>()->set_int(pref_keys::FrameRateCap, fps);
+  showFrameRateCap(fps);
+  PlayClick();
+}
+
 MenuOperations Settings::operations() {
   return {{"SetLowQuality", [this] { SetLowQuality(); }, {}},
           {"SetMediumQuality", [this] { SetMediumQuality(); }, {}},
@@ -92,5 +137,6 @@ MenuOperations Settings::operations() {
           {"SetTiltControl", [this] { SetTiltControl(); }, {}},
           {"SetSteeringnsControl", [this] { SetSteeringnsControl(); }, {}},
           {"SetSound", [this] { SetSound(); }, {}},
-          {"Back", [this] { Back(); }, {}}};
+          {"Back", [this] { Back(); }, {}},
+          {"SetFrameRateCap", {}, [this](int32_t fps) { SetFrameRateCap(fps); }}};
 }

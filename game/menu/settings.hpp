@@ -1,6 +1,8 @@
 #pragma once
-// Settings: the settings panel's stored choices, each written at once and, for quality and
-// sound, applied to the engine at once: graphics quality, sound and the control scheme.
+// Settings: the settings panel's stored choices, each written at once and, for quality, sound
+// and the frame-rate cap, applied to the engine at once: graphics quality, sound, the control
+// scheme, steering sensitivity and the stick's dead zone (both read by the next battle's
+// touch controls) and the frame-rate cap.
 #include <cstdint>
 #include <memory>
 
@@ -16,6 +18,10 @@ class Settings : public engine::Component {
   engine::Handle<engine::ui::Image> soundImage;
   engine::Handle<engine::ui::Text> soundLabel;  // the sound button's words, beside its picture
   int32_t qualityLevel = 3;
+  engine::Handle<engine::ui::Slider> sensitivitySlider, deadZoneSlider;
+  engine::Handle<engine::ui::Text> sensitivityText, deadZoneText;
+  // The marks of the frame-rate choices 30, 60 and the display's rate.
+  engine::Handle<engine::Object> frameRate30Mark, frameRate60Mark, frameRateDisplayMark;
 
   void start() override;
 
@@ -29,6 +35,10 @@ class Settings : public engine::Component {
   void SetSteeringnsControl();
   void SetSound();
   void Back();
+  void SetSensitivity(float value);
+  void SetDeadZone(float value);
+  // 30, 60 or 0 (the display's rate); any other value changes nothing.
+  void SetFrameRateCap(int32_t fps);
 
   MenuOperations operations();
 
@@ -36,4 +46,5 @@ class Settings : public engine::Component {
   void applyQuality(int32_t level);
   void showControls(int32_t scheme);
   void showSound(int32_t sound);
+  void showFrameRateCap(int32_t fps);
 };

@@ -26,11 +26,23 @@ inline constexpr std::string_view Video3Count = "Video3Count";
 inline constexpr std::string_view CurrentLevel = "CurrentLevel";
 inline constexpr std::string_view CurrentVehicle = "CurrentVehicle";
 inline constexpr std::string_view AdsShow = "AdsShow";
+// Settings beyond the original three: steering sensitivity (tilt and wheel), the stick's
+// dead zone and the window's frame-rate cap.
+inline constexpr std::string_view ControlSensitivity = "ControlSensitivity";
+inline constexpr std::string_view StickDeadZone = "StickDeadZone";
+inline constexpr std::string_view FrameRateCap = "FrameRateCap";
 
 // Defaults that readers pass where the table gives one other than 0.
 inline constexpr int kHealthKitDefault = 1;
 inline constexpr float kSoundVolumeDefault = 1.0f;
 inline constexpr int kQualityLevelDefault = 3;
+inline constexpr float kControlSensitivityDefault = 1.0f, kControlSensitivityMin = 0.5f, kControlSensitivityMax = 2.0f;
+inline constexpr float kStickDeadZoneDefault = 0.0f, kStickDeadZoneMax = 0.5f;
+// Frames a second: 30, 60, or 0 for the display's own rate.
+inline constexpr int kFrameRateCapDefault = 60;
+inline constexpr int ValidFrameRateCap(int stored) {
+  return stored == 30 || stored == 60 || stored == 0 ? stored : kFrameRateCapDefault;
+}
 
 inline std::string Vehicle(int index) { return "Vehicle" + std::to_string(index); }
 inline std::string AchievementAvailable(int index) { return "Achievement" + std::to_string(index) + "Available"; }

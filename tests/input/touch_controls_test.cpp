@@ -131,6 +131,43 @@ TEST_F(Touch, tilt_steers_where_the_device_has_an_accelerometer) {
   EXPECT_FLOAT_EQ(input.axis("Horizontal"), -0.4f);
 }
 
+TEST_F(Touch, the_stick_dead_zone_reads_0_inside_it_and_spreads_the_rest_over_0_to_1) {
+  auto& controls = install(engine::ControlScheme::Buttons);
+  controls.stick_dead_zone = 0.2f;
+  const float cases[][2] = {{0.1f, 0.0f}, {0.2f, 0.0f}, {0.6f, 0.5f}, {1.0f, 1.0f}};
+  pointers.down(1, kStick);
+  for (const auto& c : cases) {
+    pointers.move(1, kStick + Vec2{kStickRadius * c[0], 0});
+    frame();
+    EXPECT_NEAR(input.axis("Horizontal"), c[1], 1e-3) << "deflection " << c[0];
+  }
+}
+
+TEST_F(Touch, steering_sensitivity_scales_the_wheel_and_tilt_within_full_lock) {
+  auto& wheel = install(engine::ControlScheme::Wheel);
+  wheel.steer_sensitivity = 1.2f;
+  pointers.down(1, kWheel + Vec2{0, -100});
+  frame();
+  pointers.move(1, kWheel + Vec2{100, 0});  // a quarter turn
+  frame();
+  EXPECT_NEAR(input.axis("Horizontal"), 90.0f / 135.0f * 1.2f, 1e-3);
+  pointers.move(1, kWheel + Vec2{0, 100});
+  frame();
+  EXPECT_NEAR(input.axis("Horizontal"), 1.0f, 1e-4) << "never past full lock";
+}
+
+TEST_F(Touch, steering_sensitivity_scales_tilt) {
+  world.emplace_service<engine::Tilt>().available = true;
+  auto& controls = install(engine::ControlScheme::Tilt);
+  controls.steer_sensitivity = 2.0f;
+  world.service<engine::Tilt>()->steer = -0.4f;
+  frame();
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), -0.8f);
+  world.service<engine::Tilt>()->steer = 0.7f;
+  frame();
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), 1.0f);
+}
+
 TEST(ControlSetting, maps_the_stored_choice_to_a_scheme) {
   EXPECT_EQ(engine::control_scheme_from_setting(0), engine::ControlScheme::Buttons);
   EXPECT_EQ(engine::control_scheme_from_setting(1), engine::ControlScheme::Tilt);

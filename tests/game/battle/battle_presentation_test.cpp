@@ -41,6 +41,8 @@ class BattlePresentation : public BattleFixture {
 
 TEST_F(BattlePresentation, the_minimap_follows_the_player_and_touch_controls_wait_for_the_briefing) {
   prefs().set_int(pref_keys::Controls, 2);
+  prefs().set_float(pref_keys::ControlSensitivity, 9.0f);  // beyond the slider: held at its end
+  prefs().set_float(pref_keys::StickDeadZone, 0.25f);
   Load("CareerMode");
   auto maps = world->find_components<engine::render::MinimapController>();
   ASSERT_EQ(maps.size(), 1u);
@@ -53,6 +55,8 @@ TEST_F(BattlePresentation, the_minimap_follows_the_player_and_touch_controls_wai
   StartBattle();
   EXPECT_TRUE(touch->active_self());
   EXPECT_EQ(touch->get_component<engine::TouchControls>()->scheme, engine::ControlScheme::Wheel);
+  EXPECT_EQ(touch->get_component<engine::TouchControls>()->steer_sensitivity, 2.0f);
+  EXPECT_EQ(touch->get_component<engine::TouchControls>()->stick_dead_zone, 0.25f);
   Click("Canvas/controlCanvas/btnPause");
   world->step(1.0 / 60);
   EXPECT_FALSE(touch->active_self());

@@ -74,4 +74,35 @@ TEST_F(SettingsTest, a_stored_scheme_out_of_range_shows_the_wheel_and_is_rewritt
   EXPECT_FALSE(Mark("btnSetSteeringnsControl", "hover"));
 }
 
+TEST_F(SettingsTest, the_sliders_and_the_frame_rate_cap_are_kept_under_their_own_keys) {
+  Settings& settings = Open();
+  EXPECT_EQ(Text("settingsPanel/sensitivityText"), "1x");
+  settings.sensitivitySlider->set_value(1.5f);
+  settings.deadZoneSlider->set_value(0.2f);
+  EXPECT_FLOAT_EQ(prefs().get_float("ControlSensitivity"), 1.5f);
+  EXPECT_FLOAT_EQ(prefs().get_float("StickDeadZone"), 0.2f);
+  EXPECT_EQ(Text("settingsPanel/sensitivityText"), "1.5x");
+  EXPECT_EQ(Text("settingsPanel/deadZoneText"), "20%");
+
+  auto& renderer = *world->service<engine::render::Renderer>();
+  EXPECT_TRUE(Mark("btnSetFrameRateCap60"));
+  ASSERT_TRUE(Click("settingsPanel/btnSetFrameRateCap30"));
+  EXPECT_EQ(prefs().get_int("FrameRateCap"), 30);
+  EXPECT_EQ(renderer.frame_rate_cap(), 30);
+  EXPECT_TRUE(Mark("btnSetFrameRateCap30"));
+  EXPECT_FALSE(Mark("btnSetFrameRateCap60"));
+  ASSERT_TRUE(Click("settingsPanel/btnSetFrameRateCap0"));
+  EXPECT_EQ(renderer.frame_rate_cap(), 0);
+  settings.SetFrameRateCap(45);
+  EXPECT_EQ(prefs().get_int("FrameRateCap"), 0);
+
+  // A later run shows what was kept.
+  OpenWorld();
+  Settings& again = Open();
+  EXPECT_FLOAT_EQ(again.sensitivitySlider->value(), 1.5f);
+  EXPECT_FLOAT_EQ(again.deadZoneSlider->value(), 0.2f);
+  EXPECT_TRUE(Mark("btnSetFrameRateCap0"));
+  EXPECT_EQ(world->service<engine::render::Renderer>()->frame_rate_cap(), 0);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 // The boat selection panel: ownership, browsing, buying and the hand-over to the battle.
+#include "game/looks/unit_looks.hpp"
 #include "game/menu/selection_cam_movemoment.hpp"
 #include "game/menu/vehicle_selection.hpp"
 #include "tests/game/menu/menu_fixture.hpp"
@@ -26,6 +27,8 @@ class VehicleSelectionTest : public MenuFixture {
 TEST_F(VehicleSelectionTest, a_fresh_store_owns_boat_0_only_and_the_others_show_their_price) {
   VehicleSelection& boats = Open();
   ASSERT_EQ(boats.vehicles.size(), 10u) << "the ten boats the battles spawn";
+  for (auto& model : boats.vehicles)
+    EXPECT_TRUE(IsLook(model->get_component<engine::render::MeshRenderer>()->mesh)) << "a model, not the stand-in box";
   EXPECT_EQ(boats.currentVehicle, 0);
   EXPECT_TRUE(ShownHere("btnContinue"));
   EXPECT_FALSE(ShownHere("btnBuyVehicle"));
