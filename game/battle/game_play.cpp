@@ -1,5 +1,6 @@
 #include "game/battle/game_play.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -150,11 +151,15 @@ void GamePlay::GameSuccessFunction() {
   // pay without unlocking nor unlock without paying.
   if (engine::Prefs* prefs = world().service<engine::Prefs>()) {
     engine::Prefs::Transaction payout(*prefs);
-    // Winning the furthest level reached unlocks the next one, up to the mode's last.
+    // Winning the furthest level reached unlocks the next one, up to the mode's last level
+    // that the scene authors (a stored value outside them counts as the nearest).
     const Mode* mode = CurrentMode(world());
     if (GameData::Instance && mode && mode->has_levels) {
+      int32_t last = mode->unlock_cap;
+      if (LevelHandler::Instance) last = std::min(last, int32_t(LevelHandler::Instance->levels.size()) - 1);
       const int32_t level = GlobalConstant::selectedLevel;
-      if (level == prefs->get_int(mode->unlock_key, 0) && level != mode->unlock_cap) prefs->set_int(mode->unlock_key, level + 1);
+      const int32_t reached = std::clamp(prefs->get_int(mode->unlock_key, 0), 0, std::max(last, 0));
+      if (level == reached && level < last) prefs->set_int(mode->unlock_key, level + 1);
     }
     prefs->set_int(pref_keys::Coins, AddCoins(prefs->get_int(pref_keys::Coins, 0), total));
     if (!payout.commit()) ShowProgressNotSaved(world());

@@ -1,5 +1,8 @@
 #include "game/battle/level_handler.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "game/battle/battle_analytics.hpp"
 #include "game/battle/traffic_spawner.hpp"
 #include "game/state/global_constant.hpp"
@@ -29,6 +32,17 @@ void LevelHandler::on_enable() {
     GlobalConstant::cashModeCash = 0;
   }
   if (!Instance) Instance = this;
+
+  // A stored level this scene does not author (saved by a longer level list, or a damaged
+  // store) plays the nearest authored one rather than ending the game.
+  const int32_t last = int32_t(levels.size()) - 1;
+  if (last >= 0 && (GlobalConstant::selectedLevel < 0 || GlobalConstant::selectedLevel > last)) {
+    const int32_t nearest = std::clamp(GlobalConstant::selectedLevel, 0, last);
+    engine::log_error("LevelHandler: level " + std::to_string(GlobalConstant::selectedLevel) +
+                      " is not authored in this scene (levels 0 to " + std::to_string(last) + "); playing level " +
+                      std::to_string(nearest));
+    GlobalConstant::selectedLevel = nearest;
+  }
 
   const LevelData& level = CurrentLevel();
   targetKillData = level.targetKillData;

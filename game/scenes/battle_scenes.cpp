@@ -191,15 +191,12 @@ void build_battle(engine::World& world, const BattleSceneContent& content, const
 
 
 
-// A numbered level or a boat the scene does not hold (from the command line or a stale choice) is a fault
-// to show, not a battle to build; the open arenas always play their first level.
+// A boat the scene does not hold (from the command line or a stale choice) is a fault to show, not
+// a battle to build; the open arenas draw their own. A level outside the list is the level set-up's
+// to mend: it plays the nearest authored one, so progress saved past the list never locks a mode.
 void check_selection(const engine::World& world, const BattleSceneContent& content, const std::string& file,
                           std::vector<std::string>& faults) {
   if (const Mode* mode = CurrentMode(world); mode && !mode->has_levels) return;
-  const int32_t level = GlobalConstant::selectedLevel;
-  if (level < 0 || size_t(level) >= content.levels.size())
-    faults.push_back(file + ": $.levels: there is no level " + std::to_string(level) + " (the scene holds " +
-                     std::to_string(content.levels.size()) + ")");
   const int32_t boat = GlobalConstant::seletedPlayer;
   if (boat < 0 || size_t(boat) >= content.player.size())
     faults.push_back(file + ": $.player: there is no boat " + std::to_string(boat) + " (the scene holds " +

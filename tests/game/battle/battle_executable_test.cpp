@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 struct BattleRun {
   nlohmann::json dump;
   int code = -1;
+  std::string log;
 };
 
 BattleRun RunBattle(const std::string& scene, const std::string& script, double seconds, int mode = 0,
@@ -35,6 +37,8 @@ BattleRun RunBattle(const std::string& scene, const std::string& script, double 
   run.code = std::system(command.c_str());
   std::ifstream in(dir / "dump.json");
   if (in) run.dump = nlohmann::json::parse(in, nullptr, false);
+  std::ifstream log(dir / "log.txt");
+  run.log.assign(std::istreambuf_iterator<char>(log), {});
   return run;
 }
 
@@ -156,7 +160,7 @@ TEST(BattleExecutable, the_reach_point_level_is_won_at_the_goal_buoy_from_the_me
 }
 
 // --level plays the chosen level of the scene's mode, as the level selection would; a level the
-// scene does not hold is shown as a fault; a scene without numbered levels refuses the flag.
+// scene does not hold plays the nearest one; a scene without numbered levels refuses the flag.
 TEST(BattleExecutable, level_flag_selects_the_level_of_the_scenes_mode) {
   struct Case {
     const char* scene;
@@ -177,11 +181,44 @@ TEST(BattleExecutable, level_flag_selects_the_level_of_the_scenes_mode) {
         << c.scene;
   }
 
+  // As with a stored choice past the list, the nearest authored level plays, with an error line.
+  std::ifstream career(fs::path(SEAWICK_TEST_CONTENT_DIR) / "levels" / "career_mode.json");
+  const int last = int(nlohmann::json::parse(career)["levels"].size()) - 1;
   BattleRun missing = RunBattle("CareerMode", R"([{"at": 1.0, "quit": true}])", 5, 0, "--level 40");
   ASSERT_EQ(missing.code, 0);
-  EXPECT_TRUE(HasPanel(missing.dump, "Canvas/contentErrorPanel"));
-  EXPECT_NE(Label(missing.dump, "Canvas/contentErrorPanel/contentErrorText").find("there is no level 40"), std::string::npos);
+  EXPECT_FALSE(HasPanel(missing.dump, "Canvas/contentErrorPanel"));
+  EXPECT_EQ(missing.dump["global"]["selectedLevel"], last);
+  EXPECT_NE(missing.log.find("level 40 is not authored in this scene"), std::string::npos) << missing.log;
 
   BattleRun arena = RunBattle("FreeMode", "[]", 5, 2, "--level 1");
   EXPECT_EQ(WEXITSTATUS(arena.code), 2);
+}
+
+TEST(BattleExecutable, career_progress_saved_past_the_level_list_starts_the_last_level_from_the_menu) {
+  std::ifstream career(fs::path(SEAWICK_TEST_CONTENT_DIR) / "levels" / "career_mode.json");
+  const int last = int(nlohmann::json::parse(career)["levels"].size()) - 1;
+  for (int stored : {last + 5, -1}) {
+    SCOPED_TRACE(stored);
+    const TempDir temp;
+    const fs::path& dir = temp.path();
+    fs::create_directories(dir / "data");
+    engine::Prefs::open(dir / "data")->set_int("LevelsUnlockedCareer", stored);
+    std::ofstream(dir / "script.json") << R"([{"at": 0.2, "click": "btnAcceptPolicy"}, {"at": 0.3, "click": "btnPlay"},
+                                              {"at": 0.4, "click": "btnContinue"}, {"at": 0.5, "click": "btnSelectMode0"},
+                                              {"at": 0.6, "click": "btnStartBattle"}])";
+    const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --data-dir \"" + (dir / "data").string() +
+                                "\" --content \"" + SEAWICK_TEST_CONTENT_DIR + "\" --scene Menu --sim-seconds 3 --script \"" +
+                                (dir / "script.json").string() + "\" --dump-state \"" + (dir / "dump.json").string() +
+                                "\" 2>\"" + (dir / "log.txt").string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(dir / "dump.json");
+    const nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(dump.is_discarded());
+    EXPECT_EQ(dump["scene"], "CareerMode");
+    EXPECT_EQ(dump["global"]["selectedLevel"], stored < 0 ? 0 : last);
+    EXPECT_TRUE(HasPanel(dump, "Canvas/briefingPanel"));
+    std::ifstream log_file(dir / "log.txt");
+    const std::string log{std::istreambuf_iterator<char>(log_file), {}};
+    EXPECT_NE(log.find("LevelHandler: level " + std::to_string(stored) + " is not authored"), std::string::npos) << log;
+  }
 }

@@ -59,6 +59,7 @@ TEST_F(HudFixture, timer_expiry_offers_continue_then_shows_defeat_after_five_sec
 
 TEST_F(HudFixture, victory_pays_the_results_and_unlocks_the_next_level_once) {
   MakeHud(Level(Type::KillBase, {{Kind::Tank, 1, "t"}}));
+  LevelHandler::Instance->levels.push_back(LevelHandler::Instance->levels.front());  // a next level to open
   GlobalConstant::TotalKill = 7;
   GlobalConstant::isGameSuccess = true;
   world->step(1.0 / 60);

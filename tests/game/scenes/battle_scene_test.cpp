@@ -1,4 +1,7 @@
+#include <fstream>
 #include <limits>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/nav/nav.hpp"
 #include "engine/render/render.hpp"
@@ -175,4 +178,55 @@ TEST_F(BattleScene, a_pause_freezes_the_level_timer_and_the_objective_rows_refre
   Hit(*Enemies("SmallShip").front(), 1000);
   Frames(0.6);
   EXPECT_EQ(kills->text, "1");
+}
+
+TEST_F(BattleScene, the_last_authored_level_unlocks_nothing_and_a_stored_level_outside_the_list_plays_the_nearest) {
+  // A copy whose career list is shorter than the mode's unlock cap.
+  const auto shorter = dir / "content";
+  std::filesystem::copy(SEAWICK_TEST_CONTENT_DIR, shorter, std::filesystem::copy_options::recursive);
+  nlohmann::json career = nlohmann::json::parse(std::ifstream(shorter / "levels/career_mode.json"));
+  career["levels"].erase(career["levels"].begin() + 2, career["levels"].end());
+  career["levelPrefeb"].erase(career["levelPrefeb"].begin() + 2, career["levelPrefeb"].end());
+  std::ofstream(shorter / "levels/career_mode.json") << career.dump(1);
+
+  struct Case {
+    const char* scene;
+    int mode;
+    const char* key;
+    std::filesystem::path content;
+  };
+  for (const Case& c : {Case{"CareerMode", 0, "LevelsUnlockedCareer", SEAWICK_TEST_CONTENT_DIR},
+                        Case{"TimeAttack", 1, "LevelsUnlockedTime", SEAWICK_TEST_CONTENT_DIR},
+                        Case{"CareerMode", 0, "LevelsUnlockedCareer", shorter}}) {
+    SCOPED_TRACE(std::string(c.scene) + " from " + c.content.string());
+    world->service<engine::AppPaths>()->content_dir = c.content;
+    // Progress saved past the list (a longer list, a damaged store) starts the last level.
+    GlobalConstant::selectedLevel = 1000;
+    engine::LogCapture log;
+    StartBattle(c.scene, c.mode);
+    const int32_t last = int32_t(LevelHandler::Instance->levels.size()) - 1;
+    if (c.content == shorter) {
+      EXPECT_EQ(last, 1);
+    }
+    EXPECT_EQ(GlobalConstant::selectedLevel, last);
+    EXPECT_TRUE(log.contains("LevelHandler: level 1000 is not authored in this scene (levels 0 to " + std::to_string(last) +
+                             "); playing level " + std::to_string(last)));
+    ASSERT_TRUE(LevelHandler::Instance->currentPlayer);
+
+    // Winning it pays but opens no level beyond the list.
+    prefs().set_int(c.key, last);
+    GlobalConstant::isGameSuccess = true;
+    Frames(6.2);
+    ASSERT_TRUE(world->find_path("Canvas/gameSuccessPanel")->active_self());
+    EXPECT_EQ(prefs().get_int(c.key), last);
+
+    // A negative stored level starts the first; winning it repairs the progress.
+    prefs().set_int(c.key, -3);
+    GlobalConstant::selectedLevel = -3;
+    StartBattle(c.scene, c.mode);
+    EXPECT_EQ(GlobalConstant::selectedLevel, 0);
+    GlobalConstant::isGameSuccess = true;
+    Frames(6.2);
+    EXPECT_EQ(prefs().get_int(c.key), 1);
+  }
 }
