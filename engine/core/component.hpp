@@ -87,6 +87,7 @@ class Component : public Trackable {
 
   Object* object_ = nullptr;
   uint64_t sequence_ = 0;       // creation order, for deterministic iteration
+  uint32_t type_id_ = 0;        // the concrete class, for Object::as
   int execution_order_ = 0;
   uint8_t hooks_ = 0;           // which tick hooks the class overrides
   bool enabled_ = true;

@@ -119,9 +119,10 @@ void Object::look_at(Vec3 world_target, Vec3 world_up) {
   set_rotation(glm::quatLookAtLH(dir, world_up));
 }
 
-Component& Object::attach(std::unique_ptr<Component> component, int execution_order, uint8_t hooks) {
+Component& Object::attach(std::unique_ptr<Component> component, uint32_t type, int execution_order, uint8_t hooks) {
   Component& ref = *component;
   ref.object_ = this;
+  ref.type_id_ = type;
   ref.execution_order_ = execution_order;
   ref.hooks_ = hooks;
   components_.push_back(std::move(component));

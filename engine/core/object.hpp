@@ -10,6 +10,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/type_id.hpp"
 
 namespace engine {
 
@@ -93,7 +94,10 @@ class Object : public Trackable {
 
  private:
   friend class World;
-  Component& attach(std::unique_ptr<Component> component, int execution_order, uint8_t hooks);
+  Component& attach(std::unique_ptr<Component> component, uint32_t type, int execution_order, uint8_t hooks);
+  // The component as a T (a class it derives from, or an interface it implements), or null.
+  template <class T>
+  static T* as(Component* component);
 
   World* world_;
   uint64_t id_;
@@ -134,15 +138,27 @@ T& Object::add_component(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *component;
-  attach(std::move(component), detail::execution_order_of<T>(), detail::hooks_of<T>());
+  attach(std::move(component), detail::type_id<T>(), detail::execution_order_of<T>(), detail::hooks_of<T>());
   return ref;
+}
+
+template <class T>
+T* Object::as(Component* component) {
+  int32_t& offset = detail::cast_entry(detail::type_id<T>(), component->type_id_);
+  if (offset == detail::kCastUnknown) {
+    T* cast = dynamic_cast<T*>(component);
+    offset = cast ? int32_t(reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component)) : detail::kCastNone;
+    return cast;
+  }
+  if (offset == detail::kCastNone) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offset);
 }
 
 template <class T>
 T* Object::get_component() const {
   for (auto& c : components_)
     if (!c->is_destroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = as<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -151,7 +167,7 @@ std::vector<T*> Object::get_components() const {
   std::vector<T*> found;
   for (auto& c : components_)
     if (!c->is_destroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      if (auto* t = as<T>(c.get())) found.push_back(t);
   return found;
 }
 
@@ -189,7 +205,7 @@ void Object::send(void (Interface::*method)(Params...), Args&&... args) {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->is_destroyed()) continue;
-    if (auto* receiver = dynamic_cast<Interface*>(c)) (receiver->*method)(args...);
+    if (auto* receiver = as<Interface>(c)) (receiver->*method)(args...);
   }
 }
 

@@ -20,7 +20,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -167,7 +166,7 @@ class World {
   std::string scene_name_;
   std::string pending_scene_;
   bool scene_load_requested_ = false;
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;  // creation order
+  std::vector<std::pair<uint32_t, std::shared_ptr<void>>> services_;  // by type id, creation order
   std::vector<System*> systems_;
   uint64_t next_object_id_ = 1;
   uint64_t next_component_sequence_ = 1;
@@ -199,7 +198,7 @@ std::vector<T*> World::find_components() const {
 template <class T>
 T& World::set_service(std::unique_ptr<T> service) {
   T& ref = *service;
-  std::type_index type(typeid(T));
+  const uint32_t type = detail::type_id<T>();
   if (T* old = this->service<T>()) {
     if constexpr (std::is_base_of_v<System, T>) std::erase(systems_, static_cast<System*>(old));
     std::erase_if(services_, [&](const auto& entry) { return entry.first == type; });
@@ -211,7 +210,7 @@ T& World::set_service(std::unique_ptr<T> service) {
 
 template <class T>
 T* World::service() const {
-  std::type_index type(typeid(T));
+  const uint32_t type = detail::type_id<T>();
   for (auto& [key, value] : services_)
     if (key == type) return static_cast<T*>(value.get());
   return nullptr;

@@ -26,6 +26,7 @@ constexpr float kAimedDegrees = 4.0f;
 constexpr float kCrowdRadius = 400.0f;
 constexpr int kCrowdCount = 3;
 constexpr float kRepairBelow = 0.3f;
+constexpr double kBriefingGraceSeconds = 2.0;
 
 bool is_ship(Kind kind) {
   return kind == Kind::Crusir || kind == Kind::BattleShip || kind == Kind::Submarine || kind == Kind::Bismark ||
@@ -57,14 +58,23 @@ class Autopilot : public engine::System {
   }
 
  private:
-  // Reads one briefing line each half second while the briefing is up.
+  // Reads one briefing line each half second while the briefing is up. A level's briefing
+  // shows only at its start, so once the level has run a while without one the world is
+  // not searched for it again.
   bool read_briefing(engine::World& world, double now) {
+    LevelHandler* level = LevelHandler::Instance.get();
+    if (briefing_done_.get() == level) return false;
+    if (briefing_level_.get() != level) {
+      briefing_level_ = level;
+      briefing_level_since_ = now;
+    }
     for (ObjectiveTextManager* briefing : world.find_components<ObjectiveTextManager>()) {
       if (now < next_briefing_) return true;
       next_briefing_ = now + 0.5;
       briefing->NextObjective();
       return true;
     }
+    if (now - briefing_level_since_ > kBriefingGraceSeconds) briefing_done_ = level;
     return false;
   }
 
@@ -162,6 +172,8 @@ class Autopilot : public engine::System {
     }
   }
 
+  engine::Handle<LevelHandler> briefing_level_, briefing_done_;
+  double briefing_level_since_ = 0.0;
   double next_briefing_ = 0.0, next_gun_ = 0.0, next_missile_ = 0.0, next_strike_ = 0.0, next_repair_ = 0.0;
 };
 

@@ -33,9 +33,36 @@ inline engine::Quat LookRotation(engine::Vec3 direction) {
   return engine::Quat{cy * cp, cy * sp, sy * cp, -sy * sp};
 }
 
-// Spherical interpolation with the fraction held to [0, 1] (the object's setters normalise).
+// sin(t θ) / sin θ for cos θ = x in [0.5, 1]: t Σ a_i (x - 1)^i with a_0 = 1 and
+// a_i = a_(i-1) (t² - i²) / (i (2i + 1)). The terms shrink by at least 4 each, so the sum
+// reaches float precision in a few terms, and within two when the angle is small.
+inline float SlerpWeight(float t, float x) {
+  static constexpr float kInverse[13] = {0.0f,           1.0f / 3.0f,   1.0f / 10.0f,  1.0f / 21.0f,  1.0f / 36.0f,
+                                         1.0f / 55.0f,   1.0f / 78.0f,  1.0f / 105.0f, 1.0f / 136.0f, 1.0f / 171.0f,
+                                         1.0f / 210.0f,  1.0f / 253.0f, 1.0f / 300.0f};  // 1 / (i (2i + 1))
+  const float d = x - 1.0f, t2 = t * t;
+  float term = t, sum = t;
+  for (int i = 1; i <= 12; ++i) {
+    term *= (t2 - float(i * i)) * kInverse[i] * d;
+    sum += term;
+    if (std::abs(term) < 1e-9f) break;
+  }
+  return sum;
+}
+
+// Spherical interpolation along the shorter arc with the fraction held to [0, 1] (the
+// object's setters normalise). Turrets turn by small steps toward a near aim, so the
+// common case is the series above instead of acos and sines; wide arcs keep the
+// trigonometric form.
 inline engine::Quat SlerpClamped(engine::Quat from, engine::Quat to, float fraction) {
-  return glm::slerp(from, to, std::clamp(fraction, 0.0f, 1.0f));
+  const float t = std::clamp(fraction, 0.0f, 1.0f);
+  float x = glm::dot(from, to);
+  if (x < 0.0f) {
+    to = -to;
+    x = -x;
+  }
+  if (x < 0.5f) return glm::slerp(from, to, t);
+  return from * SlerpWeight(1.0f - t, x) + to * SlerpWeight(t, x);
 }
 
 inline engine::Vec3 LerpClamped(engine::Vec3 from, engine::Vec3 to, float fraction) {

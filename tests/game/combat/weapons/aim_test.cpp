@@ -1,0 +1,39 @@
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "game/combat/weapons/aim.hpp"
+
+namespace {
+
+engine::Quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), engine::Vec3{0, 1, 0}); }
+
+// Largest component difference of two rotations (q and -q are the same rotation).
+float Difference(engine::Quat a, engine::Quat b) {
+  if (glm::dot(a, b) < 0.0f) b = -b;
+  return std::max({std::abs(a.w - b.w), std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(a.z - b.z)});
+}
+
+// The turret's turn must land where the trigonometric slerp lands, for near and wide arcs,
+// either sign of the quaternion, and the ends of the fraction.
+TEST(SlerpClamped, matches_the_trigonometric_slerp_on_every_arc) {
+  const engine::Quat from = Yaw(10.0f) * glm::angleAxis(0.2f, engine::Vec3{1, 0, 0});
+  for (float arc : {0.0f, 0.01f, 1.0f, 30.0f, 90.0f, 119.0f, 121.0f, 179.0f, 250.0f}) {
+    for (float fraction : {0.0f, 0.05f, 0.5f, 0.97f, 1.0f}) {
+      for (float sign : {1.0f, -1.0f}) {
+        const engine::Quat to = sign * (Yaw(arc) * from);
+        const engine::Quat expected = glm::normalize(glm::slerp(from, to, fraction));
+        const engine::Quat got = glm::normalize(SlerpClamped(from, to, fraction));
+        EXPECT_LT(Difference(expected, got), 2e-6f) << "arc " << arc << " fraction " << fraction;
+      }
+    }
+  }
+}
+
+TEST(SlerpClamped, holds_the_fraction_inside_zero_and_one) {
+  const engine::Quat from = Yaw(0.0f), to = Yaw(40.0f);
+  EXPECT_LT(Difference(SlerpClamped(from, to, 3.0f), to), 1e-6f);
+  EXPECT_LT(Difference(SlerpClamped(from, to, -2.0f), from), 1e-6f);
+}
+
+}  // namespace
