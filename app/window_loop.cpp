@@ -30,7 +30,7 @@ engine::Vec2 to_reference(SDL_Window* window, int x, int y) {
 
 // Returns false when the window was closed.
 bool pump_events(engine::World& world, SDL_Window* window, Devices& devices) {
-  auto& input = *world.service<engine::Input>();
+  auto& input = world.installed<engine::Input>("input");
   auto& pointers = engine::Pointers::of(world);
   SDL_Event event;
   bool open = true;
@@ -133,9 +133,7 @@ int RunWindowed(engine::World& world, const WindowOptions& options,
         engine::log_warning("Audio: " + error);
       }
     }
-    if (!world.service<engine::Input>()) world.emplace_service<engine::Input>();
-    engine::Pointers::of(world);
-    auto& tilt = world.service<engine::Tilt>() ? *world.service<engine::Tilt>() : world.emplace_service<engine::Tilt>();
+    auto& tilt = world.installed<engine::Tilt>("tilt sensor");
     Devices devices;
     if (sensors) devices.tilt.emplace(tilt);
 

@@ -1,6 +1,7 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/log.hpp"
 
@@ -36,6 +37,11 @@ World::~World() {
   // Services last, newest first: objects may use them while being destroyed.
   systems_.clear();
   while (!services_.empty()) services_.pop_back();
+}
+
+void World::service_missing(std::string_view what) {
+  log_error("World: the " + std::string(what) + " service is used before it is installed");
+  std::abort();
 }
 
 // ---------------------------------------------------------------------------------------

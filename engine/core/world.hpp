@@ -111,8 +111,14 @@ class World {
   T& emplace_service(Args&&... args) { return set_service(std::make_unique<T>(std::forward<Args>(args)...)); }
   template <class T>
   T* service() const;
+  // The service a system or component cannot do without. The program installs every such
+  // service before the first scene; one used before it was installed is a programming
+  // error: an error line names it (`what`) and the program stops.
+  template <class T>
+  T& installed(std::string_view what) const;
 
  private:
+  [[noreturn]] static void service_missing(std::string_view what);
   friend class Object;
   friend class Component;
 
@@ -214,6 +220,12 @@ T* World::service() const {
   for (auto& [key, value] : services_)
     if (key == type) return static_cast<T*>(value.get());
   return nullptr;
+}
+
+template <class T>
+T& World::installed(std::string_view what) const {
+  if (T* found = service<T>()) return *found;
+  service_missing(what);
 }
 
 }  // namespace engine

@@ -7,8 +7,7 @@
 namespace engine {
 
 Pointers& Pointers::of(World& world) {
-  if (auto* existing = world.service<Pointers>()) return *existing;
-  return world.emplace_service<Pointers>();
+  return world.installed<Pointers>("pointers");
 }
 
 void Pointers::down(int64_t id, Vec2 p) { pending_.push_back({EventKind::Down, id, p}); }

@@ -67,8 +67,7 @@ void TouchControls::build() {
   Object& root = object();
   shown_ = scheme;
   if (scheme == ControlScheme::Tilt) {
-    Tilt* tilt = world().service<Tilt>();
-    if (!tilt) tilt = &world().emplace_service<Tilt>();
+    Tilt* tilt = &world().installed<Tilt>("tilt sensor");
     if (!tilt->available) {
       shown_ = ControlScheme::Buttons;
       if (!tilt->fallback_noticed) {

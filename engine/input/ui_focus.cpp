@@ -15,8 +15,7 @@ std::vector<ui::Button*> clickable(World& world) {
 }
 
 render::UiFocus& focus_of(World& world) {
-  if (auto* focus = world.service<render::UiFocus>()) return *focus;
-  return world.emplace_service<render::UiFocus>();
+  return world.installed<render::UiFocus>("interface focus");
 }
 
 }  // namespace

@@ -37,8 +37,7 @@ Physics::~Physics() {
 }
 
 Physics& Physics::of(World& world) {
-  if (Physics* physics = world.service<Physics>()) return *physics;
-  return world.emplace_service<Physics>(world);
+  return world.installed<Physics>("physics");
 }
 
 Vec3 Physics::gravity() const { return from_bt(impl_->dynamics.getGravity()); }

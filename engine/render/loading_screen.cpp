@@ -5,8 +5,7 @@ namespace engine::render {
 LoadingScreen::LoadingScreen(World& world) : world_(world) {}
 
 LoadingScreen& LoadingScreen::of(World& world) {
-  if (auto* existing = world.service<LoadingScreen>()) return *existing;
-  return world.emplace_service<LoadingScreen>(world);
+  return world.installed<LoadingScreen>("loading screen");
 }
 
 void LoadingScreen::build_panel() {

@@ -16,8 +16,7 @@ ui::ScreenRect MinimapController::rect() const {
 }
 
 Toasts& Toasts::of(World& world) {
-  if (Toasts* existing = world.service<Toasts>()) return *existing;
-  return world.emplace_service<Toasts>();
+  return world.installed<Toasts>("toasts");
 }
 
 void Toasts::show(std::string text, float seconds) {

@@ -240,3 +240,11 @@ TEST(Messages, ReachEveryComponentThatImplementsTheInterfaceAndSkipOthers) {
   other.add_component<Plain>();
   other.send(&Hit::ApplyDamage, 3);  // nobody handles it: nothing happens
 }
+
+TEST(Services, OneUsedBeforeItIsInstalledStopsTheProgramNamingIt) {
+  struct Radar {};
+  World world;
+  EXPECT_DEATH(world.installed<Radar>("radar"), "the radar service is used before it is installed");
+  world.emplace_service<Radar>();
+  EXPECT_EQ(&world.installed<Radar>("radar"), world.service<Radar>());
+}

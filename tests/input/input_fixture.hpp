@@ -4,11 +4,16 @@
 
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 
 class InputWorld : public ::testing::Test {
  protected:
-  InputWorld() : input(world.emplace_service<engine::Input>()), pointers(engine::Pointers::of(world)) {}
+  InputWorld() {
+    world.emplace_service<engine::Tilt>();
+    world.emplace_service<engine::render::Toasts>();
+    world.emplace_service<engine::render::UiFocus>();
+  }
   void frame(int count = 1) {
     for (int i = 0; i < count; ++i) world.step(1.0 / 60.0);
   }
@@ -23,6 +28,6 @@ class InputWorld : public ::testing::Test {
   }
 
   engine::World world;
-  engine::Input& input;
-  engine::Pointers& pointers;
+  engine::Input& input = world.emplace_service<engine::Input>();
+  engine::Pointers& pointers = world.emplace_service<engine::Pointers>();
 };

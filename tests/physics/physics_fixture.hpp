@@ -5,7 +5,7 @@
 
 struct PhysicsWorld {
   engine::World world;
-  engine::Physics& physics = engine::Physics::of(world);
+  engine::Physics& physics = world.emplace_service<engine::Physics>(world);
 
   void steps(int n) {
     for (int i = 0; i < n; ++i) world.step(0.02);

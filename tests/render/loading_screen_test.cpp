@@ -13,6 +13,7 @@ namespace render = engine::render;
 class Loading : public ::testing::Test {
  protected:
   Loading() {
+    world.emplace_service<render::LoadingScreen>(world);
     world.register_scene("Menu", [](engine::World& w) { w.create("MenuRoot"); });
     world.register_scene("FreeMode", [this](engine::World& w) {
       ++builds;
@@ -66,7 +67,7 @@ TEST_F(Loading, an_unknown_scene_is_refused_with_an_error_line) {
 
 TEST(Toasts, show_for_their_time_from_when_first_drawn) {
   engine::World world;
-  auto& toasts = render::Toasts::of(world);
+  auto& toasts = world.emplace_service<render::Toasts>();
   toasts.show("Reward hase added");
   toasts.show("try again to get reward", 0.5f);
   EXPECT_EQ(toasts.visible(10.0).size(), 2u);

@@ -77,6 +77,8 @@ const Shot& capture(int quality, bool pause) {
     engine::World world;
     world.emplace_service<engine::AppControl>();
     world.emplace_service<engine::Input>();
+    world.emplace_service<engine::Pointers>();
+    world.emplace_service<engine::Tilt>();
     preview::register_scene(world);
     world.load_scene(preview::kScene);
     WindowOptions options;
@@ -181,6 +183,8 @@ TEST(Rendering, the_simulation_is_the_same_with_and_without_a_window) {
   auto make = [](engine::World& world) {
     world.emplace_service<engine::AppControl>();
     world.emplace_service<engine::Input>();
+    world.emplace_service<engine::Pointers>();
+    world.emplace_service<engine::Tilt>();
     preview::register_scene(world);
     world.load_scene(preview::kScene);
   };

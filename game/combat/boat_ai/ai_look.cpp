@@ -2,7 +2,6 @@
 
 #include "engine/packages/weapons/weapons.hpp"
 #include "game/combat/weapons/aim.hpp"
-#include "game/combat/weapons/combat_weapons.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
 #include "game/state/global_constant.hpp"
 
@@ -12,7 +11,6 @@ constexpr float kAimedDot = 0.9f;
 constexpr float kTurnRate = 3.0f;
 }  // namespace
 
-void AILook::awake() { InstallCombatWeapons(world()); }
 
 void AILook::start() {
   tempWait = waitTime;

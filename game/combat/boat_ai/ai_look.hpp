@@ -21,7 +21,6 @@ class AILook : public engine::Component {
   float waitTime = 3.0f;
   float tempWait = 0.0f;
 
-  void awake() override;
   void start() override;
   void update() override;
 };

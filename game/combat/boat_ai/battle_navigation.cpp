@@ -61,8 +61,7 @@ std::optional<engine::nav::NavInput> LoadBattleSea(const std::filesystem::path& 
 }
 
 engine::nav::BuildReport BuildBattleNavigation(engine::World& world, const engine::nav::NavInput& sea) {
-  auto* nav = world.service<engine::nav::Navigation>();
-  if (!nav) nav = &world.emplace_service<engine::nav::Navigation>(world);
+  auto* nav = &world.installed<engine::nav::Navigation>("navigation");
   const auto* paths = world.service<engine::AppPaths>();
   if (!paths || paths->data_dir.empty()) return nav->build(sea);
   return nav->load_or_build(sea, paths->data_dir / "navmesh");

@@ -5,7 +5,6 @@
 #include "engine/render/render.hpp"
 #include "game/combat/boat_ai/battle_navigation.hpp"
 #include "game/combat/weapons/combat_content.hpp"
-#include "game/combat/weapons/combat_weapons.hpp"
 #include "game/combat/boat_ai/create_ai_traffic.hpp"
 #include "game/combat/weapons/help_controller.hpp"
 
@@ -63,7 +62,6 @@ void extend_template(engine::World& world, const std::string& name, Extra extra)
 
 void PrepareBattleCombat(engine::World& world, const std::filesystem::path& content_dir, std::string_view scene,
                          std::vector<std::string>& faults) {
-  InstallCombatWeapons(world);
   auto content = std::make_shared<const CombatContent>(LoadCombatContent(content_dir, faults));
   RegisterCombatTemplates(world, *content);
   for (const auto& [unit, equipment] : content->units)

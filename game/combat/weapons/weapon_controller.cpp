@@ -5,7 +5,6 @@
 #include "engine/render/render.hpp"
 #include "game/battle/game_play.hpp"
 #include "game/combat/weapons/battle_consumables.hpp"
-#include "game/combat/weapons/combat_weapons.hpp"
 #include "game/state/global_constant.hpp"
 
 namespace {
@@ -20,7 +19,6 @@ bool went_down(const engine::World& world, std::string_view button) {
 }  // namespace
 
 void WeaponController::awake() {
-  InstallCombatWeapons(world());
   auto found = object().get_components_in_children<engine::weapons::Launcher>(true);
   if (found.empty()) return;
   WeaponLists.clear();

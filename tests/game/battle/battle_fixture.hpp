@@ -14,6 +14,7 @@
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
 #include "game/state/global_constant.hpp"
+#include "tests/support/game_systems.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -28,6 +29,7 @@ class BattleFixture : public ::testing::Test {
     world = std::make_unique<engine::World>();
     world->emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, dir});
     world->set_service(engine::Prefs::open(dir));
+    InstallGameSystems(*world);
   }
   void TearDown() override {
     world.reset();

@@ -10,6 +10,7 @@
 #include "game/combat/weapons/combat_weapons.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
+#include "tests/support/game_systems.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -24,7 +25,7 @@ class CombatWorld : public ::testing::Test {
 
   void SetUp() override {
     world.set_service(engine::Prefs::open(dir.path()));
-    InstallCombatWeapons(world);
+    InstallGameSystems(world);
     ResetProcessState();
     data = &world.create("GameData").add_component<GameData>();
     auto& hud = world.create("HUD");

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/input.hpp"
+#include "engine/physics/physics.hpp"
 #include "game/control/boat_templates.hpp"
 #include "game/control/water_interface.hpp"
 
@@ -34,6 +35,7 @@ std::vector<Trial> SeaTrials() {
 
   engine::World world;
   auto& input = world.emplace_service<engine::Input>();
+  world.emplace_service<engine::Physics>(world);
   world.emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, {}});
   world.create("Sea").add_component<WaterInterface>();
   RegisterBoatTemplates(world);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/input/input.hpp"
+#include "engine/physics/physics.hpp"
 #include "game/control/boat_templates.hpp"
 #include "game/control/input_handler.hpp"
 #include "game/control/water_interface.hpp"
@@ -15,6 +16,7 @@ namespace {
 struct Harbour {
   engine::World world;
   engine::Input& input = world.emplace_service<engine::Input>();
+  engine::Physics& physics = world.emplace_service<engine::Physics>(world);
   std::vector<std::string> names;
   Harbour() {
     world.emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, {}});

@@ -5,6 +5,7 @@
 
 #include "engine/core/core.hpp"
 #include "engine/packages/boat/boat.hpp"
+#include "engine/physics/physics.hpp"
 
 struct FlatSea : engine::Component, engine::WaterSurface {
   float height = 0.0f;
@@ -24,6 +25,7 @@ struct HelmRecord : engine::ShipInput {
 
 struct Sea {
   engine::World world;
+  engine::Physics& physics = world.emplace_service<engine::Physics>(world);
   FlatSea& water = world.create("Water").add_component<FlatSea>();
 
   void seconds(float s) {

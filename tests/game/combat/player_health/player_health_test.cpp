@@ -9,6 +9,7 @@
 #include "game/control/water_interface.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
+#include "tests/support/game_systems.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -25,6 +26,7 @@ class PlayerHealth : public ::testing::Test {
   void SetUp() override {
     world.emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, dir.path()});
     world.set_service(engine::Prefs::open(dir.path()));
+    InstallGameSystems(world);
     ResetProcessState();
     data = &world.create("GameData").add_component<GameData>();
     data->SetHealthKit(0);
