@@ -68,7 +68,7 @@ TEST_F(BattleCameraScene, a_near_threat_raises_and_pulls_back_the_view_towards_i
 }
 
 TEST_F(BattleCameraScene, dragging_over_open_water_turns_the_view_and_it_swings_back_after) {
-  auto& pointers = engine::Pointers::of(world);
+  auto& pointers = world.emplace_service<engine::Pointers>();
   pointers.down(1, {640, 400});
   world.step(1.0 / 60.0);
   for (int i = 0; i < 30; ++i) {

@@ -13,6 +13,7 @@
 #include "game/menu/menu_scenes.hpp"
 #include "game/menu/sound_manager.hpp"
 #include "game/state/global_constant.hpp"
+#include "tests/support/game_systems.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -35,6 +36,7 @@ class MenuFixture : public ::testing::Test {
       audio->set_clip_folder(std::filesystem::path(SEAWICK_TEST_CONTENT_DIR) / "audio");
       world->set_service(std::move(audio));
     }
+    InstallGameSystems(*world);
     world->set_service<engine::render::Renderer>(std::make_unique<engine::render::NullRenderer>());
     RegisterMenuScenes(*world);
     for (const char* battle : {"CareerMode", "TimeAttack", "FreeMode", "CashMode"})

@@ -11,6 +11,7 @@
 #include "engine/platform/wall_clock.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/menu/menu_scenes.hpp"
+#include "tests/support/game_systems.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -33,6 +34,7 @@ class MenuSceneTest : public ::testing::Test {
     world->set_service(engine::Prefs::open(data.path()));
     world->emplace_service<engine::WallClock>(kNow, world->time());
     engine::install_platform_services(*world);
+    InstallGameSystems(*world);
     InstallServices();
     RegisterMenuScenes(*world);
     world->load_scene("Menu");
