@@ -107,6 +107,16 @@ void GamePlay::AmmoCount(AmmoType ammoType) {
   }
 }
 
+void GamePlay::OfferConsumable(Consumable consumable) {
+  switch (consumable) {
+    case Consumable::Missile: set_active(getMissile, true); break;
+    case Consumable::Help: set_active(getAirAttack, true); break;
+    case Consumable::Health: set_active(getHealthKit, true); break;
+  }
+}
+
+BattleHud* BattleHud::Current() { return GamePlay::Instance.get(); }
+
 void GamePlay::gameplayBtnClick(const std::string& name) {
   if (name == "btnPause") {
     set_active(pause_P, true);

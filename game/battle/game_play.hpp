@@ -7,10 +7,11 @@
 
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/battle/battle_hud.hpp"
 
-class GamePlay : public engine::Component {
+class GamePlay : public engine::Component, public BattleHud {
  public:
-  enum class AmmoType : int32_t { Missile, Help, Health };
+  using AmmoType = BattleHud::Consumable;
 
   inline static engine::Handle<GamePlay> Instance;
 
@@ -46,6 +47,8 @@ class GamePlay : public engine::Component {
   void update() override;
 
   void AmmoCount(AmmoType ammoType);
+  void ConsumableSpent(Consumable consumable) override { AmmoCount(consumable); }
+  void OfferConsumable(Consumable consumable) override;
   // Sets audioVolume and the audio device's listener volume with it.
   void SetAudioVolume(float volume);
   void gameplayBtnClick(const std::string& name);

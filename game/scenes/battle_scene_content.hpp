@@ -1,7 +1,7 @@
 #pragma once
 // The authored content of one battle scene: its level records and the scene's own
-// LevelHandler fields, loaded from content/levels/<file>.json and checked in full before
-// anything is built.
+// LevelHandler fields, loaded from the mode's level file (game/state/modes.hpp) and
+// checked in full before anything is built.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "game/combat/player_health/health_controller.hpp"
 
 #include "engine/input/input.hpp"
-#include "game/battle/game_play.hpp"
+#include "game/battle/battle_hud.hpp"
 #include "game/combat/weapons/battle_consumables.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/state/game_data.hpp"
@@ -15,7 +15,7 @@ constexpr float kBuoyancyLossDelay = 2.0f;
 const engine::Vec4 kBurntColour{0.0f, 0.0f, 0.0f, 1.0f};
 
 void RefreshKitCounter() {
-  if (GamePlay* hud = GamePlay::Instance.get()) hud->AmmoCount(GamePlay::AmmoType::Health);
+  if (BattleHud* hud = BattleHud::Current()) hud->ConsumableSpent(BattleHud::Consumable::Health);
 }
 }  // namespace
 
@@ -33,8 +33,8 @@ void HealthController::update() {
     if (TakeKit()) {
       RefreshKitCounter();
       Heal();
-    } else if (GamePlay* hud = GamePlay::Instance.get(); hud && hud->getHealthKit) {
-      hud->getHealthKit->set_active(true);
+    } else if (BattleHud* hud = BattleHud::Current()) {
+      hud->OfferConsumable(BattleHud::Consumable::Health);
     }
   }
   DamageManager* damage = damageManager.get();

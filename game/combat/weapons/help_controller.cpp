@@ -1,14 +1,14 @@
 #include "game/combat/weapons/help_controller.hpp"
 
 #include "engine/input/input.hpp"
-#include "game/battle/game_play.hpp"
+#include "game/battle/battle_hud.hpp"
 #include "game/combat/weapons/battle_consumables.hpp"
 
 void HelpController::update() {
   const auto* input = world().service<engine::Input>();
   if (!input || !input->button_down("HelpCraft")) return;
   if (AirStrikesAvailable() <= 0) {
-    if (GamePlay::Instance && GamePlay::Instance->getAirAttack) GamePlay::Instance->getAirAttack->set_active(true);
+    if (BattleHud* hud = BattleHud::Current()) hud->OfferConsumable(BattleHud::Consumable::Help);
     return;
   }
   // Within `rate` seconds of the last strike the press is ignored and nothing is spent.
@@ -16,7 +16,7 @@ void HelpController::update() {
     waitToNext = time().time;
     GenAirCraft();
     SpendAirStrike();
-    if (GamePlay::Instance) GamePlay::Instance->AmmoCount(GamePlay::AmmoType::Help);
+    if (BattleHud* hud = BattleHud::Current()) hud->ConsumableSpent(BattleHud::Consumable::Help);
   }
 }
 

@@ -3,7 +3,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/render.hpp"
-#include "game/battle/game_play.hpp"
+#include "game/battle/battle_hud.hpp"
 #include "game/combat/weapons/battle_consumables.hpp"
 #include "game/state/global_constant.hpp"
 
@@ -42,12 +42,12 @@ void WeaponController::update() {
 
   if (!isAIWeapon && isRockectLuncher && went_down(world(), "Fire2") && !battle_decided()) {
     if (MissilesAvailable() < 1) {
-      if (GamePlay::Instance && GamePlay::Instance->getMissile) GamePlay::Instance->getMissile->set_active(true);
+      if (BattleHud* hud = BattleHud::Current()) hud->OfferConsumable(BattleHud::Consumable::Missile);
     } else {
       weaponLauncher = GetCurrentWeapon();
       // A press while the rack reloads costs nothing.
       if (weaponLauncher && weaponLauncher->ready() && SpendMissile()) {
-        if (GamePlay::Instance) GamePlay::Instance->AmmoCount(GamePlay::AmmoType::Missile);
+        if (BattleHud* hud = BattleHud::Current()) hud->ConsumableSpent(BattleHud::Consumable::Missile);
         LaunchWeapon();
       }
     }
