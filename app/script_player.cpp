@@ -2,23 +2,22 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/core.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/ui.hpp"
 
 std::optional<ScriptPlayer> ScriptPlayer::load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+  std::string failure;
+  auto text = engine::data::read_text_file(file, engine::data::ParseLimits{}.max_bytes, &failure);
+  if (!text) {
+    error = file.string() + ": " + failure;
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string(), error);
+  return parse(*text, file.string(), error);
 }
 
 namespace {
@@ -47,8 +46,15 @@ std::string number(double value) {
 
 std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const std::string& source, std::string& error) {
   using nlohmann::json;
-  json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_array()) {
+  std::vector<std::string> faults;
+  engine::data::JsonReader reader(source, faults);
+  auto parsed = reader.parse_text(text);  // the same size and nesting caps as content
+  if (!parsed) {
+    error = faults.front();
+    return std::nullopt;
+  }
+  const json& root = *parsed;
+  if (!root.is_array()) {
     error = source + ": $: expected a JSON list of events";
     return std::nullopt;
   }

@@ -64,7 +64,9 @@ std::string DumpState(const engine::World& world) {
       {"labels", labels},
       {"objects", objects},
   };
-  return dump.dump(2);
+  // Labels may hold text that is not UTF-8 (a fault line quoting a broken file): replace
+  // such bytes rather than lose the dump.
+  return dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool WriteStateDump(const engine::World& world, const std::filesystem::path& file) {

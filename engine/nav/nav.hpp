@@ -47,6 +47,15 @@ struct BuildReport {
   std::string error;
 };
 
+// Why a sea cannot be built, or empty when it can: coordinates beyond kMaxCoordinate or not
+// finite, an empty rectangle, a cell size below kMinCellSize, a grid of fewer than one or more
+// than kMaxGridCells cells a side, an agent radius out of its range. Recast sizes its grid in
+// int from float arithmetic, so such a sea must never reach it; content checks call this too.
+inline constexpr float kMaxCoordinate = 1.0e6f;
+inline constexpr float kMinCellSize = 0.01f;
+inline constexpr int kMaxGridCells = 8000;
+std::string input_fault(const NavInput& input);
+
 // A stable hash of everything a mesh is built from; the cache key.
 uint64_t input_hash(const NavInput& input);
 

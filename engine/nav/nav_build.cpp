@@ -74,11 +74,37 @@ uint64_t input_hash(const NavInput& input) {
   return h.value;
 }
 
+std::string input_fault(const NavInput& in) {
+  auto placed = [](Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate;
+  };
+  if (!placed(in.sea_min) || !placed(in.sea_max) || !placed({in.water_height, 0.0f}))
+    return "the sea's corners and water height must be numbers within " + std::to_string(int(kMaxCoordinate)) +
+           " of the origin";
+  if (!(in.sea_max.x > in.sea_min.x) || !(in.sea_max.y > in.sea_min.y)) return "the sea rectangle must have a size";
+  if (!std::isfinite(in.cell_size) || in.cell_size < kMinCellSize) return "the cell size must be at least 0.01";
+  // In double: a tiny cell on a wide sea overflows int, which Recast would not notice.
+  const double width = (double(in.sea_max.x) - in.sea_min.x) / in.cell_size;
+  const double depth = (double(in.sea_max.y) - in.sea_min.y) / in.cell_size;
+  if (width < 1.0 || depth < 1.0) return "the cell size must not exceed the sea's width or depth";
+  if (width > kMaxGridCells || depth > kMaxGridCells)
+    return "the sea is " + std::to_string(int64_t(std::ceil(width))) + " x " + std::to_string(int64_t(std::ceil(depth))) +
+           " cells at this cell size; at most " + std::to_string(kMaxGridCells) + " a side";
+  if (!std::isfinite(in.agent_radius) || in.agent_radius < 0.0f || in.agent_radius / in.cell_size > kMaxGridCells)
+    return "the agent radius must be 0 or more and smaller than the sea";
+  for (const auto& island : in.islands)
+    for (Vec2 corner : island.corners)
+      if (!placed(corner)) return "island corners must be numbers within " + std::to_string(int(kMaxCoordinate)) + " of the origin";
+  for (const auto& region : in.areas) {
+    if (region.area < 1 || region.area > kMaxArea) return "area regions take areas 1 to 15";
+    for (Vec2 corner : region.footprint.corners)
+      if (!placed(corner)) return "area corners must be numbers within " + std::to_string(int(kMaxCoordinate)) + " of the origin";
+  }
+  return {};
+}
+
 MeshData build_mesh_data(const NavInput& in) {
-  if (!(in.cell_size > 0.0f) || !(in.sea_max.x > in.sea_min.x) || !(in.sea_max.y > in.sea_min.y) || in.agent_radius < 0)
-    return fail("the sea rectangle must have a size and the cell size must be above 0");
-  for (auto& region : in.areas)
-    if (region.area < 1 || region.area > kMaxArea) return fail("area regions take areas 1 to 15");
+  if (std::string fault = input_fault(in); !fault.empty()) return fail(std::move(fault));
   const float y = in.water_height;
   rcConfig cfg{};
   cfg.cs = in.cell_size;
@@ -99,7 +125,8 @@ MeshData build_mesh_data(const NavInput& in) {
   rcVcopy(cfg.bmin, bmin);
   rcVcopy(cfg.bmax, bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (cfg.width > 8000 || cfg.height > 8000) return fail("the sea is too large for this cell size");
+  if (cfg.width < 1 || cfg.height < 1 || cfg.width > kMaxGridCells || cfg.height > kMaxGridCells)
+    return fail("the sea's grid is " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells");
 
   rcContext ctx(false);
   RecastPtr<rcHeightfield> solid(rcAllocHeightfield());

@@ -180,3 +180,25 @@ TEST(Executable, StopSignalsEndTheRunAfterItsFrameWithTheDumpWrittenAndExitZero)
     EXPECT_TRUE(store->persistent());
   }
 }
+
+// A fault line quotes the broken bytes of the file, which are not UTF-8; the dump once threw on them.
+TEST(Executable, TheDumpIsWrittenWhenAShownFaultQuotesBytesThatAreNotUtf8) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::copy(SEAWICK_TEST_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+  WriteFile(dir / "content/levels/career_mode.json", "{\"levels\": [\"\xff\xfe broken\"]}");
+  auto result = RunSeawick("--headless --data-dir " + (dir / "data").string() + " --content " +
+                               (dir / "content").string() + " --scene CareerMode --sim-seconds 1 --dump-state " +
+                               (dir / "state.json").string(),
+                           dir);
+  ASSERT_EQ(result.exit_code, 0) << result.errors;
+  nlohmann::json dump = ReadJson(dir / "state.json");
+  ASSERT_FALSE(dump.is_discarded());
+  const auto label = std::find_if(dump["labels"].begin(), dump["labels"].end(), [](const nlohmann::json& l) {
+    return l["path"] == "Canvas/contentErrorPanel/contentErrorText";
+  });
+  ASSERT_NE(label, dump["labels"].end()) << dump.dump();
+  const std::string text = (*label)["text"];
+  EXPECT_NE(text.find("levels/career_mode.json: $: not valid JSON"), std::string::npos) << text;
+  EXPECT_NE(text.find("\xEF\xBF\xBD"), std::string::npos) << "the broken bytes show as replacement characters";
+}

@@ -6,11 +6,13 @@
 
 TEST(ScriptPlayer, MalformedScriptsAreRefusedWithThePlaceOfTheFault) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
   const Case cases[] = {
       {"{}", "s.json: $: expected a JSON list of events"},
+      {"[{\"at\": 1e400}]", "s.json: $: not valid JSON"},
+      {std::string(100000, '['), "s.json: $: nested deeper than 64 levels"},
       {"[{\"click\": \"x\"}]", "s.json: $[0].at: expected a number of seconds >= 0"},
       {"[{\"at\": 1, \"axis\": \"Vertical\"}]", "s.json: $[0]: an axis event needs"},
       {"[{\"at\": 1, \"jump\": true}]", "s.json: $[0]: expected one of"},

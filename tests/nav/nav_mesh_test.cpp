@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/nav/nav.hpp"
@@ -69,6 +70,35 @@ TEST_F(NavMeshTest, bad_input_is_refused_with_a_reason_and_leaves_no_mesh) {
   EXPECT_FALSE(nav.has_mesh());
   EXPECT_FALSE(nav.nearest_point({0, 0, 0}, 10.0f));
   EXPECT_TRUE(log.contains("cannot build the sea mesh"));
+}
+
+// Each of these once reached Recast as a zero-wide or int-overflowed grid and crashed it.
+TEST_F(NavMeshTest, a_grid_recast_cannot_hold_is_refused_before_recast_sees_it) {
+  struct Case {
+    const char* what;
+    void (*spoil)(NavInput&);
+  };
+  const Case cases[] = {
+      {"zero cell", [](NavInput& in) { in.cell_size = 0.0f; }},
+      {"tiny cell", [](NavInput& in) { in.cell_size = 1e-6f; }},
+      {"huge cell", [](NavInput& in) { in.cell_size = 4e30f; }},
+      {"nan cell", [](NavInput& in) { in.cell_size = std::nanf(""); }},
+      {"far bounds", [](NavInput& in) { in.sea_min = {-1e33f, -1e33f}; in.sea_max = {1e33f, 1e33f}; in.cell_size = 1e30f; }},
+      {"infinite", [](NavInput& in) { in.sea_max.x = INFINITY; }},
+      {"wide radius", [](NavInput& in) { in.agent_radius = 1e20f; }},
+      {"far island", [](NavInput& in) { in.islands.push_back(Footprint::box({1e30f, 0}, {1, 1})); }},
+  };
+  Navigation nav(world);
+  for (const auto& c : cases) {
+    NavInput input = sea_with_island();
+    c.spoil(input);
+    EXPECT_FALSE(input_fault(input).empty()) << c.what;
+    LogCapture log;
+    BuildReport report = nav.build(input);
+    EXPECT_FALSE(report.ok) << c.what;
+    EXPECT_EQ(report.error, input_fault(input)) << c.what;
+  }
+  EXPECT_EQ(input_fault(sea_with_island()), "");
 }
 
 TEST_F(NavMeshTest, the_cache_is_used_for_the_same_input_and_rebuilt_for_changed_content) {

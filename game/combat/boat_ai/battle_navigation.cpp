@@ -6,13 +6,21 @@
 
 namespace {
 constexpr const char* kFile = "navigation/seas.json";
+// Bounds of a sea record (content/README.md lists them for authors); the grid they make is
+// checked by the navigation itself.
+constexpr engine::data::NumberRange kCoordinate{-100000.0, 100000.0};  // m
+constexpr engine::data::NumberRange kCellSize{0.1, 50.0};               // m
+constexpr engine::data::NumberRange kAgentRadius{0.0, 50.0};            // m
 
 bool read_vec2(ContentReader& reader, const nlohmann::json& node, const std::string& path, engine::Vec2& out) {
-  if (!node.is_array() || node.size() != 2 || !node[0].is_number() || !node[1].is_number()) {
+  if (!node.is_array() || node.size() != 2) {
     reader.fault(path, "expected [x, z]");
     return false;
   }
-  out = {node[0].get<float>(), node[1].get<float>()};
+  double x = 0.0, z = 0.0;
+  if (!(reader.number(node[0], index_path(path, 0), x, kCoordinate) & reader.number(node[1], index_path(path, 1), z, kCoordinate)))
+    return false;
+  out = {float(x), float(z)};
   return true;
 }
 }  // namespace
@@ -33,8 +41,8 @@ std::optional<engine::nav::NavInput> LoadBattleSea(const std::filesystem::path& 
     engine::nav::NavInput sea;
     if (node.contains("min")) read_vec2(reader, node["min"], join_path(path, "min"), sea.sea_min);
     if (node.contains("max")) read_vec2(reader, node["max"], join_path(path, "max"), sea.sea_max);
-    reader.read(node, path, "cellSize", sea.cell_size);
-    reader.read(node, path, "agentRadius", sea.agent_radius);
+    reader.read(node, path, "cellSize", sea.cell_size, kCellSize);
+    reader.read(node, path, "agentRadius", sea.agent_radius, kAgentRadius);
     if (const auto* islands = reader.array(node, path, "islands"))
       for (size_t k = 0; k < islands->size(); ++k) {
         const std::string island_path = index_path(join_path(path, "islands"), k);
@@ -52,7 +60,8 @@ std::optional<engine::nav::NavInput> LoadBattleSea(const std::filesystem::path& 
       }
     if (!(sea.sea_max.x > sea.sea_min.x && sea.sea_max.y > sea.sea_min.y))
       reader.fault(path, "max must lie beyond min on both axes");
-    if (!(sea.cell_size > 0.0f)) reader.fault(join_path(path, "cellSize"), "expected a size above 0");
+    else if (faults.size() == before)
+      if (std::string grid = engine::nav::input_fault(sea); !grid.empty()) reader.fault(path, grid);
     if (faults.size() != before) return std::nullopt;
     return sea;
   }
