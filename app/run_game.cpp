@@ -123,7 +123,7 @@ bool SelectLevel(engine::World& world, const std::string& scene, int32_t level) 
 
 int RunGame(const AppOptions& options) {
   if (options.check_content) {
-    int faults = CheckContent(options.content_dir, std::cerr);
+    int faults = CheckContent(options.content_dir, std::cerr, std::cerr);
     if (faults > 0) std::fprintf(stderr, "seawick: %d content fault%s\n", faults, faults == 1 ? "" : "s");
     return faults > 0 ? 1 : 0;
   }

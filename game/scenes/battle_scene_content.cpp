@@ -8,6 +8,23 @@
 namespace {
 using Json = nlohmann::json;
 using KillObjectType = LevelHandlerTypes::KillObjectType;
+using LevelType = LevelHandlerTypes::LevelType;
+
+// Bounds of a level record's numbers; content/README.md lists them for authors.
+constexpr engine::data::IntRange kTargetKill{1, 10000};        // kills an objective asks for
+constexpr engine::data::IntRange kAnyTargetKill{0, 10000};     // None and CashMode objectives count nothing
+constexpr engine::data::NumberRange kObjectiveHealth{0.0, 1e6};
+constexpr engine::data::NumberRange kLevelTime{0.0, 3600.0};   // seconds; 0 on an untimed level
+constexpr engine::data::IntRange kMaxEnemy{0, 50};             // traffic boats at once
+constexpr engine::data::IntRange kTotalEnemy{0, 100000};       // traffic boats in all
+constexpr engine::data::IntRange kAllotment{0, 999};           // missiles and air strikes of a battle
+constexpr engine::data::IntRange kCash{0, 1000000};            // cash per kill in cash mode
+
+bool counts_kills(KillObjectType kind) { return kind != KillObjectType::None && kind != KillObjectType::CashMode; }
+// Levels whose timer can run out.
+bool is_timed(LevelType type) {
+  return type == LevelType::TimeBase || type == LevelType::Both || type == LevelType::CashMode;
+}
 
 class SceneLoader {
  public:
@@ -25,10 +42,11 @@ class SceneLoader {
   }
 
   void objective(const Json& node, const std::string& path, LevelHandlerTypes::TargetKillData& out) {
-    reader_.read(node, path, "targetType", out.targetType);
-    reader_.read(node, path, "targetKill", out.targetKill);
+    const bool typed = reader_.read(node, path, "targetType", out.targetType);
+    reader_.read(node, path, "targetKill", out.targetKill,
+                 typed && !counts_kills(out.targetType) ? kAnyTargetKill : kTargetKill);
     reader_.read(node, path, "objective", out.objective);
-    reader_.read(node, path, "health_Optional", out.health_Optional);
+    reader_.read(node, path, "health_Optional", out.health_Optional, kObjectiveHealth);
     if (reader_.read(node, path, "targetImage", out.targetImage) &&
         !(IsObjectiveIconName(out.targetImage) && std::filesystem::exists(ObjectiveIconFile(content_dir_, out.targetImage))))
       reader_.fault(join_path(path, "targetImage"), "no icon named \"" + out.targetImage + "\" in ui/icons");
@@ -46,7 +64,8 @@ class SceneLoader {
     }
     if (reader_.read(node, path, "StartObjective", out.StartObjective) && out.StartObjective.empty())
       reader_.fault(join_path(path, "StartObjective"), "a level needs at least one briefing line");
-    reader_.read(node, path, "levelTime", out.levelTime);
+    if (reader_.read(node, path, "levelTime", out.levelTime, kLevelTime) && out.levelTime <= 0.0f && is_timed(out.levelType))
+      reader_.fault(join_path(path, "levelTime"), "a timed level needs a time above 0 seconds");
     reader_.read(node, path, "playerPosition", out.playerPosition);
     if (const Json* points = reader_.array(node, path, "EnemeyPos")) {
       for (size_t i = 0; i < points->size(); ++i) {
@@ -55,10 +74,10 @@ class SceneLoader {
       }
       template_name(node, path, "Enemey", out.Enemey, points->empty());
     }
-    reader_.read(node, path, "maxEnemy", out.maxEnemy);
-    reader_.read(node, path, "totalEnemyGen", out.totalEnemyGen);
-    reader_.read(node, path, "missile", out.missile);
-    reader_.read(node, path, "help", out.help);
+    reader_.read(node, path, "maxEnemy", out.maxEnemy, kMaxEnemy);
+    reader_.read(node, path, "totalEnemyGen", out.totalEnemyGen, kTotalEnemy);
+    reader_.read(node, path, "missile", out.missile, kAllotment);
+    reader_.read(node, path, "help", out.help, kAllotment);
     reader_.read(node, path, "isProtectedLevel", out.isProtectedLevel);
     if (const Json* detail = reader_.field(node, path, "Protected_LevelDetail")) {
       const std::string detail_path = join_path(path, "Protected_LevelDetail");
@@ -108,7 +127,7 @@ class SceneLoader {
     if (const Json* traffic = reader_.field(root, "", "createAIObject")) reader_.pose(*traffic, "createAIObject", out.createAIObject);
     reader_.read(root, "", "bgSound", out.bgSound);
     template_name(root, "", "freeModeEnviornemt", out.freeModeEnviornemt, true);
-    reader_.read(root, "", "cashAmmount", out.cashAmmount);
+    reader_.read(root, "", "cashAmmount", out.cashAmmount, kCash);
     if (const Json* levels = reader_.array(root, "", "levels")) {
       if (levels->empty()) reader_.fault("levels", "at least one level is required");
       for (size_t i = 0; i < levels->size(); ++i) {

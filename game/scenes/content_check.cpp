@@ -8,23 +8,29 @@
 #include "engine/ui/ui.hpp"
 #include "game/scenes/battle_scene_content.hpp"
 #include "game/scenes/battle_scenes.hpp"
+#include "game/scenes/content_references.hpp"
 #include "game/combat/boat_ai/battle_navigation.hpp"
 #include "game/combat/weapons/combat_content.hpp"
 #include "game/state/modes.hpp"
 
-int CheckContent(const std::filesystem::path& content_dir, std::ostream& out) {
+int CheckContent(const std::filesystem::path& content_dir, std::ostream& out, std::ostream& warnings_out) {
   std::vector<std::string> faults;
   // Templates are checked by registering them, as a battle scene would.
   engine::World world;
   RegisterBattleTemplates(world, content_dir, faults);
   auto exists = [&world](std::string_view name) { return world.has_template(name); };
+  std::vector<LoadedModeContent> loaded;
   for (const Mode& mode : kModes) {
     const std::filesystem::path file = mode.content_file;
-    LoadBattleSceneContent(content_dir / file, file.generic_string(), exists, faults);
+    if (auto content = LoadBattleSceneContent(content_dir / file, file.generic_string(), exists, faults))
+      loaded.push_back({&mode, std::move(*content)});
   }
   ValidateBattleLayouts(content_dir, faults);
   LoadCombatContent(content_dir, faults);
   for (const Mode& mode : kModes) LoadBattleSea(content_dir, mode.scene, faults);
+  std::vector<std::string> warnings;
+  CheckContentReferences(content_dir, loaded, faults, warnings);
+  for (const auto& line : warnings) warnings_out << line << "\n";
   // Files shared by several scenes report the same fault once.
   std::vector<std::string> unique;
   for (const auto& fault : faults)

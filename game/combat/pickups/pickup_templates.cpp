@@ -37,6 +37,12 @@ void add_trigger(engine::Object& o, float radius) {
   o.add_component<engine::TriggerVolume>();
 }
 
+// Bounds of pickup numbers; content/README.md lists them for authors.
+constexpr engine::data::NumberRange kRadius{0.5, 500.0};     // trigger and blast radii, m
+constexpr engine::data::NumberRange kCoinSpeed{0.01, 100.0};  // how fast coins fly to the boat
+constexpr engine::data::IntRange kMineDamage{0, 100000};
+constexpr engine::data::IntRange kCoinCount{1, 50};
+
 bool known_mesh(ContentReader& reader, const std::string& path, const std::string& mesh) {
   if (IsLook(mesh)) return true;
   reader.fault(join_path(path, "mesh"), "no mesh kind named \"" + mesh + "\"");
@@ -52,7 +58,7 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
 
   if (const auto* node = reader.field(*root, "", "reachPoint")) {
     GoalRecord goal;
-    bool ok = reader.read(*node, "reachPoint", "name", goal.name) & reader.read(*node, "reachPoint", "radius", goal.radius) &
+    bool ok = reader.read(*node, "reachPoint", "name", goal.name) & reader.read(*node, "reachPoint", "radius", goal.radius, kRadius) &
               reader.read(*node, "reachPoint", "mesh", goal.mesh);
     if (ok && known_mesh(reader, "reachPoint", goal.mesh))
       world.register_template(goal.name, [goal](engine::Object& o) {
@@ -67,9 +73,10 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
     MineRecord mine;
     const char* path = "seaMine";
     bool ok = reader.read(*node, path, "name", mine.name) & reader.read(*node, path, "mesh", mine.mesh) &
-              reader.read(*node, path, "effect", mine.effect) & reader.read(*node, path, "sensorRadius", mine.sensorRadius) &
-              reader.read(*node, path, "triggerRadius", mine.triggerRadius) &
-              reader.read(*node, path, "blastRadius", mine.blastRadius) & reader.read(*node, path, "damage", mine.damage);
+              reader.read(*node, path, "effect", mine.effect) & reader.read(*node, path, "sensorRadius", mine.sensorRadius, kRadius) &
+              reader.read(*node, path, "triggerRadius", mine.triggerRadius, kRadius) &
+              reader.read(*node, path, "blastRadius", mine.blastRadius, kRadius) &
+              reader.read(*node, path, "damage", mine.damage, kMineDamage);
     if (ok && known_mesh(reader, path, mine.mesh))
       world.register_template(mine.name, [mine](engine::Object& o) {
         o.set_name(mine.name);
@@ -91,10 +98,10 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
     CoinsRecord coins;
     const char* path = "coins";
     bool ok = reader.read(*node, path, "name", coins.name) & reader.read(*node, path, "mesh", coins.mesh) &
-              reader.read(*node, path, "burst", coins.burst) & reader.read(*node, path, "radius", coins.radius) &
-              reader.read(*node, path, "speed", coins.speed) & reader.read(*node, path, "count", coins.count);
-    if (ok && coins.count < 1) reader.fault(join_path(path, "count"), "a pickup needs at least one coin");
-    if (ok && coins.count >= 1 && known_mesh(reader, path, coins.mesh))
+              reader.read(*node, path, "burst", coins.burst) & reader.read(*node, path, "radius", coins.radius, kRadius) &
+              reader.read(*node, path, "speed", coins.speed, kCoinSpeed) &
+              reader.read(*node, path, "count", coins.count, kCoinCount);
+    if (ok && known_mesh(reader, path, coins.mesh))
       world.register_template(coins.name, [coins](engine::Object& o) {
         o.set_name(coins.name);
         add_trigger(o, coins.radius);

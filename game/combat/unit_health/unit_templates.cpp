@@ -129,7 +129,7 @@ int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& con
       const Json& node = (*effects)[i];
       const std::string path = index_path("effects", i);
       EffectRecord effect;
-      bool ok = reader.read(node, path, "name", effect.name) & reader.read(node, path, "lifetime", effect.lifetime);
+      bool ok = reader.read(node, path, "name", effect.name) & reader.read(node, path, "lifetime", effect.lifetime, {0.05, 60.0});
       if (reader.read(node, path, "particle", effect.particle) && !is_particle_kind(effect.particle)) {
         reader.fault(join_path(path, "particle"), "no particle effect named \"" + effect.particle + "\"");
         ok = false;
@@ -155,18 +155,18 @@ int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& con
       reader.read(node, path, "tag", unit.tag);
       if (reader.read(node, path, "mesh", unit.mesh) && !IsLook(unit.mesh))
         reader.fault(join_path(path, "mesh"), "no mesh kind named \"" + unit.mesh + "\"");
-      reader.read(node, path, "hp", unit.hp);
-      reader.read(node, path, "mass", unit.mass);
+      // Bounds: content/README.md lists them for authors.
+      reader.read(node, path, "hp", unit.hp, {1, 1000000});
+      reader.read(node, path, "mass", unit.mass, {1.0, 1e8});
       if (reader.read(node, path, "effect", unit.effect) && !known_effect(unit.effect))
         reader.fault(join_path(path, "effect"), "no effect named \"" + unit.effect + "\"");
       if (reader.read(node, path, "moneyBurst", unit.moneyBurst) && !known_effect(unit.moneyBurst))
         reader.fault(join_path(path, "moneyBurst"), "no effect named \"" + unit.moneyBurst + "\"");
-      reader.read(node, path, "fire", unit.fire);
+      reader.read(node, path, "fire", unit.fire, {0, 16});
       if (const Json* marker = reader.field(node, path, "marker")) {
         reader.read(*marker, join_path(path, "marker"), "normal", unit.normalMarker);
         reader.read(*marker, join_path(path, "marker"), "target", unit.targetMarker);
       }
-      if (unit.hp <= 0) reader.fault(join_path(path, "hp"), "hit points must be above 0");
       if (faults.size() != unit_faults) continue;
       world.register_template(unit.name, [unit](engine::Object& o) { build_unit(o, unit); });
     }

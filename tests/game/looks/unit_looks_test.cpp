@@ -102,7 +102,7 @@ class BrokenModels : public ::testing::Test {
   void SetUp() override { fs::copy(SEAWICK_TEST_CONTENT_DIR, dir.path(), fs::copy_options::recursive); }
   std::string Check() {
     std::ostringstream out;
-    EXPECT_GT(CheckContent(dir.path(), out), 0);
+    EXPECT_GT(CheckContent(dir.path(), out, out), 0);
     return out.str();
   }
   nlohmann::json Read(const std::string& file) { return nlohmann::json::parse(std::ifstream(dir / file)); }
@@ -171,7 +171,7 @@ TEST_F(BrokenModels, each_fault_names_the_model_file_and_where_in_it_and_nothing
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
   std::ostringstream out;
-  EXPECT_EQ(CheckContent(dir.path(), out), 0) << out.str() << "the restored copy checks clean again";
+  EXPECT_EQ(CheckContent(dir.path(), out, out), 0) << out.str() << "the restored copy checks clean again";
 }
 
 }  // namespace

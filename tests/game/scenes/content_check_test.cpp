@@ -23,9 +23,17 @@ class ContentCheck : public ::testing::Test {
   void Write(const char* file, const nlohmann::json& j) { std::ofstream(dir / file) << j.dump(1); }
   std::string Check(int& faults) {
     std::ostringstream out;
-    faults = CheckContent(dir, out);
+    faults = CheckContent(dir, out, warnings);
     return out.str();
   }
+  // Applies `edit` to the JSON of `file` in the copy.
+  template <class Edit>
+  void Change(const char* file, Edit edit) {
+    nlohmann::json j = Read(file);
+    edit(j);
+    Write(file, j);
+  }
+  std::ostringstream warnings;
   TempDir temp;
   fs::path dir;
 };
@@ -35,6 +43,89 @@ TEST_F(ContentCheck, the_shipped_content_has_no_faults) {
   int faults = 0;
   EXPECT_EQ(Check(faults), "");
   EXPECT_EQ(faults, 0);
+}
+
+// Level lists shorter than their mode's unlock cap play, so they are warned about, not refused.
+TEST_F(ContentCheck, a_level_list_shorter_than_its_unlock_cap_is_a_warning_only) {
+  Change("levels/time_attack.json", [](nlohmann::json& j) {
+    j["levels"] = nlohmann::json::array({j["levels"][0]});
+    j["levelPrefeb"] = nlohmann::json::array({j["levelPrefeb"][0]});
+  });
+  int faults = 0;
+  EXPECT_EQ(Check(faults), "");
+  EXPECT_EQ(faults, 0);
+  EXPECT_NE(warnings.str().find("levels/time_attack.json: $.levels: warning: 1 levels, but progress unlocks up to "
+                                "level 14 (15 levels)\n"),
+            std::string::npos)
+      << warnings.str();
+}
+
+// Each broken copy is told first by its own line, naming the file that refers and the one referred to.
+TEST_F(ContentCheck, dangling_references_and_unplayable_numbers_are_faults) {
+  using Json = nlohmann::json;
+  struct Case {
+    const char* file;
+    void (*edit)(Json&);
+    std::string line;
+  };
+  const Case cases[] = {
+      {"weapons/weapons.json", [](Json& j) { j["units"].push_back({{"unit", "CoastGun"}, {"hitRadius", 3}, {"turrets", Json::array()}}); },
+       "weapons/weapons.json: $.units[11].unit: no unit named \"CoastGun\" in units/units.json"},
+      {"weapons/weapons.json", [](Json& j) { j["units"].erase(0); },
+       "units/units.json: $.units[0].name: \"CoastalGun\" has no equipment entry in weapons/weapons.json"},
+      {"units/units.json", [](Json& j) { j["effects"][0]["sound"] = "boom"; },
+       "units/units.json: $.effects[0].sound: no sound audio/boom.wav"},
+      {"levels/career_mode.json", [](Json& j) { j["player"][1] = "SmallShip"; },
+       "levels/career_mode.json: $.player[1]: \"SmallShip\" is not a player boat of boats/player_boats.json"},
+      {"units/units.json", [](Json& j) { j["effects"][0]["sound"] = "../levels/career_mode"; },
+       "units/units.json: $.effects[0].sound: no sound audio/../levels/career_mode.wav"},
+      {"levels/free_mode.json", [](Json& j) { j["scene"] = "CashMode"; },
+       "levels/free_mode.json: $.scene: expected \"FreeMode\", the scene this file belongs to"},
+      // Level 1 spawns tanks and oil platforms only.
+      {"levels/career_mode.json", [](Json& j) { j["levels"][1]["targetKillData"][0]["targetType"] = "Submarine"; },
+       "levels/career_mode.json: $.levels[1].targetKillData[0].targetType: the level spawns no Submarine (units in "
+       "units/units.json)"},
+      // Level 3 is the reach-point level.
+      {"levels/career_mode.json",
+       [](Json& j) {
+         auto& placed = j["levelPrefeb"][3];
+         for (size_t i = 0; i < placed.size(); ++i)
+           if (placed[i]["template"] == "ReachPoint") placed[i]["template"] = "SeaMine";
+       },
+       "levels/career_mode.json: $.levelPrefeb[3]: a reach-point level needs a \"ReachPoint\" placement "
+       "(units/pickups.json)"},
+      {"levels/career_mode.json", [](Json& j) { j["levels"][0]["targetKillData"][0]["targetKill"] = 0; },
+       "levels/career_mode.json: $.levels[0].targetKillData[0].targetKill: expected a whole number from 1 to 10000, not 0"},
+      {"levels/career_mode.json", [](Json& j) { j["levels"][0]["missile"] = -3; },
+       "levels/career_mode.json: $.levels[0].missile: expected a whole number from 0 to 999, not -3"},
+      {"levels/career_mode.json", [](Json& j) { j["levels"][0]["help"] = 4294967296; },
+       "levels/career_mode.json: $.levels[0].help: expected a whole number from 0 to 999, not 4294967296"},
+      {"levels/career_mode.json", [](Json& j) { j["levels"][0]["maxEnemy"] = -1; },
+       "levels/career_mode.json: $.levels[0].maxEnemy: expected a whole number from 0 to 50, not -1"},
+      {"levels/career_mode.json", [](Json& j) { j["levels"][0]["levelTime"] = 0; },
+       "levels/career_mode.json: $.levels[0].levelTime: a timed level needs a time above 0 seconds"},
+      {"levels/time_attack.json", [](Json& j) { j["levels"][0]["levelTime"] = -5; },
+       "levels/time_attack.json: $.levels[0].levelTime: expected a number from 0 to 3600, not -5"},
+      {"units/pickups.json", [](Json& j) { j["coins"]["speed"] = -0.5; },
+       "units/pickups.json: $.coins.speed: expected a number from 0.01 to 100, not -0.5"},
+      {"units/pickups.json", [](Json& j) { j["reachPoint"]["radius"] = -30; },
+       "units/pickups.json: $.reachPoint.radius: expected a number from 0.5 to 500, not -30"},
+      {"navigation/seas.json", [](Json& j) { j["seas"][2]["cellSize"] = 0; },
+       "navigation/seas.json: $.seas[2].cellSize: expected a number from 0.1 to 50, not 0"},
+      {"navigation/seas.json", [](Json& j) { j["seas"][2]["cellSize"] = 0.2; },
+       "navigation/seas.json: $.seas[2]: the sea is 15000 x 15000 cells at this cell size; at most 8000 a side"},
+      {"navigation/seas.json", [](Json& j) { j["seas"][3]["max"] = Json::array({1e33, 1e33}); },
+       "navigation/seas.json: $.seas[3].max[0]: expected a number from -100000 to 100000, not 1e+33"},
+  };
+  for (const auto& c : cases) {
+    fs::copy(SEAWICK_TEST_CONTENT_DIR, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Change(c.file, c.edit);
+    int faults = 0;
+    const std::string report = Check(faults);
+    // The fault comes first; faults that follow from it (a template left unregistered) may follow.
+    EXPECT_EQ(report.substr(0, report.find('\n') + 1), c.line + "\n") << report;
+    EXPECT_GE(faults, 1) << c.line;
+  }
 }
 
 TEST_F(ContentCheck, each_broken_field_gives_one_line_naming_file_and_path) {
@@ -74,7 +165,7 @@ TEST_F(ContentCheck, unreadable_json_and_broken_units_are_reported) {
   int faults = 0;
   const std::string out = Check(faults);
   EXPECT_NE(out.find("levels/free_mode.json: $: not valid JSON"), std::string::npos) << out;
-  EXPECT_NE(out.find("units/units.json: $.units[0].hp: hit points must be above 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("units/units.json: $.units[0].hp: expected a whole number from 1 to 1000000, not 0"), std::string::npos) << out;
 }
 
 TEST_F(ContentCheck, combat_and_sea_files_are_checked_and_a_shared_fault_is_told_once) {

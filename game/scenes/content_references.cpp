@@ -1,0 +1,156 @@
+#include "game/scenes/content_references.hpp"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "game/battle/content_reader.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+using KillObjectType = LevelHandlerTypes::KillObjectType;
+using LevelType = LevelHandlerTypes::LevelType;
+
+constexpr const char* kUnitsFile = "units/units.json";
+constexpr const char* kWeaponsFile = "weapons/weapons.json";
+constexpr const char* kBoatsFile = "boats/player_boats.json";
+constexpr const char* kPickupsFile = "units/pickups.json";
+// The boat the traffic spawner sends while a level's traffic limits allow it.
+constexpr const char* kTrafficBoat = "SmallShip";
+
+// Each file's own reader reports its faults; here a file is only read for its names, so
+// its faults are dropped (they are told once, by that reader).
+std::optional<Json> read_quietly(const std::filesystem::path& file) {
+  std::vector<std::string> ignored;
+  ContentReader reader(file.filename().string(), ignored);
+  return reader.parse_file(file);
+}
+
+// The string field `key` of every object of the array `list` in `root`, by index.
+std::vector<std::string> names_of(const std::optional<Json>& root, const char* list, const char* key) {
+  std::vector<std::string> names;
+  if (!root || !root->is_object() || !root->contains(list) || !(*root)[list].is_array()) return names;
+  for (const Json& node : (*root)[list]) {
+    const bool named = node.is_object() && node.contains(key) && node[key].is_string();
+    names.push_back(named ? node[key].get<std::string>() : std::string());
+  }
+  return names;
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class ReferenceCheck {
+ public:
+  ReferenceCheck(const std::filesystem::path& content_dir, std::vector<std::string>& faults)
+      : dir_(content_dir), faults_(faults) {
+    auto units = read_quietly(dir_ / kUnitsFile);
+    unit_names_ = names_of(units, "units", "name");
+    const auto kinds = names_of(units, "units", "kind");
+    for (size_t i = 0; i < unit_names_.size(); ++i)
+      if (auto kind = KillObjectTypeFromName(kinds[i])) unit_kinds_[unit_names_[i]] = *kind;
+    effect_sounds_ = names_of(units, "effects", "sound");
+    boat_names_ = names_of(read_quietly(dir_ / kBoatsFile), "boats", "name");
+    if (auto pickups = read_quietly(dir_ / kPickupsFile); pickups && pickups->is_object() && pickups->contains("reachPoint")) {
+      const Json& goal = (*pickups)["reachPoint"];
+      if (goal.is_object() && goal.contains("name") && goal["name"].is_string()) reach_point_ = goal["name"].get<std::string>();
+    }
+  }
+
+  void fault(const std::string& file, const std::string& path, const std::string& message) {
+    faults_.push_back(file + ": " + engine::data::shown_path(path) + ": " + message);
+  }
+
+  // Every unit has its equipment, and every equipment entry a unit.
+  void weapons() {
+    const auto equipped = names_of(read_quietly(dir_ / kWeaponsFile), "units", "unit");
+    for (size_t i = 0; i < equipped.size(); ++i)
+      if (!equipped[i].empty() && !contains(unit_names_, equipped[i]))
+        fault(kWeaponsFile, index_path("units", i) + ".unit", "no unit named \"" + equipped[i] + "\" in " + kUnitsFile);
+    for (size_t i = 0; i < unit_names_.size(); ++i)
+      if (!unit_names_[i].empty() && !contains(equipped, unit_names_[i]))
+        fault(kUnitsFile, index_path("units", i) + ".name",
+              "\"" + unit_names_[i] + "\" has no equipment entry in " + std::string(kWeaponsFile));
+  }
+
+  void sounds() {
+    for (size_t i = 0; i < effect_sounds_.size(); ++i)
+      if (!effect_sounds_[i].empty() && !sound_exists(effect_sounds_[i]))
+        fault(kUnitsFile, index_path("effects", i) + ".sound", "no sound audio/" + effect_sounds_[i] + ".wav");
+  }
+
+  void mode(const LoadedModeContent& loaded) {
+    const std::string file(loaded.mode->content_file);
+    const BattleSceneContent& content = loaded.content;
+    if (content.scene != loaded.mode->scene)
+      fault(file, "scene", "expected \"" + std::string(loaded.mode->scene) + "\", the scene this file belongs to");
+    for (size_t i = 0; i < content.player.size(); ++i)
+      if (!contains(boat_names_, content.player[i]))
+        fault(file, index_path("player", i), "\"" + content.player[i] + "\" is not a player boat of " + kBoatsFile);
+    for (size_t i = 0; i < content.levels.size(); ++i) level(file, content, i);
+  }
+
+ private:
+  bool sound_exists(const std::string& name) const {
+    return IsPlainName(name) && std::filesystem::is_regular_file(dir_ / "audio" / (name + ".wav"));
+  }
+  static bool IsPlainName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+  }
+
+  void level(const std::string& file, const BattleSceneContent& content, size_t index) {
+    const LevelData& level = content.levels[index];
+    const std::string path = index_path("levels", index);
+    std::set<KillObjectType> spawned;
+    bool has_reach_point = false;
+    auto spawns = [&](const std::string& name) {
+      if (auto it = unit_kinds_.find(name); it != unit_kinds_.end()) spawned.insert(it->second);
+      if (!reach_point_.empty() && name == reach_point_) has_reach_point = true;
+    };
+    if (index < content.levelPrefeb.size())
+      for (const auto& placement : content.levelPrefeb[index]) spawns(placement.templateName);
+    if (!level.EnemeyPos.empty()) spawns(level.Enemey);
+    if (level.maxEnemy > 0 && level.totalEnemyGen > 0) spawns(kTrafficBoat);
+    if (level.isProtectedLevel) spawns(level.Protected_LevelDetail.Ship);
+    if (level.levelType == LevelType::None && !has_reach_point)
+      fault(file, index_path("levelPrefeb", index),
+            "a reach-point level needs a \"" + (reach_point_.empty() ? std::string("ReachPoint") : reach_point_) +
+                "\" placement (" + kPickupsFile + ")");
+    for (size_t k = 0; k < level.targetKillData.size(); ++k) {
+      const KillObjectType kind = level.targetKillData[k].targetType;
+      if (kind == KillObjectType::None || kind == KillObjectType::CashMode) continue;
+      const bool met = kind == KillObjectType::ReachPoint ? has_reach_point : spawned.contains(kind);
+      if (!met)
+        fault(file, index_path(join_path(path, "targetKillData"), k) + ".targetType",
+              "the level spawns no " + std::string(KillObjectTypeName(kind)) + " (units in " + kUnitsFile + ")");
+    }
+  }
+
+  std::filesystem::path dir_;
+  std::vector<std::string>& faults_;
+  std::vector<std::string> unit_names_, effect_sounds_, boat_names_;
+  std::map<std::string, KillObjectType> unit_kinds_;
+  std::string reach_point_;
+};
+
+}  // namespace
+
+void CheckContentReferences(const std::filesystem::path& content_dir, const std::vector<LoadedModeContent>& modes,
+                            std::vector<std::string>& faults, std::vector<std::string>& warnings) {
+  ReferenceCheck check(content_dir, faults);
+  check.weapons();
+  check.sounds();
+  for (const auto& loaded : modes) {
+    check.mode(loaded);
+    const Mode& mode = *loaded.mode;
+    const size_t needed = size_t(mode.unlock_cap) + 1;
+    if (mode.has_levels && loaded.content.levels.size() < needed)
+      warnings.push_back(std::string(mode.content_file) + ": $.levels: warning: " +
+                         std::to_string(loaded.content.levels.size()) + " levels, but progress unlocks up to level " +
+                         std::to_string(mode.unlock_cap) + " (" + std::to_string(needed) + " levels)");
+  }
+}
