@@ -14,7 +14,7 @@ std::optional<ScriptPlayer> ScriptPlayer::load(const std::filesystem::path& file
   std::string failure;
   auto text = engine::data::read_text_file(file, engine::data::ParseLimits{}.max_bytes, &failure);
   if (!text) {
-    error = file.string() + ": " + failure;
+    error = failure;  // names the file
     return std::nullopt;
   }
   return parse(*text, file.string(), error);

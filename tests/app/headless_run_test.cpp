@@ -91,7 +91,7 @@ TEST(Executable, RefusesBadCommandLinesWithOneClearLine) {
   const Case cases[] = {
       {"", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "use --headless"},
       {"--headless --scene Atlantis", "", "no scene named \"Atlantis\""},
-      {"--headless --script " + (dir / "missing.json").string(), "", "missing.json: cannot be read"},
+      {"--headless --script " + (dir / "missing.json").string(), "", "cannot open " + (dir / "missing.json").string()},
   };
   for (const Case& c : cases) {
     auto result = RunSeawick(c.arguments + " --data-dir " + dir.path().string(), dir, c.env);

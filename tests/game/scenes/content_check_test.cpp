@@ -102,7 +102,11 @@ TEST_F(ContentCheck, dangling_references_and_unplayable_numbers_are_faults) {
        "levels/career_mode.json: $.levels[0].help: expected a whole number from 0 to 999, not 4294967296"},
       {"levels/career_mode.json", [](Json& j) { j["levels"][0]["maxEnemy"] = -1; },
        "levels/career_mode.json: $.levels[0].maxEnemy: expected a whole number from 0 to 50, not -1"},
-      {"levels/career_mode.json", [](Json& j) { j["levels"][0]["levelTime"] = 0; },
+      {"levels/career_mode.json",
+       [](Json& j) {
+         j["levels"][0]["levelType"] = "TimeBase";
+         j["levels"][0]["levelTime"] = 0;
+       },
        "levels/career_mode.json: $.levels[0].levelTime: a timed level needs a time above 0 seconds"},
       {"levels/time_attack.json", [](Json& j) { j["levels"][0]["levelTime"] = -5; },
        "levels/time_attack.json: $.levels[0].levelTime: expected a number from 0 to 3600, not -5"},
