@@ -18,7 +18,7 @@ struct PlatformSettings {
 };
 
 // Reads content_dir/settings/platform.json. A missing file or a bad field is logged as
-// "settings/platform.json: /field: message" and leaves that field at its default.
+// "settings/platform.json: $.field: message" and leaves that field at its default.
 PlatformSettings load_platform_settings(const std::filesystem::path& content_dir);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/json_reader.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/ads/more_apps_handler.hpp"
@@ -26,66 +27,60 @@ void BuildMoreAppsRow(engine::Object& row) {
   view.btn->object().get_component<engine::ui::Image>()->color = {0, 0, 0, 0};
 }
 
+// Faults of the settings file are logged one per line as "file: json-path: message".
+void LogFaults(const std::vector<std::string>& faults) {
+  for (const auto& fault : faults) engine::log_error(fault);
+}
+
 nlohmann::json ReadSettings(const engine::World& world) {
   auto* paths = world.service<engine::AppPaths>();
   if (!paths) return nlohmann::json::object();
-  std::string failure;
-  auto text = engine::read_all_text(paths->content_dir / kSettings, &failure);
-  if (!text) {
-    engine::log_error(std::string(kSettings) + ": " + failure + "; cross-promotion has no descriptor addresses");
+  std::vector<std::string> faults;
+  engine::data::JsonReader reader(kSettings, faults);
+  auto doc = reader.parse_file(paths->content_dir / kSettings);
+  if (doc && !doc->is_object()) reader.fault("", "not a JSON object");
+  if (!doc || !doc->is_object()) {
+    engine::log_error(faults.front() + "; cross-promotion has no descriptor addresses");
     return nlohmann::json::object();
   }
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-  if (!doc.is_object()) {
-    engine::log_error(std::string(kSettings) + ": not a JSON object; cross-promotion has no descriptor addresses");
-    return nlohmann::json::object();
-  }
-  return doc;
+  return *doc;
 }
 
 void Configure(CrossPromoHandler& handler, const nlohmann::json& settings, const char* key) {
+  std::vector<std::string> faults;
+  engine::data::JsonReader reader(kSettings, faults);
   if (!settings.contains(key) || !settings[key].is_object()) {
-    engine::log_error(std::string(kSettings) + ": /" + key + ": missing; the handler has no descriptor address");
+    engine::log_error(std::string(kSettings) + ": " + engine::data::shown_path(key) +
+                      ": missing; the handler has no descriptor address");
     return;
   }
   const auto& entry = settings[key];
-  if (entry.contains("configFileUrl") && entry["configFileUrl"].is_string())
-    handler.configFileUrl = entry["configFileUrl"].get<std::string>();
-  else
-    engine::log_error(std::string(kSettings) + ": /" + key + "/configFileUrl: expected a string");
-  if (entry.contains("logOn")) {
-    if (entry["logOn"].is_boolean())
-      handler.logOn = entry["logOn"].get<bool>();
-    else
-      engine::log_error(std::string(kSettings) + ": /" + key + "/logOn: expected true or false");
-  }
+  reader.read(entry, key, "configFileUrl", handler.configFileUrl);
+  reader.absent(entry, "logOn") || reader.read(entry, key, "logOn", handler.logOn);
+  LogFaults(faults);
 }
 
 std::vector<ItemElement> BuiltInApps(const engine::World& world, const nlohmann::json& settings) {
   std::vector<ItemElement> apps;
   auto* paths = world.service<engine::AppPaths>();
   if (!paths || !settings.contains("ItemLoader")) return apps;
-  const auto& list = settings["ItemLoader"].value("AndroidApps", nlohmann::json::array());
-  if (!list.is_array()) {
-    engine::log_error(std::string(kSettings) + ": /ItemLoader/AndroidApps: expected an array");
-    return apps;
-  }
-  for (size_t i = 0; i < list.size(); ++i) {
-    const auto& node = list[i];
-    std::string where = std::string(kSettings) + ": /ItemLoader/AndroidApps/" + std::to_string(i);
-    if (!node.is_object() || !node.value("AppId", nlohmann::json()).is_string()) {
-      engine::log_error(where + ": expected an object with a string AppId");
-      continue;
-    }
+  std::vector<std::string> faults;
+  engine::data::JsonReader reader(kSettings, faults);
+  const nlohmann::json* list =
+      reader.absent(settings["ItemLoader"], "AndroidApps") ? nullptr : reader.array(settings["ItemLoader"], "ItemLoader", "AndroidApps");
+  for (size_t i = 0; list && i < list->size(); ++i) {
+    const auto& node = (*list)[i];
+    const std::string where = engine::data::index_path("ItemLoader.AndroidApps", i);
     ItemElement app;
-    app.AppId = node["AppId"].get<std::string>();
-    app.AppName = node.value("AppName", std::string());
-    if (node.contains("AppIcon") && node["AppIcon"].is_string()) {
-      app.AppIcon = promo_files::MakeSprite(promo_files::LoadImage(paths->content_dir / node["AppIcon"].get<std::string>()));
-      if (!app.AppIcon) engine::log_error(where + "/AppIcon: not a readable image");
+    if (!reader.read(node, where, "AppId", app.AppId)) continue;
+    reader.absent(node, "AppName") || reader.read(node, where, "AppName", app.AppName);
+    if (std::string icon; !reader.absent(node, "AppIcon") && reader.read(node, where, "AppIcon", icon)) {
+      app.AppIcon = promo_files::MakeSprite(promo_files::LoadImage(paths->content_dir / icon));
+      if (!app.AppIcon) reader.fault(engine::data::join_path(where, "AppIcon"), "not a readable image");
     }
     apps.push_back(std::move(app));
   }
+  LogFaults(faults);
   return apps;
 }
 

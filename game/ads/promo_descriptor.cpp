@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/data/json_reader.hpp"
 
 namespace {
 
@@ -30,7 +31,11 @@ AppItem parseItem(const nlohmann::json& node) {
 
 std::optional<PromoDescriptor> ParsePromoDescriptor(std::string_view json, std::string_view ownAppId,
                                                     std::string_view logPrefix) {
-  nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+  // Descriptors come from the network: parsed behind the content reader's size and nesting
+  // caps. Missing or mistyped fields read as their defaults, so its fault lines are not logged.
+  std::vector<std::string> ignored;
+  engine::data::JsonReader reader("descriptor", ignored);
+  const nlohmann::json doc = reader.parse_text(json).value_or(nlohmann::json());
   std::string listKey = std::string(promo_keys::KEY_APPLIST) + promo_keys::KEY_ANDROID;
   if (!doc.is_object() || !doc.contains(listKey) || !doc[listKey].is_array()) {
     engine::log_error(std::string(logPrefix) + "Json parse error");

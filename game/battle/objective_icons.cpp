@@ -1,10 +1,9 @@
 #include "game/battle/objective_icons.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <vector>
 
+#include "engine/platform/data_files.hpp"
 #include "engine/platform/image_decode.hpp"
 
 namespace {
@@ -35,12 +34,11 @@ std::shared_ptr<const engine::Sprite> LoadObjectiveIcon(engine::World& world, st
   const auto* paths = world.service<engine::AppPaths>();
   if (!paths || !IsObjectiveIconName(name)) return slot;
   const std::filesystem::path file = ObjectiveIconFile(paths->content_dir, name);
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
-  auto image = engine::decode_image(bytes, &error);
+  auto bytes = engine::read_all_bytes(file, &error);
+  auto image = bytes ? engine::decode_image(*bytes, &error) : std::nullopt;
   if (!image) {
-    engine::log_error(file.string() + ": not an icon: " + (in ? error : "cannot be read"));
+    engine::log_error(file.string() + ": not an icon: " + error);
     return slot;
   }
   slot = std::make_shared<const engine::Sprite>(engine::make_sprite(

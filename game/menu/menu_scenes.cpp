@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/core.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/packages/daily_prize/daily_prize.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/render.hpp"
@@ -45,14 +46,15 @@ const std::filesystem::path& ContentDir(const engine::World& world) {
 }
 
 nlohmann::json ReadSettingsFile(const engine::World& world, const char* file) {
-  std::string failure;
-  auto text = engine::read_all_text(ContentDir(world) / file, &failure);
-  nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-  if (!doc.is_object()) {
-    engine::log_error(std::string(file) + ": $: " + (text ? "expected a JSON object" : failure));
+  std::vector<std::string> faults;
+  engine::data::JsonReader reader(file, faults);
+  auto doc = reader.parse_file(ContentDir(world) / file);
+  if (doc && !doc->is_object()) reader.fault("", "expected a JSON object");
+  if (!doc || !doc->is_object()) {
+    engine::log_error(faults.front());
     return nlohmann::json::object();
   }
-  return doc;
+  return *doc;
 }
 
 int32_t ReadStartDelay(const engine::World& world) {

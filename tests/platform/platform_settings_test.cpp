@@ -31,9 +31,9 @@ TEST(PlatformSettings, bad_fields_are_named_and_keep_their_defaults) {
                                      R"({"app_identifier": 7, "text_max_bytes": -1, "image_max_side": "big"})"));
   engine::LogCapture log;
   auto settings = engine::load_platform_settings(dir.path());
-  EXPECT_TRUE(log.contains("settings/platform.json: /app_identifier: expected a non-empty string"));
-  EXPECT_TRUE(log.contains("settings/platform.json: /text_max_bytes: expected a positive number"));
-  EXPECT_TRUE(log.contains("settings/platform.json: /image_max_side: expected a positive number"));
+  EXPECT_TRUE(log.contains("settings/platform.json: $.app_identifier: expected a string"));
+  EXPECT_TRUE(log.contains("settings/platform.json: $.text_max_bytes: expected a number from 0.001 to 1073741824, not -1"));
+  EXPECT_TRUE(log.contains("settings/platform.json: $.image_max_side: expected a number"));
   EXPECT_EQ(settings.app_identifier, engine::PlatformSettings{}.app_identifier);
   EXPECT_EQ(settings.text_max_bytes, engine::PlatformSettings{}.text_max_bytes);
 }
@@ -47,6 +47,10 @@ TEST(PlatformSettings, a_missing_or_broken_file_gives_the_defaults_with_a_messag
   ASSERT_TRUE(engine::write_all_text(dir.path() / "settings/platform.json", "{ broken"));
   log.clear();
   EXPECT_EQ(engine::load_platform_settings(dir.path()).download_timeout_seconds, 10.0);
+  EXPECT_TRUE(log.contains("settings/platform.json: $: not valid JSON"));
+  ASSERT_TRUE(engine::write_all_text(dir.path() / "settings/platform.json", "[1]"));
+  log.clear();
+  EXPECT_EQ(engine::load_platform_settings(dir.path()).opener, "xdg-open");
   EXPECT_TRUE(log.contains("not a JSON object"));
 }
 
