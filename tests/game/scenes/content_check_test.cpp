@@ -201,3 +201,20 @@ TEST_F(ContentCheck, an_objective_icon_must_be_a_plain_name_of_a_shipped_picture
         << report;
   }
 }
+
+// Hostile files are refused with one line each, never a crash: a number beyond the double
+// range, nesting the JSON library would recurse into, a file far above the size cap.
+TEST_F(ContentCheck, huge_deep_and_out_of_range_files_are_one_fault_each) {
+  std::ofstream(dir / "units/pickups.json") << R"({"reachPoint": {"name": "ReachPoint", "radius": 1e400}})";
+  std::ofstream(dir / "navigation/seas.json") << std::string(100000, '[') << std::string(100000, ']');
+  std::ofstream(dir / "levels/free_mode.json").close();
+  fs::resize_file(dir / "levels/free_mode.json", 50u << 20);  // 50 MB, sparse
+  int faults = 0;
+  const std::string report = Check(faults);
+  const std::string lines[] = {"units/pickups.json: $: not valid JSON: [json.exception.out_of_range.406]",
+                               "navigation/seas.json: $: nested deeper than 64 levels",
+                               "levels/free_mode.json: $: " + (dir / "levels/free_mode.json").string() +
+                                   " is larger than 8388608 bytes"};
+  for (const auto& line : lines)
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+}
