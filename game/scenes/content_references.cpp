@@ -67,7 +67,9 @@ class ReferenceCheck {
 
   // Every unit has its equipment, and every equipment entry a unit.
   void weapons() {
-    const auto equipped = names_of(read_quietly(dir_ / kWeaponsFile), "units", "unit");
+    const auto root = read_quietly(dir_ / kWeaponsFile);
+    if (!root) return;  // its reader has told why; every unit would look unequipped
+    const auto equipped = names_of(root, "units", "unit");
     for (size_t i = 0; i < equipped.size(); ++i)
       if (!equipped[i].empty() && !contains(unit_names_, equipped[i]))
         fault(kWeaponsFile, index_path("units", i) + ".unit", "no unit named \"" + equipped[i] + "\" in " + kUnitsFile);
