@@ -28,6 +28,8 @@ constexpr int kSeeds = 3;
 constexpr double kUntimedBudget = 300.0;
 constexpr double kWinShareOfTime = 0.7;
 constexpr double kIdleSurvival = 60.0;
+// An untimed level has no clock to run out: its enemies must sink an idle player within this.
+constexpr double kIdleDefeatUntimed = 180.0;
 
 struct Level {
   std::string scene;
@@ -84,7 +86,8 @@ TEST_P(Campaign, the_autopilot_wins_with_time_to_spare_and_an_idle_player_is_not
   const double briefing = 2.0 * level.briefing_lines;
   std::vector<double> wins;
   for (int seed = 1; seed <= kSeeds; ++seed) {
-    Outcome run = Play(level, "--autopilot --seed " + std::to_string(seed), briefing + level.budget() + 10.0);
+    // A win later than the time to spare does not count, so the run need not go on past it.
+    Outcome run = Play(level, "--autopilot --seed " + std::to_string(seed), briefing + kWinShareOfTime * level.budget() + 2.0);
     if (run.decided && run.won) wins.push_back(run.after);
   }
   // One unlucky seed of three is allowed; the ten-seed sweep holds the real bar.
@@ -101,7 +104,8 @@ TEST_P(Campaign, the_autopilot_wins_with_time_to_spare_and_an_idle_player_is_not
     script += std::string(i ? "," : "") + "{\"at\": " + std::to_string(0.5 * (i + 1)) + ", \"click\": \"btnNextObjective\"}";
   script += "]";
   std::ofstream(temp.path() / "idle.json") << script;
-  const double idle_seconds = 0.5 * (level.briefing_lines + 1) + (level.index == 0 ? kIdleSurvival + 1.0 : level.budget() + 10.0);
+  const double idle_seconds = 0.5 * (level.briefing_lines + 1) + (level.index == 0 ? kIdleSurvival + 1.0
+                                                                   : (level.timed ? level.time : kIdleDefeatUntimed) + 10.0);
   Outcome idle = Play(level, "--script \"" + (temp.path() / "idle.json").string() + "\"", idle_seconds);
   if (level.index == 0) {
     EXPECT_FALSE(idle.decided && !idle.won && idle.after < kIdleSurvival) << "an idle newcomer sank after " << idle.after << " s";
