@@ -1,6 +1,7 @@
 #include "game/menu/menu_panels.hpp"
 
 #include "engine/packages/daily_prize/daily_prize.hpp"
+#include "game/menu/achievements_manager.hpp"
 #include "game/menu/daily_rewards.hpp"
 #include "game/menu/sound_manager.hpp"
 #include "game/menu/store.hpp"
@@ -12,6 +13,13 @@ MenuOperations BindDailyPrize(engine::Object& panel) {
   return {{"OpenDailyPrize", [prize] {
              if (prize) prize->Open();
              PlayClick();
+           }, {}}};
+}
+
+MenuOperations BindAchievements(engine::Object& panel) {
+  engine::Handle<AchievementsManager> achievements(&BindAchievementsPanel(panel));
+  return {{"OpenAchievements", [achievements] {
+             if (achievements) achievements->OpenAchievements();
            }, {}}};
 }
 
@@ -31,7 +39,7 @@ const std::vector<MenuPanel>& MenuPanels() {
       {"vehicleSelectionPanel", "ui/menu/vehicle_selection_panel.json", false, {}},
       {"levelSelectionPannel", "ui/menu/level_selection_panel.json", false, {}},
       {"storePanel", "ui/menu/store_panel.json", false, BindStore},
-      {"achievementsPanel", "ui/menu/achievements_panel.json", true, {}},
+      {"achievementsPanel", "ui/menu/achievements_panel.json", false, BindAchievements},
       {"settingsPanel", "ui/menu/settings_panel.json", false, {}},
       {"dailyPrizePanel", "ui/menu/daily_prize_panel.json", false, BindDailyPrize},
       {"quitPanel", "ui/menu/quit_panel.json", false, {}},

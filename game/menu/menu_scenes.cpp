@@ -17,6 +17,7 @@
 #include "game/battle/objective_icons.hpp"
 #include "game/looks/unit_looks.hpp"
 #include "game/scenes/battle_scene_content.hpp"
+#include "game/menu/battle_record.hpp"
 #include "game/menu/boat_catalogue.hpp"
 #include "game/menu/level_selection.hpp"
 #include "game/menu/main_menu.hpp"
@@ -290,6 +291,7 @@ void BuildMenu(engine::World& world) {
 }  // namespace
 
 void RegisterMenuScenes(engine::World& world) {
+  InstallBattleRecorder(world);
   world.register_scene("Start", BuildStart);
   world.register_scene("Menu", BuildMenu);
 }

@@ -31,6 +31,10 @@ inline constexpr std::string_view AdsShow = "AdsShow";
 inline constexpr std::string_view ControlSensitivity = "ControlSensitivity";
 inline constexpr std::string_view StickDeadZone = "StickDeadZone";
 inline constexpr std::string_view FrameRateCap = "FrameRateCap";
+// Counted for the achievements when a battle scene is left.
+inline constexpr std::string_view BattlesWon = "BattlesWon";
+inline constexpr std::string_view CashModeBattles = "CashModeBattles";
+inline constexpr std::string_view UnitsDestroyed = "UnitsDestroyed";
 
 // Defaults that readers pass where the table gives one other than 0.
 inline constexpr int kHealthKitDefault = 1;

@@ -12,9 +12,11 @@
 #include "game/combat/boat_ai/boat_role.hpp"
 #include "game/combat/unit_health/camera_shake.hpp"
 #include "game/control/custom_input.hpp"
+#include "game/menu/achievements_manager.hpp"
 #include "game/menu/level_selection.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/menu/sound_manager.hpp"
+#include "game/menu/store.hpp"
 #include "game/menu/vehicle_selection.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
@@ -43,6 +45,8 @@ inline void ResetProcessState() {
   VehicleSelection::Instance.reset();
   LevelSelection::Insatnce.reset();
   SoundManager::instance.reset();
+  Store::Instance.reset();
+  AchievementsManager::Instance.reset();
   SelfCrossPromotionHandler::_updatesChecked = false;
   GameLink2Handler::_updatesChecked = false;
   GameLink3Handler::_updatesChecked = false;

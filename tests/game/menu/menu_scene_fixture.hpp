@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/core.hpp"
 #include "engine/platform/platform_services.hpp"
@@ -19,7 +20,10 @@ class MenuSceneTest : public ::testing::Test {
  protected:
   static constexpr int64_t kNow = 1799143200;  // 2027-01-05T10:00:00Z
 
-  void SetUp() override { StartRun(); }
+  void SetUp() override {
+    data.emplace();
+    StartRun();
+  }
   void TearDown() override {
     world.reset();
     ResetProcessState();
@@ -30,8 +34,8 @@ class MenuSceneTest : public ::testing::Test {
     world.reset();
     ResetProcessState();
     world = std::make_unique<engine::World>();
-    world->emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, data.path()});
-    world->set_service(engine::Prefs::open(data.path()));
+    world->emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, data->path()});
+    world->set_service(engine::Prefs::open(data->path()));
     world->emplace_service<engine::WallClock>(kNow, world->time());
     engine::install_platform_services(*world);
     InstallGameSystems(*world);
@@ -42,6 +46,13 @@ class MenuSceneTest : public ::testing::Test {
   }
   // Services a test puts in before the scene is built.
   virtual void InstallServices() {}
+
+  // A first run on an empty data folder.
+  void FreshInstall() {
+    world.reset();
+    data.emplace();
+    StartRun();
+  }
 
   // Loads the menu again, as a battle's return to it does.
   void ReloadMenu() {
@@ -65,6 +76,6 @@ class MenuSceneTest : public ::testing::Test {
   // Clicks as a player would: only a shown, interactable button reacts.
   bool click(std::string_view path) { return at(path).get_component<engine::ui::Button>()->click(); }
 
-  TempDir data;
+  std::optional<TempDir> data;
   std::unique_ptr<engine::World> world;
 };

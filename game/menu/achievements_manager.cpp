@@ -1,0 +1,191 @@
+#include "game/menu/achievements_manager.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+
+#include "engine/data/json_reader.hpp"
+#include "engine/platform/prefs.hpp"
+#include "game/menu/main_menu.hpp"
+#include "game/menu/menu_buttons.hpp"
+#include "game/state/coins.hpp"
+#include "game/state/pref_keys.hpp"
+
+namespace {
+
+constexpr const char* kAchievementsFile = "settings/achievements.json";
+constexpr const char* kRowLayout = "ui/menu/achievement_row.json";
+constexpr int kBoatCount = 10;
+constexpr float kRowHeight = 66.0f;
+
+constexpr std::array<std::string_view, 6> kConditionKinds = {"BattlesWon",   "CashModeBattles", "UnitsDestroyed",
+                                                             "BoatsOwned",   "BoatPurchase",    "LevelProgress"};
+
+void SetActive(const engine::Handle<engine::Object>& o, bool active) {
+  if (o) o->set_active(active);
+}
+
+// Kinds this panel counts itself; the others are set by the boat and level selections.
+bool IsCounted(std::string_view kind) {
+  return kind == "BattlesWon" || kind == "CashModeBattles" || kind == "UnitsDestroyed" || kind == "BoatsOwned";
+}
+
+int32_t CountedValue(const engine::Prefs& prefs, std::string_view kind) {
+  if (kind == "BoatsOwned") {
+    int32_t owned = 1;  // boat 0 is always owned
+    for (int boat = 1; boat < kBoatCount; ++boat) owned += prefs.get_int(pref_keys::Vehicle(boat), 0) == 1 ? 1 : 0;
+    return owned;
+  }
+  return prefs.get_int(kind, 0);
+}
+
+struct AuthoredRow {
+  std::string title, text;
+  int32_t reward = 0;
+  AchievementCondition condition;
+};
+
+std::vector<AuthoredRow> ReadRows(const engine::World& world) {
+  std::vector<AuthoredRow> rows;
+  const auto* paths = world.service<engine::AppPaths>();
+  if (!paths) return rows;
+  std::vector<std::string> faults;
+  engine::data::JsonReader reader(kAchievementsFile, faults);
+  auto root = reader.parse_file(paths->content_dir / kAchievementsFile);
+  const engine::data::Json* list = root ? reader.array(*root, "", "achievements") : nullptr;
+  for (size_t i = 0; list && i < list->size(); ++i) {
+    const std::string path = engine::data::index_path("achievements", i);
+    const engine::data::Json& node = (*list)[i];
+    AuthoredRow row;
+    reader.read(node, path, "title", row.title);
+    reader.read(node, path, "text", row.text);
+    reader.read(node, path, "reward", row.reward, {0, INT32_MAX});
+    size_t kind = 0;
+    if (reader.read_enum(node, path, "condition", kConditionKinds, kind)) row.condition.kind = kConditionKinds[kind];
+    if (IsCounted(row.condition.kind))
+      reader.read(node, path, "atLeast", row.condition.atLeast, {1, INT32_MAX});
+    rows.push_back(std::move(row));
+  }
+  for (const auto& fault : faults) engine::log_error(fault);
+  return rows;
+}
+
+}  // namespace
+
+void AchievementsManager::awake() {
+  if (!Instance) Instance = this;
+}
+
+void AchievementsManager::start() {
+  // After the scene is built, so a battle that just ended is already counted.
+  CheckConditions();
+  Refresh();
+}
+
+void AchievementsManager::OpenAchievements() {
+  SetActive(achievementsPanel, true);
+  CheckConditions();
+  Refresh();
+  PlayMenuClick(world());
+}
+
+void AchievementsManager::CloseAchievements() {
+  SetActive(achievementsPanel, false);
+  PlayMenuClick(world());
+}
+
+void AchievementsManager::CheckConditions() {
+  auto* prefs = world().service<engine::Prefs>();
+  if (!prefs) return;
+  for (size_t n = 0; n < conditions.size(); ++n) {
+    const AchievementCondition& condition = conditions[n];
+    if (IsCounted(condition.kind) && CountedValue(*prefs, condition.kind) >= condition.atLeast)
+      MakeAchievementAvailable(*prefs, int(n));
+  }
+}
+
+void AchievementsManager::Refresh() {
+  auto* prefs = world().service<engine::Prefs>();
+  if (!prefs) return;
+  for (size_t n = 0; n < achievements.size(); ++n) {
+    Achievements* row = achievements[n].get();
+    if (!row) continue;
+    if (prefs->get_int(pref_keys::AchievementClaimed(int(n)), 0) == 0) {
+      SetActive(row->claimedImage, false);
+      SetActive(row->tick, false);
+      const bool available = prefs->get_int(pref_keys::AchievementAvailable(int(n)), 0) == 1;
+      SetActive(row->claimButton, available);
+      if (available) canNotify = true;
+    } else {
+      SetActive(row->tick, true);
+      SetActive(row->claimedImage, true);
+      SetActive(row->claimButton, false);
+    }
+  }
+  SetActive(notification, canNotify);
+  canNotify = false;
+}
+
+void AchievementsManager::ClaimAchievement(int32_t i) {
+  auto* prefs = world().service<engine::Prefs>();
+  if (!prefs || i < 0 || size_t(i) >= achievements.size()) return;
+  // A row that is not claimable (its button hidden) pays nothing, however the call came.
+  if (prefs->get_int(pref_keys::AchievementClaimed(i), 0) != 0 ||
+      prefs->get_int(pref_keys::AchievementAvailable(i), 0) != 1)
+    return;
+  prefs->set_int(pref_keys::AchievementClaimed(i), 1);
+  prefs->set_int(pref_keys::AchievementAvailable(i), 0);
+  Achievements* row = achievements[size_t(i)].get();
+  if (row) {
+    SetActive(row->claimButton, false);
+    SetActive(row->tick, true);
+    SetActive(row->claimedImage, true);
+  }
+  prefs->set_int(pref_keys::Coins, AddCoins(prefs->get_int(pref_keys::Coins, 0), row ? row->reward : 0));
+  SetActive(notification, false);
+  if (MainMenu* menu = MainMenu::Instance.get()) {
+    menu->coins = prefs->get_int(pref_keys::Coins, 0);
+    if (menu->coinsText) menu->coinsText->text = std::to_string(menu->coins);
+  }
+}
+
+AchievementsManager& BindAchievementsPanel(engine::Object& panel) {
+  engine::World& world = panel.world();
+  if (auto* look = panel.get_component<engine::ui::Panel>()) look->color = {0, 0, 0, 0.6f};
+  auto& manager = world.create("AchievementsManager").add_component<AchievementsManager>();
+  manager.achievementsPanel = &panel;
+  // The badge sits on the main panel's button that opens this panel.
+  if (engine::Object* canvas = panel.parent())
+    if (engine::Object* opener = FindNamed(*canvas, "btnOpenAchievements")) manager.notification = FindNamed(*opener, "notification");
+  if (!manager.notification) engine::log_error("ui/menu/main_panel.json: $: no badge \"btnOpenAchievements/notification\"");
+  engine::Handle<AchievementsManager> self(&manager);
+  BindButton(panel, "btnCloseAchievements", [self] {
+    if (self) self->CloseAchievements();
+  });
+  engine::Object* list = FindNamed(panel, "rows");
+  if (!list) engine::log_error("ui/menu/achievements_panel.json: $: no element \"rows\" to hold the achievements");
+  const std::vector<AuthoredRow> rows = ReadRows(world);
+  for (size_t n = 0; list && n < rows.size(); ++n) {
+    engine::Object& holder = engine::ui::make_element(*list, "achievement" + std::to_string(n),
+                                                      {{0.5f, 0.0f}, {0, kRowHeight * (float(n) + 0.5f)}, {900, kRowHeight - 8}});
+    LoadPanelLayout(holder, kRowLayout);
+    if (auto title = FindText(holder, "title")) title->text = rows[n].title;
+    if (auto text = FindText(holder, "text")) text->text = rows[n].text;
+    if (auto reward = FindText(holder, "rewardText")) reward->text = std::to_string(rows[n].reward) + " coins";
+    auto& row = holder.add_component<Achievements>();
+    row.reward = rows[n].reward;
+    row.claimButton = FindNamed(holder, "btnClaimAchievement");
+    row.claimedImage = FindNamed(holder, "claimedImage");
+    row.tick = FindNamed(holder, "tick");
+    if (row.claimButton) {
+      row.claimButton->set_name("btnClaimAchievement" + std::to_string(n));
+      const int32_t index = int32_t(n);
+      BindButton(holder, row.claimButton->name(), [self, index] {
+        if (self) self->ClaimAchievement(index);
+      });
+    }
+    manager.achievements.emplace_back(&row);
+    manager.conditions.push_back(rows[n].condition);
+  }
+  return manager;
+}
