@@ -8,6 +8,7 @@
 #include "engine/platform/prefs.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/menu/menu_buttons.hpp"
+#include "game/menu/panel_layout.hpp"
 #include "game/state/coins.hpp"
 #include "game/state/pref_keys.hpp"
 
