@@ -63,6 +63,50 @@ TEST(DailyPrizeExecutable, a_week_of_visits_pays_days_1_to_7_then_starts_again) 
   }
 }
 
+// Claims the prizes of January 1st to `last_day` on one data directory.
+void ClaimDays(const TempDir& dir, int last_day) {
+  for (int day = 1; day <= last_day; ++day) LaunchMenu(dir, "2027-01-0" + std::to_string(day) + "T10:00:00Z", kClaim);
+}
+
+TEST(DailyPrizeExecutable, the_sixth_prize_shows_in_the_boat_selection_whether_it_is_open_or_opened_later) {
+  struct Case {
+    const char* what;
+    const char* events;
+    bool second_boat_owned;
+  };
+  const Case cases[] = {
+      {"claimed while the boat selection is open",
+       R"({"at": 0.3, "click": "btnPlay"}, {"at": 0.5, "click": "btnClaimPrize"}, {"at": 0.7, "click": "btnNext"})", true},
+      {"claimed first, boat selection opened after",
+       R"({"at": 0.5, "click": "btnClaimPrize"}, {"at": 0.6, "click": "btnPlay"}, {"at": 0.7, "click": "btnNext"})", true},
+      {"not claimed", R"({"at": 0.6, "click": "btnPlay"}, {"at": 0.7, "click": "btnNext"})", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    ClaimDays(dir, 5);
+    MenuLaunch after = LaunchMenu(dir, "2027-01-06T10:00:00Z", c.events);
+    ASSERT_TRUE(after.panel("Canvas/vehicleSelectionPanel")) << c.what << after.errors;
+    EXPECT_EQ(after.pref("DailyPrizeLastDay"), c.second_boat_owned ? 6 : 5) << c.what;
+    EXPECT_EQ(after.shows_label_under("btnBuyVehicle"), !c.second_boat_owned) << c.what;
+    EXPECT_EQ(after.shows_label_under("btnContinue"), c.second_boat_owned) << c.what;
+  }
+}
+
+TEST(DailyPrizeExecutable, the_seventh_prize_opens_the_last_career_level_in_the_open_level_selection) {
+  const char* to_levels = R"({"at": 0.2, "click": "btnPlay"}, {"at": 0.3, "click": "btnContinue"},
+                             {"at": 0.4, "click": "btnSelectMode0"})";
+  for (bool claim : {true, false}) {
+    TempDir dir;
+    ClaimDays(dir, 6);
+    MenuLaunch after = LaunchMenu(dir, "2027-01-07T10:00:00Z",
+                                  std::string(to_levels) + (claim ? R"(, {"at": 0.6, "click": "btnClaimPrize"})" : ""));
+    ASSERT_TRUE(after.panel("Canvas/levelSelectionPannel")) << after.errors;
+    EXPECT_EQ(after.pref("LevelsUnlockedCareer"), claim ? 13 : 0);
+    EXPECT_EQ(after.panel_ending("btnSelectLevel13/lock"), !claim) << "claimed: " << claim;
+    EXPECT_EQ(after.panel_ending("btnSelectLevel1/lock"), !claim) << "claimed: " << claim;
+  }
+}
+
 TEST(DailyPrizeExecutable, a_coin_prize_on_a_total_near_the_limit_stops_at_the_limit) {
   TempDir dir;
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();

@@ -18,6 +18,20 @@ struct MenuLaunch {
     return "<not shown>";
   }
   int pref(const std::string& key) const { return dump["prefs"].value(key, 0); }
+  // Whether a shown panel's path ends so ("btnSelectLevel13/lock").
+  bool panel_ending(const std::string& tail) const {
+    for (const auto& p : dump["panels"]) {
+      const std::string path = p.get<std::string>();
+      if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) return true;
+    }
+    return false;
+  }
+  // Whether a shown label sits under an object of that name (a button's caption, say).
+  bool shows_label_under(const std::string& name) const {
+    for (const auto& l : dump["labels"])
+      if (l["path"].get<std::string>().find("/" + name + "/") != std::string::npos) return true;
+    return false;
+  }
 };
 
 // Runs the menu with the clock at `now` and the given script events (a JSON list's items).
