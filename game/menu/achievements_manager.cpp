@@ -1,34 +1,21 @@
 #include "game/menu/achievements_manager.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <array>
-
-#include "engine/data/json_reader.hpp"
 #include "engine/platform/prefs.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/menu/menu_buttons.hpp"
+#include "game/menu/meta_content.hpp"
 #include "game/menu/panel_layout.hpp"
 #include "game/state/coins.hpp"
 #include "game/state/pref_keys.hpp"
 
 namespace {
 
-constexpr const char* kAchievementsFile = "settings/achievements.json";
 constexpr const char* kRowLayout = "ui/menu/achievement_row.json";
 constexpr int kBoatCount = 10;
 constexpr float kRowHeight = 66.0f;
 
-constexpr std::array<std::string_view, 6> kConditionKinds = {"BattlesWon",   "CashModeBattles", "UnitsDestroyed",
-                                                             "BoatsOwned",   "BoatPurchase",    "LevelProgress"};
-
 void SetActive(const engine::Handle<engine::Object>& o, bool active) {
   if (o) o->set_active(active);
-}
-
-// Kinds this panel counts itself; the others are set by the boat and level selections.
-bool IsCounted(std::string_view kind) {
-  return kind == "BattlesWon" || kind == "CashModeBattles" || kind == "UnitsDestroyed" || kind == "BoatsOwned";
 }
 
 int32_t CountedValue(const engine::Prefs& prefs, std::string_view kind) {
@@ -38,37 +25,6 @@ int32_t CountedValue(const engine::Prefs& prefs, std::string_view kind) {
     return owned;
   }
   return prefs.get_int(kind, 0);
-}
-
-struct AuthoredRow {
-  std::string title, text;
-  int32_t reward = 0;
-  AchievementCondition condition;
-};
-
-std::vector<AuthoredRow> ReadRows(const engine::World& world) {
-  std::vector<AuthoredRow> rows;
-  const auto* paths = world.service<engine::AppPaths>();
-  if (!paths) return rows;
-  std::vector<std::string> faults;
-  engine::data::JsonReader reader(kAchievementsFile, faults);
-  auto root = reader.parse_file(paths->content_dir / kAchievementsFile);
-  const engine::data::Json* list = root ? reader.array(*root, "", "achievements") : nullptr;
-  for (size_t i = 0; list && i < list->size(); ++i) {
-    const std::string path = engine::data::index_path("achievements", i);
-    const engine::data::Json& node = (*list)[i];
-    AuthoredRow row;
-    reader.read(node, path, "title", row.title);
-    reader.read(node, path, "text", row.text);
-    reader.read(node, path, "reward", row.reward, {0, INT32_MAX});
-    size_t kind = 0;
-    if (reader.read_enum(node, path, "condition", kConditionKinds, kind)) row.condition.kind = kConditionKinds[kind];
-    if (IsCounted(row.condition.kind))
-      reader.read(node, path, "atLeast", row.condition.atLeast, {1, INT32_MAX});
-    rows.push_back(std::move(row));
-  }
-  for (const auto& fault : faults) engine::log_error(fault);
-  return rows;
 }
 
 }  // namespace
@@ -100,7 +56,7 @@ void AchievementsManager::CheckConditions() {
   if (!prefs) return;
   for (size_t n = 0; n < conditions.size(); ++n) {
     const AchievementCondition& condition = conditions[n];
-    if (IsCounted(condition.kind) && CountedValue(*prefs, condition.kind) >= condition.atLeast)
+    if (IsCountedCondition(condition.kind) && CountedValue(*prefs, condition.kind) >= condition.atLeast)
       MakeAchievementAvailable(*prefs, int(n));
   }
 }
@@ -165,7 +121,12 @@ AchievementsManager& BindAchievementsPanel(engine::Object& panel) {
   });
   engine::Object* list = FindNamed(panel, "rows");
   if (!list) engine::log_error("ui/menu/achievements_panel.json: $: no element \"rows\" to hold the achievements");
-  const std::vector<AuthoredRow> rows = ReadRows(world);
+  std::vector<AuthoredAchievement> rows;
+  if (const auto* paths = world.service<engine::AppPaths>()) {
+    std::vector<std::string> faults;
+    rows = ReadAchievements(paths->content_dir, faults);
+    for (const auto& fault : faults) engine::log_error(fault);
+  }
   for (size_t n = 0; list && n < rows.size(); ++n) {
     engine::Object& holder = engine::ui::make_element(*list, "achievement" + std::to_string(n),
                                                       {{0.5f, 0.0f}, {0, kRowHeight * (float(n) + 0.5f)}, {900, kRowHeight - 8}});
@@ -186,7 +147,7 @@ AchievementsManager& BindAchievementsPanel(engine::Object& panel) {
       });
     }
     manager.achievements.emplace_back(&row);
-    manager.conditions.push_back(rows[n].condition);
+    manager.conditions.push_back({rows[n].condition, rows[n].atLeast});
   }
   return manager;
 }

@@ -2,21 +2,17 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/data/json_reader.hpp"
 #include "engine/platform/analytics.hpp"
 #include "engine/platform/prefs.hpp"
 #include "game/battle/battle_ads.hpp"
 #include "game/menu/menu_buttons.hpp"
+#include "game/menu/meta_content.hpp"
 #include "game/state/coins.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/pref_keys.hpp"
 
 namespace {
-
-constexpr const char* kPricesFile = "settings/store.json";
 
 void Show(const engine::Handle<engine::ui::Text>& label, const std::string& text) {
   if (label) label->text = text;
@@ -160,31 +156,19 @@ void Store::RewardUser() {
   }
 }
 
-namespace {
-
-// Prices from the content; a faulty file keeps the price it could not read at 0 after a
-// logged line, so nothing is sold for a wrong amount silently.
-void ReadPrices(Store& store) {
-  const auto* paths = store.world().service<engine::AppPaths>();
-  if (!paths) return;
-  std::vector<std::string> faults;
-  engine::data::JsonReader reader(kPricesFile, faults);
-  if (auto root = reader.parse_file(paths->content_dir / kPricesFile)) {
-    const engine::data::IntRange price{0, INT32_MAX};
-    reader.read(*root, "", "missilePrice", store.missilePrice, price);
-    reader.read(*root, "", "airAttackPrice", store.airAttackPrice, price);
-    reader.read(*root, "", "HealthKitPrice", store.HealthKitPrice, price);
-  }
-  for (const auto& fault : faults) engine::log_error(fault);
-}
-
-}  // namespace
-
 Store& BindStorePanel(engine::Object& panel) {
   if (auto* look = panel.get_component<engine::ui::Panel>()) look->color = {0, 0, 0, 0.6f};
   engine::Object& holder = panel.world().create("Store");
   Store& store = holder.add_component<Store>();
-  ReadPrices(store);
+  // A faulty price file keeps the price it could not read at 0 after a logged line.
+  if (const auto* paths = panel.world().service<engine::AppPaths>()) {
+    std::vector<std::string> faults;
+    const StorePrices prices = ReadStorePrices(paths->content_dir, faults);
+    for (const auto& fault : faults) engine::log_error(fault);
+    store.missilePrice = prices.missilePrice;
+    store.airAttackPrice = prices.airAttackPrice;
+    store.HealthKitPrice = prices.HealthKitPrice;
+  }
   store.storePanel = &panel;
   store.notEnoughMoney = FindNamed(panel, "notEnoughMoney");
   store.coinsText = FindText(panel, "coinsText");

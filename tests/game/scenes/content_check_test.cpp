@@ -218,3 +218,23 @@ TEST_F(ContentCheck, huge_deep_and_out_of_range_files_are_one_fault_each) {
   for (const auto& line : lines)
     EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
 }
+
+TEST_F(ContentCheck, menu_prices_achievements_and_panel_layouts_are_checked) {
+  nlohmann::json prices = Read("settings/store.json");
+  prices["missilePrice"] = -5;
+  Write("settings/store.json", prices);
+  nlohmann::json achievements = Read("settings/achievements.json");
+  achievements["achievements"][0]["condition"] = "Victories";
+  achievements["achievements"][3].erase("atLeast");
+  Write("settings/achievements.json", achievements);
+  nlohmann::json row = Read("ui/menu/achievement_row.json");
+  row[0]["children"].erase(row[0]["children"].size() - 1);  // the tick
+  Write("ui/menu/achievement_row.json", row);
+  int faults = 0;
+  const std::string out = Check(faults);
+  EXPECT_EQ(faults, 4) << out;
+  EXPECT_NE(out.find("settings/store.json: $.missilePrice: "), std::string::npos) << out;
+  EXPECT_NE(out.find("settings/achievements.json: $.achievements[0].condition: "), std::string::npos) << out;
+  EXPECT_NE(out.find("settings/achievements.json: $.achievements[3].atLeast: missing field"), std::string::npos) << out;
+  EXPECT_NE(out.find("ui/menu/achievement_row.json: $: no element named \"tick\""), std::string::npos) << out;
+}
