@@ -9,6 +9,7 @@ struct AppOptions {
   bool headless = false;
   std::filesystem::path data_dir;
   std::filesystem::path content_dir;
+  std::filesystem::path baked_dir;  // what the build made from the shipped content
   uint64_t seed = 1;
   std::string scene;
   std::optional<int64_t> frames;

@@ -37,6 +37,7 @@ int main(int argc, char* argv[]) {
 
   options.data_dir = data_dir.empty() ? engine::default_data_directory() : std::filesystem::path(data_dir);
   options.content_dir = content_dir.empty() ? std::filesystem::path(SEAWICK_CONTENT_DIR) : std::filesystem::path(content_dir);
+  options.baked_dir = SEAWICK_BAKED_DIR;
   options.script = script;
   options.dump_state = dump;
   options.screenshot = screenshot;

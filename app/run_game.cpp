@@ -68,7 +68,7 @@ int RunHeadless(engine::World& world, const AppOptions& options, std::optional<S
 // that cannot be written leaves progress in memory and tells the player; false (after
 // one error line) only when no store can be had at all.
 bool InstallServices(engine::World& world, const AppOptions& options) {
-  world.emplace_service<engine::AppPaths>(engine::AppPaths{options.content_dir, options.data_dir});
+  world.emplace_service<engine::AppPaths>(engine::AppPaths{options.content_dir, options.data_dir, options.baked_dir});
   world.emplace_service<engine::AppControl>();
   world.emplace_service<engine::Input>();
   if (options.autopilot) InstallAutopilot(world);

@@ -1,6 +1,7 @@
 #pragma once
-// Where the running game reads authored content and keeps its own files (store, caches,
-// logs). The executable sets it as a world service; tests point it at temporary folders.
+// Where the running game reads authored content, what the build made from it (baked
+// navigation meshes), and where it keeps its own files (store, caches, logs). The
+// executable sets it as a world service; tests point it at temporary folders.
 #include <filesystem>
 
 namespace engine {
@@ -8,6 +9,7 @@ namespace engine {
 struct AppPaths {
   std::filesystem::path content_dir;
   std::filesystem::path data_dir;
+  std::filesystem::path baked_dir;  // empty: nothing baked, everything is built at run time
 };
 
 }  // namespace engine

@@ -95,25 +95,39 @@ BuildReport Navigation::build(const NavInput& input) {
   return report;
 }
 
-BuildReport Navigation::load_or_build(const NavInput& input, const std::filesystem::path& cache_dir) {
+// Reads a mesh file of this input and installs it; false (with why) when it is absent,
+// unreadable, damaged or of other input.
+bool Navigation::install_file(const std::filesystem::path& file, uint64_t hash, BuildReport& report, std::string& why) {
+  auto bytes = read_cache(file, hash, why);
+  if (!bytes) return false;
+  if (!install(*bytes, why)) return false;
+  report.ok = true;
+  report.from_cache = true;
+  report.polygons = impl_->mesh->getTileAt(0, 0, 0) ? impl_->mesh->getTileAt(0, 0, 0)->header->polyCount : 0;
+  return true;
+}
+
+BuildReport Navigation::load_or_build(const NavInput& input, const std::filesystem::path& cache_dir,
+                                      const std::filesystem::path& baked_dir) {
   auto start = std::chrono::steady_clock::now();
   const uint64_t hash = input_hash(input);
   const auto file = cache_file(cache_dir, input);
+  BuildReport report;
   std::string why;
-  if (auto bytes = read_cache(file, hash, why)) {
-    BuildReport report;
-    if (install(*bytes, report.error)) {
-      report.ok = true;
-      report.from_cache = true;
-      report.polygons = impl_->mesh->getTileAt(0, 0, 0) ? impl_->mesh->getTileAt(0, 0, 0)->header->polyCount : 0;
-      report.milliseconds = elapsed_ms(start);
-      return report;
-    }
-    why = report.error;
+  if (install_file(file, hash, report, why)) {
+    report.milliseconds = elapsed_ms(start);
+    return report;
+  }
+  // The meshes baked at build time serve content as shipped; hand-changed content has
+  // another hash and is built below.
+  std::string baked_why;
+  if (!baked_dir.empty() && install_file(cache_file(baked_dir, input), hash, report, baked_why)) {
+    report.from_baked = true;
+    report.milliseconds = elapsed_ms(start);
+    return report;
   }
   if (why != "no cache file") log_warning("navigation: rebuilding the sea mesh, the cache " + file.string() + " is unusable: " + why);
   MeshData data = build_mesh_data(input);
-  BuildReport report;
   if (!data.error.empty()) {
     report.error = data.error;
   } else if (install(data.bytes, report.error)) {
@@ -125,6 +139,15 @@ BuildReport Navigation::load_or_build(const NavInput& input, const std::filesyst
   report.milliseconds = elapsed_ms(start);
   if (!report.ok) log_error("navigation: cannot build the sea mesh: " + report.error);
   return report;
+}
+
+bool bake(const NavInput& input, const std::filesystem::path& dir, std::string& error) {
+  MeshData data = build_mesh_data(input);
+  if (!data.error.empty()) {
+    error = data.error;
+    return false;
+  }
+  return write_cache(Navigation::cache_file(dir, input), input_hash(input), data.bytes, error);
 }
 
 std::optional<Vec3> Navigation::nearest_point(Vec3 point, float max_distance, uint32_t area_mask) const {

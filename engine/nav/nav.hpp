@@ -42,6 +42,7 @@ struct NavInput {
 struct BuildReport {
   bool ok = false;
   bool from_cache = false;
+  bool from_baked = false;  // read from the meshes baked at build time
   double milliseconds = 0.0;  // wall time of the build or the cache read
   int polygons = 0;
   std::string error;
@@ -59,6 +60,10 @@ std::string input_fault(const NavInput& input);
 // A stable hash of everything a mesh is built from; the cache key.
 uint64_t input_hash(const NavInput& input);
 
+// Builds the mesh of input and writes it into dir as the cache file load_or_build looks
+// for; false (with error) when the build or the write fails. Used at build time.
+bool bake(const NavInput& input, const std::filesystem::path& dir, std::string& error);
+
 class NavAgent;
 
 // The world's navigation service: the current mesh and the crowd of agents on it. Agents
@@ -71,9 +76,11 @@ class Navigation : public System {
   Navigation& operator=(const Navigation&) = delete;
 
   BuildReport build(const NavInput& input);
-  // The cached mesh of this input from cache_dir, or a fresh build that is then cached.
-  // A cache file that is unreadable, corrupt or of other input is rebuilt, never used.
-  BuildReport load_or_build(const NavInput& input, const std::filesystem::path& cache_dir);
+  // The cached mesh of this input from cache_dir, else the one baked into baked_dir at
+  // build time, else a fresh build that is then cached in cache_dir. A file that is
+  // unreadable, corrupt or of other input is passed over, never used.
+  BuildReport load_or_build(const NavInput& input, const std::filesystem::path& cache_dir,
+                            const std::filesystem::path& baked_dir = {});
   bool has_mesh() const;
   static std::filesystem::path cache_file(const std::filesystem::path& cache_dir, const NavInput& input);
 
@@ -87,6 +94,7 @@ class Navigation : public System {
  private:
   friend class NavAgent;
   struct Impl;
+  bool install_file(const std::filesystem::path& file, uint64_t hash, BuildReport& report, std::string& why);
   bool install(const std::vector<unsigned char>& bytes, std::string& why);
   void attach(NavAgent& agent);
   void detach(NavAgent& agent);

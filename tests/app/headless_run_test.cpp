@@ -202,3 +202,15 @@ TEST(Executable, TheDumpIsWrittenWhenAShownFaultQuotesBytesThatAreNotUtf8) {
   EXPECT_NE(text.find("levels/career_mode.json: $: not valid JSON"), std::string::npos) << text;
   EXPECT_NE(text.find("\xEF\xBF\xBD"), std::string::npos) << "the broken bytes show as replacement characters";
 }
+
+// The shipped seas' meshes are baked by the build: a first battle on a fresh data directory
+// reads them and builds nothing, so no mesh cache of its own appears.
+TEST(Executable, AFirstBattleOnAFreshDataDirectoryUsesTheBakedNavigationMeshes) {
+  for (const char* scene : {"CareerMode", "TimeAttack", "FreeMode", "CashMode"}) {
+    TempDir dir;
+    RunResult run = RunSeawick(std::string("--headless --frames 2 --scene ") + scene + " --data-dir " + dir.path().string(), dir);
+    EXPECT_EQ(run.exit_code, 0) << scene << run.errors;
+    EXPECT_EQ(run.errors.find("navigation:"), std::string::npos) << scene << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "navmesh")) << scene;
+  }
+}

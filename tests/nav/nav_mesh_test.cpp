@@ -150,4 +150,25 @@ TEST_F(NavMeshTest, a_damaged_cache_is_rebuilt_never_used) {
   }
 }
 
+TEST_F(NavMeshTest, a_baked_mesh_serves_its_content_and_changed_content_is_built_and_cached) {
+  const auto baked_dir = temp.path() / "baked";
+  NavInput input = sea_with_island();
+  std::string error;
+  ASSERT_TRUE(bake(input, baked_dir, error)) << error;
+  {
+    Navigation nav(world);
+    BuildReport first = nav.load_or_build(input, cache_dir, baked_dir);
+    EXPECT_TRUE(first.ok && first.from_baked);
+    EXPECT_TRUE(nav.nearest_point({100, 0, -100}, 5.0f));
+    EXPECT_FALSE(std::filesystem::exists(Navigation::cache_file(cache_dir, input)));  // nothing to copy
+  }
+  input.islands.push_back(Footprint::box({-120, -120}, {10, 10}));
+  Navigation nav(world);
+  BuildReport changed = nav.load_or_build(input, cache_dir, baked_dir);
+  EXPECT_TRUE(changed.ok);
+  EXPECT_FALSE(changed.from_cache || changed.from_baked);
+  EXPECT_FALSE(nav.nearest_point({-120, 0, -120}, 5.0f));
+  EXPECT_TRUE(std::filesystem::exists(Navigation::cache_file(cache_dir, input)));
+}
+
 }  // namespace

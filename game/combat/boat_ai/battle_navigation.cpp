@@ -73,5 +73,6 @@ engine::nav::BuildReport BuildBattleNavigation(engine::World& world, const engin
   auto* nav = &world.installed<engine::nav::Navigation>("navigation");
   const auto* paths = world.service<engine::AppPaths>();
   if (!paths || paths->data_dir.empty()) return nav->build(sea);
-  return nav->load_or_build(sea, paths->data_dir / "navmesh");
+  return nav->load_or_build(sea, paths->data_dir / "navmesh",
+                            paths->baked_dir.empty() ? paths->baked_dir : paths->baked_dir / "navmesh");
 }
