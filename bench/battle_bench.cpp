@@ -1,4 +1,4 @@
-// battle_bench --n N [--frames F] [--seed S]
+// battle_bench --n N [--frames F] [--seed S]: prints the time per frame, kills, shots and peak RSS.
 //
 // A flat sea 2000 x 2000 centred on the origin. The player's boat sits at the origin with
 // four turrets that take the nearest "Enemy" within 1000 and fire every 0.5 s. N enemy boats
@@ -7,6 +7,8 @@
 // fly straight at 200 units/s for 3 s and hit within 3 units for 25 damage; an enemy has
 // 100 hit points and, once dead, is replaced by a new one in the ring. Fixed 1/60 s frames,
 // nothing drawn. Positions come from a 32-bit LCG so other engines can play the same battle.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -167,7 +169,10 @@ int main(int argc, char* argv[]) {
   for (int frame = 0; frame < options.frames; ++frame) battle.world.step(1.0 / 60.0);
   double total_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   auto fired = battle.world.service<engine::weapons::ProjectileSystem>()->launched();
-  std::printf("n=%d frames=%d total_ms=%.1f ms_per_frame=%.4f kills=%d fired=%llu\n", options.n, options.frames, total_ms,
-              total_ms / options.frames, battle.kills, static_cast<unsigned long long>(fired));
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("n=%d frames=%d total_ms=%.1f ms_per_frame=%.4f kills=%d fired=%llu peak_rss_kb=%ld\n", options.n,
+              options.frames, total_ms, total_ms / options.frames, battle.kills, static_cast<unsigned long long>(fired),
+              usage.ru_maxrss);
   return 0;
 }
