@@ -2,70 +2,39 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/data_files.hpp"
+#include "engine/data/json_reader.hpp"
 
 namespace {
 constexpr const char* kFile = "boats/player_boats.json";
-using nlohmann::json;
-
-struct Reader {
-  std::vector<std::string>& faults;
-  void fault(const std::string& path, const std::string& message) { faults.push_back(std::string(kFile) + ": " + path + ": " + message); }
-
-  template <class T>
-  void number(const json& node, const std::string& path, const char* key, T& out) {
-    if (!node.contains(key) || !node[key].is_number()) return fault(path + "." + key, "expected a number");
-    if constexpr (std::is_integral_v<T>) {
-      if (!node[key].is_number_integer() || node[key].get<int64_t>() < 0 || node[key].get<int64_t>() > INT32_MAX)
-        return fault(path + "." + key, "expected a whole number of coins from 0 to 2147483647");
-    }
-    out = node[key].get<T>();
-  }
-  void text(const json& node, const std::string& path, const char* key, std::string& out) {
-    if (!node.contains(key) || !node[key].is_string()) return fault(path + "." + key, "expected a text");
-    out = node[key].get<std::string>();
-  }
-};
 }  // namespace
 
 std::vector<BoatOffer> LoadBoatCatalogue(const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
-  Reader r{faults};
-  std::string failure;
-  auto file_text = engine::read_all_text(content_dir / kFile, &failure);
-  if (!file_text) {
-    r.fault("$", failure);
-    return {};
-  }
-  json root = json::parse(*file_text, nullptr, false);
-  if (!root.is_object() || !root.contains("boats") || !root["boats"].is_array()) {
-    r.fault("$.boats", "expected a list of boats");
-    return {};
-  }
+  using engine::data::Json;
+  engine::data::JsonReader reader(kFile, faults);
+  auto root = reader.parse_file(content_dir / kFile);
+  const Json* boats = root ? reader.array(*root, "", "boats") : nullptr;
+  if (!boats) return {};
   std::vector<BoatOffer> offers;
-  for (size_t i = 0; i < root["boats"].size(); ++i) {
-    const json& node = root["boats"][i];
-    const std::string path = "$.boats[" + std::to_string(i) + "]";
+  const engine::data::NumberRange rating{0.0, 100.0};
+  for (size_t i = 0; i < boats->size(); ++i) {
+    const Json& node = (*boats)[i];
+    const std::string path = engine::data::index_path("boats", i);
     BoatOffer& offer = offers.emplace_back();
-    if (!node.is_object()) {
-      r.fault(path, "expected an object");
-      continue;
+    reader.read(node, path, "name", offer.name);
+    reader.read(node, path, "title", offer.title);
+    reader.read(node, path, "mesh", offer.mesh);
+    reader.read(node, path, "price", offer.price, {0, INT32_MAX});
+    if (const Json* ratings = reader.object(node, path, "rating")) {
+      const std::string at = engine::data::join_path(path, "rating");
+      reader.read(*ratings, at, "hp", offer.hp, rating);
+      reader.read(*ratings, at, "speed", offer.speed, rating);
+      reader.read(*ratings, at, "armour", offer.armour, rating);
+      reader.read(*ratings, at, "turn", offer.turn, rating);
     }
-    r.text(node, path, "name", offer.name);
-    r.text(node, path, "title", offer.title);
-    r.text(node, path, "mesh", offer.mesh);
-    r.number(node, path, "price", offer.price);
-    if (node.contains("hull") && node["hull"].is_object() && node["hull"].contains("size") &&
+    // The hull's length frames the model on the stage; the boat templates check the hull.
+    if (node.is_object() && node.contains("hull") && node["hull"].is_object() && node["hull"].contains("size") &&
         node["hull"]["size"].is_array() && node["hull"]["size"].size() == 3 && node["hull"]["size"][2].is_number())
       offer.length = node["hull"]["size"][2].get<float>();
-    if (!node.contains("rating") || !node["rating"].is_object()) {
-      r.fault(path + ".rating", "expected {\"hp\", \"speed\", \"armour\", \"turn\"}");
-      continue;
-    }
-    const json& ratings = node["rating"];
-    r.number(ratings, path + ".rating", "hp", offer.hp);
-    r.number(ratings, path + ".rating", "speed", offer.speed);
-    r.number(ratings, path + ".rating", "armour", offer.armour);
-    r.number(ratings, path + ".rating", "turn", offer.turn);
   }
   return offers;
 }

@@ -54,6 +54,10 @@ void MainMenu::start() {
   DestroyBanner(world());
 }
 
+void MainMenu::update() {
+  if (world().service<engine::Prefs>()->get_int(pref_keys::Coins, 0) != coins) showCoins();
+}
+
 void MainMenu::showCoinsMode(bool unlocked) {
   if (!coinsMode) return;
   coinsMode->interactable = unlocked;

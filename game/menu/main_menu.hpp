@@ -31,6 +31,9 @@ class MainMenu : public engine::Component {
   void on_enable() override;
   void on_disable() override;
   void start() override;
+  // Keeps the coin label on the stored total, which the store and the prizes change while
+  // the main panel stays open under them.
+  void update() override;
 
   void Play();
   void SelectMode(int32_t i);

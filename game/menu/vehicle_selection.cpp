@@ -43,6 +43,11 @@ void VehicleSelection::on_enable() {
 }
 
 void VehicleSelection::update() {
+  // The store opened over this panel changes the balance.
+  if (const int32_t stored = world().service<engine::Prefs>()->get_int(pref_keys::Coins, 0); stored != coins) {
+    coins = stored;
+    showCoins();
+  }
   SetText(HP, FloatText(At(_Hp, currentVehicle)));
   SetText(speed, FloatText(At(_speed, currentVehicle)));
   SetText(armour, FloatText(At(_armour, currentVehicle)));

@@ -12,6 +12,7 @@
 #include "game/combat/boat_ai/battle_navigation.hpp"
 #include "game/combat/weapons/combat_content.hpp"
 #include "game/menu/meta_content.hpp"
+#include "game/menu/menu_content_check.hpp"
 #include "game/state/modes.hpp"
 
 int CheckContent(const std::filesystem::path& content_dir, std::ostream& out, std::ostream& warnings_out) {
@@ -27,6 +28,7 @@ int CheckContent(const std::filesystem::path& content_dir, std::ostream& out, st
       loaded.push_back({&mode, std::move(*content)});
   }
   ValidateBattleLayouts(content_dir, faults);
+  ValidateMenuContent(content_dir, faults);
   LoadCombatContent(content_dir, faults);
   CheckMetaGameContent(content_dir, faults);
   for (const Mode& mode : kModes) LoadBattleSea(content_dir, mode.scene, faults);

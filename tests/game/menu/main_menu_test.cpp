@@ -119,6 +119,15 @@ TEST_F(MainMenuTest, every_operation_clicks_after_its_effect_except_quit_and_the
   EXPECT_EQ(Clicks(), before + 2);
 }
 
+TEST_F(MainMenuTest, coin_labels_follow_the_stored_total_changed_by_a_panel_over_them) {
+  LoadMenu();
+  ASSERT_TRUE(Click("mainPanel/btnPlay"));
+  prefs().set_int("Coins", 750);  // a purchase in the store opened over both
+  Frames(1);
+  EXPECT_EQ(Text("mainPanel/coinsText"), "750");
+  EXPECT_EQ(Text("vehicleSelectionPanel/coinsText"), "750");
+}
+
 TEST_F(MainMenuTest, one_sound_manager_serves_every_scene_load) {
   LoadMenu();
   SoundManager* first = SoundManager::instance.get();

@@ -238,3 +238,17 @@ TEST_F(ContentCheck, menu_prices_achievements_and_panel_layouts_are_checked) {
   EXPECT_NE(out.find("settings/achievements.json: $.achievements[3].atLeast: missing field"), std::string::npos) << out;
   EXPECT_NE(out.find("ui/menu/achievement_row.json: $: no element named \"tick\""), std::string::npos) << out;
 }
+
+TEST_F(ContentCheck, menu_layouts_and_the_boats_prices_are_checked) {
+  std::ofstream(dir / "ui/menu/mode_panel.json") << "[{\"name\": \"btnSelectMode0\", \"type\": \"knob\"}]";
+  nlohmann::json boats = Read("boats/player_boats.json");
+  boats["boats"][3]["price"] = -5;
+  boats["boats"][4]["rating"].erase("turn");
+  Write("boats/player_boats.json", boats);
+  int faults = 0;
+  const std::string report = Check(faults);
+  EXPECT_NE(report.find("ui/menu/mode_panel.json: $[0].type: unknown name \"knob\""), std::string::npos) << report;
+  EXPECT_NE(report.find("boats/player_boats.json: $.boats[3].price: "), std::string::npos) << report;
+  EXPECT_NE(report.find("boats/player_boats.json: $.boats[4].rating.turn: "), std::string::npos) << report;
+  EXPECT_EQ(faults, 3) << report;
+}
