@@ -28,7 +28,7 @@ class MenuFixture : public ::testing::Test {
   void OpenWorld() {
     world.reset();
     world = std::make_unique<engine::World>();
-    world->emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, data.path()});
+    world->emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, data.path(), {}});
     world->emplace_service<engine::AppControl>();
     world->set_service(engine::Prefs::open(data.path()));
     std::string error;
