@@ -32,6 +32,9 @@ int main(int argc, char* argv[]) {
       });
   cli.add_option("--boat", options.boat, "the player boat to take into battle, as the boat selection would")
       ->check(CLI::NonNegativeNumber);
+  std::string record, replay;
+  cli.add_option("--record", record, "write the run's version, content hash, seed and input events to this file");
+  cli.add_option("--replay", replay, "play back a file written by --record")->excludes("--script");
   cli.add_flag("--check-content", options.check_content, "validate the authored content and exit");
   CLI11_PARSE(cli, argc, argv);
 
@@ -39,6 +42,8 @@ int main(int argc, char* argv[]) {
   options.content_dir = content_dir.empty() ? std::filesystem::path(SEAWICK_CONTENT_DIR) : std::filesystem::path(content_dir);
   options.baked_dir = SEAWICK_BAKED_DIR;
   options.script = script;
+  options.record = record;
+  options.replay = replay;
   options.dump_state = dump;
   options.screenshot = screenshot;
   if (!now.empty()) options.now = engine::parse_iso8601(now);

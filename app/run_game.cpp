@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "app/app_options.hpp"
+#include "app/crash_log.hpp"
+#include "app/replay.hpp"
 #include "app/scene_catalog.hpp"
 #include "app/script_player.hpp"
 #include "app/state_dump.hpp"
@@ -19,6 +21,7 @@
 #include "engine/platform/prefs.hpp"
 #include "engine/platform/wall_clock.hpp"
 #include "engine/render/render.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/combat/autopilot/autopilot.hpp"
 #include "game/combat/weapons/combat_weapons.hpp"
 #include "game/scenes/content_check.hpp"
@@ -31,6 +34,7 @@ namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr double kDefaultHeadlessSeconds = 60.0;
+constexpr size_t kReplaysKept = 20;
 
 bool HasDisplay() {
   auto set = [](const char* name) {
@@ -48,14 +52,25 @@ bool ReachedLimit(const AppOptions& options, const engine::World& world, double 
   return false;
 }
 
-int RunHeadless(engine::World& world, const AppOptions& options, std::optional<ScriptPlayer>& script) {
+// The length of the coming frame: a replay's own, else the fixed headless frame.
+double FrameSeconds(const std::optional<ScriptPlayer>& script, double fallback) {
+  return script && script->frame_seconds() ? *script->frame_seconds() : fallback;
+}
+
+int RunHeadless(engine::World& world, const AppOptions& options, std::optional<ScriptPlayer>& script,
+                ReplayRecorder* recorder) {
   auto& control = *world.service<engine::AppControl>();
-  for (int64_t frame = 0;; ++frame) {
-    double elapsed = double(frame) * kHeadlessFrame;
-    if (ReachedLimit(options, world, elapsed)) break;
+  double elapsed = 0.0;
+  for (;;) {
+    // A replay ends with its own quit (or, cut short by a crash, with its last event).
+    if (options.replay.empty() && ReachedLimit(options, world, elapsed)) break;
     if (script && !script->apply_until(world, elapsed)) break;
+    if (!options.replay.empty() && script->finished()) break;
     if (control.quit_requested()) break;
-    world.step(kHeadlessFrame);
+    const double seconds = FrameSeconds(script, kHeadlessFrame);
+    if (recorder) recorder->frame(elapsed, seconds);
+    world.step(seconds);
+    elapsed += seconds;
     if (control.quit_requested() || StopRequested()) break;
   }
   return 0;
@@ -67,20 +82,22 @@ int RunHeadless(engine::World& world, const AppOptions& options, std::optional<S
 // created on first use: a service missing here stops the program with its name. A store
 // that cannot be written leaves progress in memory and tells the player; false (after
 // one error line) only when no store can be had at all.
-bool InstallServices(engine::World& world, const AppOptions& options) {
+bool InstallServices(engine::World& world, const AppOptions& options, const ReplayHeader* replay) {
   world.emplace_service<engine::AppPaths>(engine::AppPaths{options.content_dir, options.data_dir, options.baked_dir});
   world.emplace_service<engine::AppControl>();
   world.emplace_service<engine::Input>();
   if (options.autopilot) InstallAutopilot(world);
   world.emplace_service<engine::render::Toasts>();
-  std::unique_ptr<engine::Prefs> prefs = engine::Prefs::open(options.data_dir);
+  // A replay plays on the store as it was recorded, in memory: it never touches progress.
+  std::unique_ptr<engine::Prefs> prefs =
+      replay ? engine::Prefs::open_in_memory(replay->prefs) : engine::Prefs::open(options.data_dir);
   if (!prefs) {
     std::fprintf(stderr, "seawick: the preference store in %s cannot be opened\n", options.data_dir.c_str());
     return false;
   }
-  const bool persistent = prefs->persistent();
+  const bool problem_free = prefs->problem().empty();
   world.set_service(std::move(prefs));
-  if (!persistent) ShowProgressNotSaved(world);
+  if (!problem_free) ShowProgressNotSaved(world);
   if (options.now) world.emplace_service<engine::WallClock>(*options.now, world.time());
   engine::install_platform_services(world);
   world.emplace_service<engine::Pointers>();
@@ -121,7 +138,8 @@ bool SelectLevel(engine::World& world, const std::string& scene, int32_t level) 
 
 }  // namespace
 
-int RunGame(const AppOptions& options) {
+int RunGame(const AppOptions& given) {
+  AppOptions options = given;
   if (options.check_content) {
     int faults = CheckContent(options.content_dir, std::cerr, std::cerr);
     if (faults > 0) std::fprintf(stderr, "seawick: %d content fault%s\n", faults, faults == 1 ? "" : "s");
@@ -132,7 +150,27 @@ int RunGame(const AppOptions& options) {
     return 2;
   }
   std::optional<ScriptPlayer> script;
-  if (!options.script.empty()) {
+  std::optional<ReplayHeader> replay;
+  if (!options.replay.empty()) {
+    std::string error;
+    replay = ReadReplayHeader(options.replay, error);
+    if (replay) error = ReplayMismatch(*replay, SEAWICK_VERSION, ContentHash(options.content_dir));
+    if (!error.empty()) {
+      std::fprintf(stderr, "seawick: %s: %s\n", options.replay.c_str(), error.c_str());
+      return 2;
+    }
+    script = LoadReplay(options.replay, error);
+    if (!script) {
+      std::fprintf(stderr, "seawick: %s\n", error.c_str());
+      return 2;
+    }
+    options.seed = replay->seed;
+    options.scene = replay->scene;
+    options.level = replay->level;
+    options.autopilot = replay->autopilot;
+    options.boat = replay->boat;
+    options.now = replay->now;
+  } else if (!options.script.empty()) {
     std::string error;
     script = ScriptPlayer::load(options.script, error);
     if (!script) {
@@ -142,8 +180,9 @@ int RunGame(const AppOptions& options) {
   }
 
   InstallStopSignals();
+  InstallCrashLog(options.data_dir);
   engine::World world({.seed = options.seed});
-  if (!InstallServices(world, options)) return 2;
+  if (!InstallServices(world, options, replay ? &*replay : nullptr)) return 2;
   RegisterScenes(world);
 
   std::string start = options.scene.empty() ? std::string(kStartScene) : options.scene;
@@ -156,11 +195,31 @@ int RunGame(const AppOptions& options) {
     world.service<engine::Prefs>()->set_int(pref_keys::CurrentVehicle, *options.boat);
     GlobalConstant::seletedPlayer = *options.boat;
   }
+  // The store as this run found it, before the first scene writes anything.
+  ReplayHeader header{SEAWICK_VERSION, "", options.seed, start, options.level, options.autopilot, options.boat,
+                      options.now, world.service<engine::Prefs>()->entries()};
   world.load_scene(start);
+
+  // A window records every battle; --record records the whole run. A replay records nothing.
+  ReplayRecorder* recorder = nullptr;
+  if (options.replay.empty() && (!options.record.empty() || !options.headless)) {
+    header.content_hash = ContentHash(options.content_dir);
+    world.emplace_service<engine::ui::ClickListener>();
+    recorder = &world.set_service(std::make_unique<ReplayRecorder>(world, header));
+    std::string error;
+    if (!options.record.empty() && !recorder->start_file(options.record, error)) {
+      std::fprintf(stderr, "seawick: %s\n", error.c_str());
+      return 2;
+    }
+    if (!options.headless) {
+      recorder->record_battles_into(options.data_dir / "replays", kReplaysKept);
+      recorder->scene_loaded(world);
+    }
+  }
 
   int code = 0;
   if (options.headless) {
-    code = RunHeadless(world, options, script);
+    code = RunHeadless(world, options, script, recorder);
   } else {
     WindowOptions window;
     window.screenshot_path = options.screenshot.string();
@@ -171,12 +230,18 @@ int RunGame(const AppOptions& options) {
         std::clamp(world.service<engine::Prefs>()->get_int(pref_keys::QualityLevel, pref_keys::kQualityLevelDefault) - 1, 0, 2);
     window.max_fps = pref_keys::ValidFrameRateCap(
         world.service<engine::Prefs>()->get_int(pref_keys::FrameRateCap, pref_keys::kFrameRateCapDefault));
-    code = RunWindowed(world, window, [&script](engine::World& w, double seconds) {
-      // Either ends the run after this frame.
-      if ((script && !script->apply_until(w, seconds)) || StopRequested())
+    code = RunWindowed(world, window, [&](engine::World& w, double elapsed, double& seconds) {
+      if (script && !script->apply_until(w, elapsed)) return false;
+      if (!options.replay.empty() && script->finished()) return false;
+      seconds = FrameSeconds(script, seconds);
+      if (recorder) recorder->frame(elapsed, seconds);
+      // A stop signal ends the run after this frame.
+      if (StopRequested())
         if (auto* control = w.service<engine::AppControl>()) control->quit();
+      return true;
     });
   }
+  if (recorder) recorder->finish();
   if (!options.dump_state.empty() && !WriteStateDump(world, options.dump_state)) {
     std::fprintf(stderr, "seawick: cannot write %s\n", options.dump_state.c_str());
     return 2;

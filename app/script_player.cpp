@@ -10,6 +10,62 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/ui.hpp"
 
+const char* InputSourceName(engine::InputSource source) {
+  switch (source) {
+    case engine::InputSource::Keyboard: return "keyboard";
+    case engine::InputSource::Gamepad: return "gamepad";
+    case engine::InputSource::Touch: return "touch";
+    case engine::InputSource::Program: break;
+  }
+  return "program";
+}
+
+std::optional<engine::InputSource> InputSourceNamed(std::string_view name) {
+  for (auto source : {engine::InputSource::Program, engine::InputSource::Keyboard, engine::InputSource::Gamepad,
+                      engine::InputSource::Touch})
+    if (name == InputSourceName(source)) return source;
+  return std::nullopt;
+}
+
+namespace {
+
+// The events only a recorded run writes. False with `error` empty when `e` is none of them.
+bool ParseRecordedEvent(const nlohmann::json& e, ScriptPlayer::Event& event, const std::string& path, std::string& error) {
+  using Kind = ScriptPlayer::Event::Kind;
+  if (e.contains("hold") && e["hold"].is_string()) {
+    event.kind = Kind::Hold;
+    event.name = e["hold"].get<std::string>();
+  } else if (e.contains("release") && e["release"].is_string()) {
+    event.kind = Kind::Release;
+    event.name = e["release"].get<std::string>();
+  } else if (e.contains("pointer")) {
+    const auto& action = e["pointer"];
+    if (!(action == "down" || action == "move" || action == "up") || !e.contains("id") ||
+        !e["id"].is_number_integer() || !e.contains("x") || !e["x"].is_number() || !e.contains("y") ||
+        !e["y"].is_number()) {
+      error = path + ": a pointer event needs \"pointer\": \"down\"|\"move\"|\"up\", \"id\": INTEGER, \"x\", \"y\"";
+      return false;
+    }
+    event.kind = Kind::Pointer;
+    event.name = action.get<std::string>();
+    event.pointer = e["id"].get<int64_t>();
+    event.x = e["x"].get<float>();
+    event.y = e["y"].get<float>();
+  } else if (e.contains("step")) {
+    if (!e["step"].is_number() || !(e["step"].get<double>() > 0) || e["step"].get<double>() > 1.0) {
+      error = path + ".step: expected a frame length in seconds, above 0 and at most 1";
+      return false;
+    }
+    event.kind = Kind::Step;
+    event.step = e["step"].get<double>();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<ScriptPlayer> ScriptPlayer::load(const std::filesystem::path& file, std::string& error) {
   std::string failure;
   auto text = engine::data::read_text_file(file, engine::data::ParseLimits{}.max_bytes, &failure);
@@ -85,6 +141,14 @@ std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const s
         engine::log_warning(path + ": axis \"" + event.name + "\" value " + number(value) + " clamped to " +
                             number(clamped));
       event.value = float(clamped);
+      if (e.contains("source")) {
+        auto source = e["source"].is_string() ? InputSourceNamed(e["source"].get<std::string>()) : std::nullopt;
+        if (!source) {
+          error = path + ".source: expected \"keyboard\", \"gamepad\", \"touch\" or \"program\"";
+          return std::nullopt;
+        }
+        event.source = *source;
+      }
     } else if (e.contains("press") && e["press"].is_string()) {
       event.kind = Event::Kind::Press;
       event.name = e["press"].get<std::string>();
@@ -97,7 +161,9 @@ std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const s
       event.name = e["click"].get<std::string>();
     } else if (e.contains("quit") && e["quit"] == true) {
       event.kind = Event::Kind::Quit;
-    } else {
+    } else if (!ParseRecordedEvent(e, event, path, error)) {
+      if (!error.empty()) return std::nullopt;
+      if (e.contains("replay")) continue;
       error = path + ": expected one of \"axis\", \"press\", \"click\", \"quit\"";
       return std::nullopt;
     }
@@ -115,10 +181,27 @@ bool ScriptPlayer::apply_until(engine::World& world, double seconds) {
     auto* input = world.service<engine::Input>();
     switch (event.kind) {
       case Event::Kind::Axis:
-        if (input) input->set_axis(event.name, event.value);
+        if (input) input->set_axis(event.name, event.value, event.source);
         break;
       case Event::Kind::Press:
         if (input) input->tap(event.name);
+        break;
+      case Event::Kind::Hold:
+        if (input) input->press(event.name);
+        break;
+      case Event::Kind::Release:
+        if (input) input->release(event.name);
+        break;
+      case Event::Kind::Pointer: {
+        auto& pointers = engine::Pointers::of(world);
+        const engine::Vec2 at{event.x, event.y};
+        if (event.name == "down") pointers.down(event.pointer, at);
+        if (event.name == "move") pointers.move(event.pointer, at);
+        if (event.name == "up") pointers.up(event.pointer, at);
+        break;
+      }
+      case Event::Kind::Step:
+        step_ = event.step;
         break;
       case Event::Kind::Click:
         click(world, event.name);

@@ -1,27 +1,39 @@
 #pragma once
 // Timed input from a JSON script: a list of events {"at": SECONDS, ...} where SECONDS is
 // unscaled time since start, each one of
-//   "axis": NAME, "value": V     holds until changed
+//   "axis": NAME, "value": V     holds until changed ("source": "keyboard", "gamepad" or
+//                                "touch" writes it as that device, else as a program)
 //   "press": BUTTON              the virtual button goes down in that frame
 //   "click": TARGET              runs a UI button's click actions (path "A/B/C" or the
 //                                name of the one active object so named)
 //   "quit": true
+// and, as a recorded run writes them (see app/replay.hpp),
+//   "hold": BUTTON / "release": BUTTON         a button held down until released
+//   "pointer": "down"|"move"|"up", "id": N, "x": X, "y": Y   a finger, reference pixels
+//   "step": SECONDS                            the length of this and later frames
+//   "replay": {...}                            the recording's header, ignored here
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace engine {
-class World;
-}
+#include "engine/input/input.hpp"
+
+// "keyboard", "gamepad", "touch", or "program".
+const char* InputSourceName(engine::InputSource source);
+std::optional<engine::InputSource> InputSourceNamed(std::string_view name);
 
 class ScriptPlayer {
  public:
   struct Event {
     double at = 0;
-    enum class Kind { Axis, Press, Click, Quit } kind = Kind::Quit;
-    std::string name;
+    enum class Kind { Axis, Press, Hold, Release, Click, Pointer, Step, Quit } kind = Kind::Quit;
+    std::string name;  // axis, button, click target or pointer action
     float value = 0;
+    engine::InputSource source = engine::InputSource::Program;
+    int64_t pointer = 0;
+    float x = 0, y = 0;
+    double step = 0;
   };
 
   // nullopt (with the reason in `error`) when the file is missing or malformed.
@@ -31,10 +43,13 @@ class ScriptPlayer {
   // Applies every event due at or before `seconds`; returns false once a quit event ran.
   bool apply_until(engine::World& world, double seconds);
   bool finished() const { return next_ >= events_.size(); }
+  // The frame length the last applied "step" event asked for, if any.
+  std::optional<double> frame_seconds() const { return step_; }
 
  private:
   void click(engine::World& world, const std::string& target);
 
   std::vector<Event> events_;
   size_t next_ = 0;
+  std::optional<double> step_;
 };

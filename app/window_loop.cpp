@@ -93,7 +93,7 @@ bool pump_events(engine::World& world, SDL_Window* window, Devices& devices) {
 }  // namespace
 
 int RunWindowed(engine::World& world, const WindowOptions& options,
-                const std::function<void(engine::World&, double)>& before_frame) {
+                const std::function<bool(engine::World&, double, double&)>& before_frame) {
   // Video stays up, and the GL driver loaded, until the process ends: unloading Mesa's
   // driver between windows costs a reload and strands its globals.
   constexpr Uint32 kSubsystems = SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
@@ -148,9 +148,9 @@ int RunWindowed(engine::World& world, const WindowOptions& options,
       if (!pump_events(world, window->handle(), devices)) break;
       if (control && control->quit_requested()) break;
       const uint64_t now = SDL_GetPerformanceCounter();
-      const double dt = fixed ? kFixedFrame : std::min(kLongestFrame, double(now - last) / double(frequency));
+      double dt = fixed ? kFixedFrame : std::min(kLongestFrame, double(now - last) / double(frequency));
       last = now;
-      if (before_frame) before_frame(world, elapsed);
+      if (before_frame && !before_frame(world, elapsed, dt)) break;
       world.step(dt);
       elapsed += dt;
       window->swap();

@@ -25,6 +25,8 @@ struct WindowOptions {
 
 // Opens the window, installs the renderer, audio and input sources as world services, and
 // runs frames until the window is closed, the game asks to quit or a limit is reached;
-// saves the screenshot if asked. Returns the process exit code.
+// saves the screenshot if asked. Before each frame, after the device input,
+// before_frame(world, elapsed, seconds) may change the frame's length or return false to
+// stop before it. Returns the process exit code.
 int RunWindowed(engine::World& world, const WindowOptions& options,
-                const std::function<void(engine::World&, double)>& before_frame);
+                const std::function<bool(engine::World&, double, double&)>& before_frame);

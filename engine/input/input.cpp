@@ -16,6 +16,7 @@ float Input::axis(std::string_view name) const {
 }
 
 void Input::set_axis(std::string_view name, float value, InputSource source) {
+  tell(InputEvent::Kind::Axis, name, value, source);
   auto it = axes_.find(name);
   if (it == axes_.end()) it = axes_.emplace(std::string(name), std::array<SourceValue, kSources>{}).first;
   SourceValue& slot = it->second[size_t(source)];
@@ -28,6 +29,7 @@ bool Input::button(std::string_view name) const { return held_.contains(name); }
 bool Input::button_down(std::string_view name) const { return down_now_.contains(name); }
 
 void Input::press(std::string_view name) {
+  tell(InputEvent::Kind::Press, name);
   // Already down, unless it was let go (a tap whose release is still pending).
   if (held_.contains(name) && !release_next_.contains(name) && !release_after_frame_.contains(name)) return;
   down_next_.emplace(name);
@@ -36,6 +38,7 @@ void Input::press(std::string_view name) {
 }
 
 void Input::release(std::string_view name) {
+  tell(InputEvent::Kind::Release, name);
   // A press and release before the same frame must still be seen going down once.
   if (down_next_.contains(name))
     release_next_.emplace(name);
@@ -44,8 +47,11 @@ void Input::release(std::string_view name) {
 }
 
 void Input::tap(std::string_view name) {
+  tell(InputEvent::Kind::Tap, name);
+  in_tap_ = true;
   press(name);
   release(name);
+  in_tap_ = false;
 }
 
 void Input::frame_begin(World&) {

@@ -20,6 +20,7 @@
 // work the UI focus in scenes without touch controls.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -40,8 +41,22 @@ namespace engine {
 // Who writes an axis: each source's value holds until that source changes it.
 enum class InputSource : uint8_t { Program, Keyboard, Gamepad, Touch };
 
+// One call made on Input or Pointers, as a listener sees it (to record a run).
+struct InputEvent {
+  enum class Kind { Axis, Tap, Press, Release, PointerDown, PointerMove, PointerUp } kind = Kind::Axis;
+  std::string_view name;  // axis or button
+  float value = 0.0f;     // axis value
+  InputSource source = InputSource::Program;  // who wrote the axis
+  int64_t pointer = 0;    // finger id
+  Vec2 position{0.0f};    // finger position, reference pixels
+};
+using InputListener = std::function<void(const InputEvent&)>;
+
 class Input : public System {
  public:
+  // Sees every set_axis, press, release and tap (a tap only as itself).
+  void set_listener(InputListener listener) { listener_ = std::move(listener); }
+
   // The strongest (largest magnitude) of the sources' values, 0 when never set, so a source
   // resting at 0 never cancels another; of two equally strong, the one changed last.
   float axis(std::string_view name) const;
@@ -68,6 +83,13 @@ class Input : public System {
   static constexpr size_t kSources = 4;
   std::map<std::string, std::array<SourceValue, kSources>, std::less<>> axes_;
   uint64_t changes_ = 0;
+  void tell(InputEvent::Kind kind, std::string_view name, float value = 0.0f,
+            InputSource source = InputSource::Program) {
+    if (listener_ && !in_tap_) listener_({kind, name, value, source});
+  }
+
+  InputListener listener_;
+  bool in_tap_ = false;
   std::set<std::string, std::less<>> held_;
   std::set<std::string, std::less<>> down_now_;
   std::set<std::string, std::less<>> down_next_;
@@ -99,6 +121,8 @@ class Pointers : public System {
   void down(int64_t id, Vec2 reference_point);
   void move(int64_t id, Vec2 reference_point);
   void up(int64_t id, Vec2 reference_point);
+  // Sees every down, move and up.
+  void set_listener(InputListener listener) { listener_ = std::move(listener); }
 
   const std::vector<Finger>& fingers() const { return fingers_; }
   const Finger* finger(int64_t id) const;
@@ -123,6 +147,11 @@ class Pointers : public System {
   };
   void route_to_ui(World& world);
 
+  void tell(InputEvent::Kind kind, int64_t id, Vec2 p) {
+    if (listener_) listener_({kind, {}, 0.0f, InputSource::Touch, id, p});
+  }
+
+  InputListener listener_;
   std::vector<Event> pending_;
   std::vector<Finger> fingers_;
   std::vector<Capture> captures_;

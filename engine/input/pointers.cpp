@@ -10,9 +10,18 @@ Pointers& Pointers::of(World& world) {
   return world.installed<Pointers>("pointers");
 }
 
-void Pointers::down(int64_t id, Vec2 p) { pending_.push_back({EventKind::Down, id, p}); }
-void Pointers::move(int64_t id, Vec2 p) { pending_.push_back({EventKind::Move, id, p}); }
-void Pointers::up(int64_t id, Vec2 p) { pending_.push_back({EventKind::Up, id, p}); }
+void Pointers::down(int64_t id, Vec2 p) {
+  tell(InputEvent::Kind::PointerDown, id, p);
+  pending_.push_back({EventKind::Down, id, p});
+}
+void Pointers::move(int64_t id, Vec2 p) {
+  tell(InputEvent::Kind::PointerMove, id, p);
+  pending_.push_back({EventKind::Move, id, p});
+}
+void Pointers::up(int64_t id, Vec2 p) {
+  tell(InputEvent::Kind::PointerUp, id, p);
+  pending_.push_back({EventKind::Up, id, p});
+}
 
 const Finger* Pointers::finger(int64_t id) const {
   for (auto& f : fingers_)

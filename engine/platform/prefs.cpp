@@ -317,13 +317,15 @@ struct Prefs::Impl {
     return out;
   }
 
-  // Carries on in memory with `kept` as the starting entries; false only when SQLite
-  // cannot even make a database in memory.
+  // Carries on in memory with `kept` as the starting entries (after logging `why`, when
+  // the file failed); false only when SQLite cannot even make a database in memory.
   bool start_in_memory(const std::vector<Entry>& kept, const std::string& why) {
     close();
     in_memory = true;
-    problem = file.string() + ": " + why;
-    log_error("preference store: " + problem + "; progress is kept in memory until the game closes");
+    if (!why.empty()) {
+      problem = file.string() + ": " + why;
+      log_error("preference store: " + problem + "; progress is kept in memory until the game closes");
+    }
     std::string error;
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
         run(kSchema) != SQLITE_OK || !prepare_statements(&error)) {
@@ -361,7 +363,7 @@ struct Prefs::Impl {
     if (transaction_error.empty()) {
       if (run("COMMIT") == SQLITE_OK) {
         pending.clear();
-        return !in_memory;
+        return problem.empty();
       }
       transaction_error = "committing failed: " + message();
     }
@@ -413,6 +415,12 @@ std::unique_ptr<Prefs> Prefs::open(const fs::path& data_dir) {
                      "it cannot be opened (" + (plain.empty() ? why : plain) + ")");
   }
   if (sqlite3_db_readonly(impl->db, "main") == 1) impl->turn_to_memory("it is read-only");
+  return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
+}
+
+std::unique_ptr<Prefs> Prefs::open_in_memory(const std::vector<Entry>& entries) {
+  auto impl = std::make_unique<Impl>();
+  if (!impl->start_in_memory(entries, "")) return nullptr;
   return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
 }
 

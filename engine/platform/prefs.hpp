@@ -41,9 +41,9 @@ class Prefs {
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    // True when the writes are on disk. False when they are kept in memory only: the
-    // store was not persistent, or writing the file failed and the store has just
-    // turned to memory (logged once).
+    // True when the writes are on disk (or in a store meant to live in memory). False
+    // when they are kept in memory only because the file could not be used: it never
+    // could, or writing it failed and the store has just turned to memory (logged once).
     bool commit();
 
    private:
@@ -55,6 +55,9 @@ class Prefs {
   // is renamed aside (kept) and a fresh store is started. A file that cannot be used at
   // all gives a store in memory (the reason, naming the path, is logged); never nullptr.
   static std::unique_ptr<Prefs> open(const std::filesystem::path& data_dir);
+  // A store that lives in memory by design, starting with `entries` (a replay plays on
+  // one so that it never touches the player's progress). Its commits succeed.
+  static std::unique_ptr<Prefs> open_in_memory(const std::vector<Entry>& entries);
   ~Prefs();
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;

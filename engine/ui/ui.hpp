@@ -88,13 +88,19 @@ class Button : public Component {
   void remove_listener(int id);
   void remove_all_listeners() { listeners_.clear(); }
   size_t listener_count() const { return listeners_.size(); }
-  // Runs the click actions; false when the button cannot be clicked now.
+  // Runs the click actions; false when the button cannot be clicked now. A ClickListener
+  // service sees each click that runs.
   bool click();
   bool can_click() const;
 
  private:
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int next_id_ = 1;
+};
+
+// Sees every button click that runs (to record a run); a world service.
+struct ClickListener {
+  std::function<void(Button&)> on_click;
 };
 
 class Slider : public Component {

@@ -20,6 +20,7 @@ bool Button::can_click() const {
 
 bool Button::click() {
   if (!can_click()) return false;
+  if (auto* listener = world().service<ClickListener>(); listener && listener->on_click) listener->on_click(*this);
   // Copy: an action may add or remove listeners, or destroy this button.
   auto actions = listeners_;
   for (auto& [id, action] : actions) action();

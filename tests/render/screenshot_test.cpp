@@ -85,8 +85,9 @@ const Shot& capture(int quality, bool pause) {
     options.quality = quality;
     options.frames = 100;
     options.screenshot_path = path.string();
-    const int code = RunWindowed(world, options, [pause](engine::World& w, double) {
+    const int code = RunWindowed(world, options, [pause](engine::World& w, double, double&) {
       if (pause && w.time().frame_count == 70) engine::click_first_visible(w, {"btnPause"});
+      return true;
     });
     EXPECT_EQ(code, 0);
     shot.paused = world.time().time_scale == 0.0f;

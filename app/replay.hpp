@@ -1,0 +1,83 @@
+#pragma once
+// Recording a run and playing one back. A replay is a script (app/script_player.hpp) whose
+// first entry carries what the run started from:
+//   {"at": 0, "replay": {"version": V, "content_hash": H, "seed": N, "scene": NAME,
+//                        "level": N or null, "autopilot": BOOL, "boat": N or null,
+//                        "now": SECONDS SINCE 1970 or null,
+//                        "prefs": {"ints": {KEY: N}, "floats": {KEY: X}}}}
+// followed by every input given to the world between frames (axes, button taps, holds and
+// releases, fingers, clicks), the frame length whenever it changes, and a final quit.
+// The same binary and content, started from the same store, play it to the same state.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/script_player.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/prefs.hpp"
+
+struct ReplayHeader {
+  std::string version;
+  std::string content_hash;
+  uint64_t seed = 1;
+  std::string scene;
+  std::optional<int32_t> level;
+  bool autopilot = false;
+  std::optional<int32_t> boat;
+  std::optional<int64_t> now;  // the wall clock at start, seconds since 1970
+  std::vector<engine::Prefs::Entry> prefs;
+};
+
+// A digest of every file under content_dir (names and bytes), to tell content apart.
+std::string ContentHash(const std::filesystem::path& content_dir);
+
+// The header of a replay file; nullopt (with the reason in `error`) when the file is not one.
+std::optional<ReplayHeader> ReadReplayHeader(const std::filesystem::path& file, std::string& error);
+
+// The replay's events as a script. A file cut short by a crash plays up to its last event.
+std::optional<ScriptPlayer> LoadReplay(const std::filesystem::path& file, std::string& error);
+
+// Why the replay cannot run on this version and content, or empty when it can.
+std::string ReplayMismatch(const ReplayHeader& header, const std::string& version, const std::string& content_hash);
+
+// Writes the run's input as a replay while it runs. Input given during a frame (by the
+// game's own components) is not input from outside and is not recorded. Each file is
+// written as the run goes, so a crash leaves everything up to its last frame.
+class ReplayRecorder : public engine::System {
+ public:
+  ReplayRecorder(engine::World& world, ReplayHeader header);
+  ~ReplayRecorder() override;
+
+  // Starts writing `file`: the header and every event so far, then the rest as it comes;
+  // the previous file, if any, is closed complete. False (with `error`) when it cannot be
+  // written.
+  bool start_file(const std::filesystem::path& file, std::string& error);
+  // Before each frame: the frame starts at `elapsed` and lasts `seconds`.
+  void frame(double elapsed, double seconds);
+  // Ends the recording at the frame that did not run.
+  void finish();
+  const std::filesystem::path& file() const { return file_; }
+
+  // In a window every battle gets a file of its own in this folder (the newest kept).
+  void record_battles_into(const std::filesystem::path& folder, size_t keep);
+  void scene_loaded(engine::World& world) override;
+
+ private:
+  void add(std::string event_text);
+  void write(const std::string& text);
+  void close_file();
+
+  engine::World& world_;
+  std::string header_text_;
+  std::vector<std::string> events_;
+  double now_ = 0.0;                // start of the coming frame
+  std::optional<double> seconds_;  // length of the last frame
+  std::filesystem::path file_;
+  std::FILE* out_ = nullptr;
+  std::filesystem::path battle_folder_;
+  size_t battles_kept_ = 0;
+  int battles_ = 0;
+};
