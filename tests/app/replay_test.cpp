@@ -25,7 +25,7 @@ constexpr const char* kBattleScript = R"([
   {"at": 0.9, "axis": "Vertical", "value": 1}, {"at": 1.2, "axis": "Horizontal", "value": -0.5},
   {"at": 1.5, "press": "Fire1"}, {"at": 2.0, "click": "btnPause"}, {"at": 2.6, "click": "btnResume"},
   {"at": 3.0, "press": "Fire2"}, {"at": 3.3, "axis": "Horizontal", "value": 0.25},
-  {"at": 3.4, "hold": "Fire1"}, {"at": 3.7, "release": "Fire1"},
+  {"at": 3.35, "axis": "Horizontal", "value": -1, "source": "keyboard"}, {"at": 3.4, "hold": "Fire1"}, {"at": 3.7, "release": "Fire1"},
   {"at": 3.5, "pointer": "down", "id": 1, "x": 200, "y": 600}, {"at": 3.6, "pointer": "move", "id": 1, "x": 230, "y": 570},
   {"at": 3.8, "pointer": "up", "id": 1, "x": 230, "y": 570}])";
 
@@ -66,7 +66,7 @@ TEST_F(Replay, a_recorded_battle_plays_back_to_the_same_state_headless_and_in_a_
   const std::string text = ReadText(replay);
   for (const char* recorded : {"\"replay\":", "\"content_hash\":", "\"seed\":1", "\"axis\":\"Vertical\"",
                                "\"press\":\"Fire1\"", "\"hold\":\"Fire1\"", "\"release\":\"Fire1\"",
-                               "\"pointer\":\"move\"", "btnPause", "btnResume", "\"step\":", "\"quit\":true"})
+                               "\"pointer\":\"move\"", "\"source\":\"keyboard\"", "btnPause", "btnResume", "\"step\":", "\"quit\":true"})
     EXPECT_NE(text.find(recorded), std::string::npos) << recorded;
   const std::string recorded = ReadText(dir / "recorded.json");
   ASSERT_NE(recorded.find("\"CareerMode\""), std::string::npos);
