@@ -18,10 +18,11 @@ extern char** environ;
 namespace {
 namespace fs = std::filesystem;
 
-// Through the briefing, then throttle, rudder, guns, a pause, a missile, a held trigger and
+// Through the briefing (clicks past its end are refused harmlessly), then throttle, rudder, guns, a pause, a missile, a held trigger and
 // a finger on the touch stick.
 constexpr const char* kBattleScript = R"([
-  {"at": 0.3, "click": "btnNextObjective"}, {"at": 0.6, "click": "btnNextObjective"},
+  {"at": 0.3, "click": "btnNextObjective"}, {"at": 0.45, "click": "btnNextObjective"},
+  {"at": 0.6, "click": "btnNextObjective"}, {"at": 0.75, "click": "btnNextObjective"},
   {"at": 0.9, "axis": "Vertical", "value": 1}, {"at": 1.2, "axis": "Horizontal", "value": -0.5},
   {"at": 1.5, "press": "Fire1"}, {"at": 2.0, "click": "btnPause"}, {"at": 2.6, "click": "btnResume"},
   {"at": 3.0, "press": "Fire2"}, {"at": 3.3, "axis": "Horizontal", "value": 0.25},
