@@ -25,6 +25,7 @@ struct AppOptions {
   std::optional<int64_t> now;
   // The player boat to take into a battle, as the boat selection's Continue would.
   std::optional<int32_t> boat;
+  std::optional<int> battles;    // headless: play this many battles back to back
   std::filesystem::path record;  // write the run's replay here
   std::filesystem::path replay;  // play this replay back
 };

@@ -32,6 +32,8 @@ int main(int argc, char* argv[]) {
       });
   cli.add_option("--boat", options.boat, "the player boat to take into battle, as the boat selection would")
       ->check(CLI::NonNegativeNumber);
+  cli.add_option("--battles", options.battles, "headless: play this many battles back to back, then print a summary")
+      ->check(CLI::PositiveNumber);
   std::string record, replay;
   cli.add_option("--record", record, "write the run's version, content hash, seed and input events to this file");
   cli.add_option("--replay", replay, "play back a file written by --record")->excludes("--script");

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/app_options.hpp"
+#include "app/battle_series.hpp"
 #include "app/crash_log.hpp"
 #include "app/replay.hpp"
 #include "app/scene_catalog.hpp"
@@ -48,7 +49,7 @@ bool HasDisplay() {
 bool ReachedLimit(const AppOptions& options, const engine::World& world, double elapsed) {
   if (options.frames && world.time().frame_count >= *options.frames) return true;
   if (options.sim_seconds) return elapsed + 1e-9 >= *options.sim_seconds;
-  if (!options.frames) return elapsed + 1e-9 >= kDefaultHeadlessSeconds;
+  if (!options.frames && !options.battles) return elapsed + 1e-9 >= kDefaultHeadlessSeconds;
   return false;
 }
 
@@ -60,10 +61,13 @@ double FrameSeconds(const std::optional<ScriptPlayer>& script, double fallback) 
 int RunHeadless(engine::World& world, const AppOptions& options, std::optional<ScriptPlayer>& script,
                 ReplayRecorder* recorder) {
   auto& control = *world.service<engine::AppControl>();
+  std::optional<BattleSeries> series;
+  if (options.battles) series.emplace(*options.battles);
   double elapsed = 0.0;
   for (;;) {
     // A replay ends with its own quit (or, cut short by a crash, with its last event).
     if (options.replay.empty() && ReachedLimit(options, world, elapsed)) break;
+    if (series && !series->before_frame(world, elapsed)) break;
     if (script && !script->apply_until(world, elapsed)) break;
     if (!options.replay.empty() && script->finished()) break;
     if (control.quit_requested()) break;
@@ -73,6 +77,7 @@ int RunHeadless(engine::World& world, const AppOptions& options, std::optional<S
     elapsed += seconds;
     if (control.quit_requested() || StopRequested()) break;
   }
+  if (series) std::printf("%s\n", series->summary().c_str());
   return 0;
 }
 
@@ -144,6 +149,10 @@ int RunGame(const AppOptions& given) {
     int faults = CheckContent(options.content_dir, std::cerr, std::cerr);
     if (faults > 0) std::fprintf(stderr, "seawick: %d content fault%s\n", faults, faults == 1 ? "" : "s");
     return faults > 0 ? 1 : 0;
+  }
+  if (options.battles && !options.headless) {
+    std::fprintf(stderr, "seawick: --battles needs --headless\n");
+    return 2;
   }
   if (!options.headless && !HasDisplay()) {
     std::fprintf(stderr, "seawick: no display found (DISPLAY is not set); use --headless to run without a window\n");
