@@ -9,6 +9,10 @@ function(seawick_configure_target target)
                                              -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(SEAWICK_FUZZ)
+    # Coverage for libFuzzer in every library the targets link; only they get its main.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # Static library of one module; sources are listed explicitly by the caller.

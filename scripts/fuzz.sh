@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer (ASan + UBSan; the game's libraries are
+# built by clang too, in build/fuzz) and runs each for SECONDS (default 60), starting from
+# its seed corpus. Inputs that crash a target are saved in tests/fuzz/crashes/NAME: fix
+# the fault, keep the file, and the ordinary test run replays it from then on.
+#   scripts/fuzz.sh [SECONDS] [TARGET...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+shift || true
+targets=("$@")
+((${#targets[@]})) || targets=(script promo_descriptor image nav_cache layout)
+
+missing=()
+for p in clang-16 libfuzzer-16-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+for t in "${targets[@]}"; do
+  work="build/fuzz/corpus/$t"
+  crashes="tests/fuzz/crashes/$t"
+  mkdir -p "$work" "$crashes"
+  echo "== fuzz_$t for $seconds s"
+  if ! build/fuzz/tests/fuzz/fuzz_$t "$work" "tests/fuzz/corpus/$t" -max_total_time="$seconds" -max_len=65536 \
+       -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$crashes/" -print_final_stats=1 2>"build/fuzz/$t.log"; then
+    echo "fuzz_$t: crashed, input kept in $crashes (log: build/fuzz/$t.log)"
+    status=1
+  fi
+  grep -E "stat::number_of_executed_units|Done [0-9]+ runs" "build/fuzz/$t.log" | tail -1
+done
+exit $status
