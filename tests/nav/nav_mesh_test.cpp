@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/nav/nav.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -169,6 +173,41 @@ TEST_F(NavMeshTest, a_baked_mesh_serves_its_content_and_changed_content_is_built
   EXPECT_FALSE(changed.from_cache || changed.from_baked);
   EXPECT_FALSE(nav.nearest_point({-120, 0, -120}, 5.0f));
   EXPECT_TRUE(std::filesystem::exists(Navigation::cache_file(cache_dir, input)));
+
+// A file made by hand (or by a bug) with a checksum that matches but a tile that lies about
+// its own size or indices: Detour would read past the data, so it is rebuilt instead.
+TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuilt) {
+  NavInput input = sea_with_island();
+  {
+    Navigation nav(world);
+    ASSERT_TRUE(nav.load_or_build(input, cache_dir).ok);
+  }
+  const auto file = Navigation::cache_file(cache_dir, input);
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr size_t kFileHeader = 40, kChecksumAt = 32;
+  constexpr size_t kPolyCountAt = kFileHeader + 24;  // in Detour's tile header
+  struct Lie {
+    const char* what;
+    size_t offset;
+    uint32_t value;
+  };
+  for (const Lie& lie : {Lie{"more polygons than the data holds", kPolyCountAt, 1u << 20},
+                         Lie{"a negative polygon count", kPolyCountAt, 0xffffffffu}}) {
+    std::vector<char> bytes = good;
+    std::memcpy(bytes.data() + lie.offset, &lie.value, sizeof lie.value);
+    uint64_t sum = 1469598103934665603ull;
+    for (size_t i = kFileHeader; i < bytes.size(); ++i) sum = (sum ^ uint8_t(bytes[i])) * 1099511628211ull;
+    std::memcpy(bytes.data() + kChecksumAt, &sum, sizeof sum);
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    LogCapture log;
+    Navigation nav(world);
+    BuildReport report = nav.load_or_build(input, cache_dir);
+    EXPECT_TRUE(report.ok) << lie.what;
+    EXPECT_FALSE(report.from_cache) << lie.what;
+    EXPECT_TRUE(log.contains("do not describe a whole tile")) << lie.what;
+    EXPECT_TRUE(nav.nearest_point({100, 0, -100}, 5.0f)) << lie.what;
+  }
 }
 
 }  // namespace
