@@ -26,6 +26,14 @@ uint64_t checksum(const std::vector<unsigned char>& bytes) {
 
 size_t align4(size_t n) { return (n + 3) & ~size_t(3); }
 
+// `count` records of T copied out of the tile bytes (which need not be aligned for T).
+template <class T>
+std::vector<T> records(const unsigned char* at, int count) {
+  std::vector<T> out(static_cast<size_t>(count));
+  if (!out.empty()) std::memcpy(out.data(), at, sizeof(T) * out.size());
+  return out;
+}
+
 // Whether the bytes are one whole Detour tile whose counts and indices stay inside it.
 // Detour trusts its input: a file with a matching checksum but made by hand (or by a
 // bug) would otherwise be read out of bounds when the mesh is set up or queried.
@@ -38,7 +46,11 @@ bool tile_is_whole(const std::vector<unsigned char>& bytes, std::string& why) {
   for (int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
                     h.bvNodeCount, h.offMeshConCount, h.offMeshBase})
     if (count < 0 || count > (1 << 24)) return false;
-  if (h.offMeshBase > h.polyCount || h.detailMeshCount > h.polyCount || h.offMeshConCount > h.polyCount) return false;
+  // Every ground polygon (those before offMeshBase) has its detail mesh; each off-mesh
+  // connection its polygon after them.
+  if (h.offMeshBase > h.polyCount || h.detailMeshCount != h.offMeshBase ||
+      h.offMeshConCount != h.polyCount - h.offMeshBase)
+    return false;
   const size_t header = align4(sizeof(dtMeshHeader));
   const size_t verts = align4(sizeof(float) * 3 * size_t(h.vertCount));
   const size_t polys = align4(sizeof(dtPoly) * size_t(h.polyCount));
@@ -51,8 +63,7 @@ bool tile_is_whole(const std::vector<unsigned char>& bytes, std::string& why) {
   if (header + verts + polys + links + details + detail_verts + detail_tris + bv + off_mesh != bytes.size()) return false;
 
   const unsigned char* at = bytes.data() + header + verts;
-  std::vector<dtPoly> poly_list(size_t(h.polyCount));
-  std::memcpy(poly_list.data(), at, sizeof(dtPoly) * poly_list.size());
+  const std::vector<dtPoly> poly_list = records<dtPoly>(at, h.polyCount);
   for (const dtPoly& p : poly_list) {
     if (p.vertCount < 1 || p.vertCount > DT_VERTS_PER_POLYGON) return false;
     for (int j = 0; j < p.vertCount; ++j) {
@@ -62,8 +73,7 @@ bool tile_is_whole(const std::vector<unsigned char>& bytes, std::string& why) {
     }
   }
   at += polys + links;
-  std::vector<dtPolyDetail> detail_list(size_t(h.detailMeshCount));
-  std::memcpy(detail_list.data(), at, sizeof(dtPolyDetail) * detail_list.size());
+  const std::vector<dtPolyDetail> detail_list = records<dtPolyDetail>(at, h.detailMeshCount);
   const unsigned char* tris = at + details + detail_verts;
   for (size_t i = 0; i < detail_list.size(); ++i) {
     const dtPolyDetail& d = detail_list[i];
@@ -73,13 +83,9 @@ bool tile_is_whole(const std::vector<unsigned char>& bytes, std::string& why) {
       for (int k = 0; k < 3; ++k)
         if (tris[t * 4 + k] >= poly_list[i].vertCount + d.vertCount) return false;
   }
-  std::vector<dtBVNode> nodes(size_t(h.bvNodeCount));
-  std::memcpy(nodes.data(), tris + detail_tris, sizeof(dtBVNode) * nodes.size());
-  for (const dtBVNode& n : nodes)
+  for (const dtBVNode& n : records<dtBVNode>(tris + detail_tris, h.bvNodeCount))
     if (n.i >= 0 ? n.i >= h.polyCount : -n.i > h.bvNodeCount) return false;
-  std::vector<dtOffMeshConnection> cons(size_t(h.offMeshConCount));
-  std::memcpy(cons.data(), tris + detail_tris + bv, sizeof(dtOffMeshConnection) * cons.size());
-  for (const dtOffMeshConnection& c : cons)
+  for (const dtOffMeshConnection& c : records<dtOffMeshConnection>(tris + detail_tris + bv, h.offMeshConCount))
     if (c.poly >= h.polyCount) return false;
   return true;
 }
