@@ -173,6 +173,7 @@ TEST_F(NavMeshTest, a_baked_mesh_serves_its_content_and_changed_content_is_built
   EXPECT_FALSE(changed.from_cache || changed.from_baked);
   EXPECT_FALSE(nav.nearest_point({-120, 0, -120}, 5.0f));
   EXPECT_TRUE(std::filesystem::exists(Navigation::cache_file(cache_dir, input)));
+}
 
 // A file made by hand (or by a bug) with a checksum that matches but a tile that lies about
 // its own size or indices: Detour would read past the data, so it is rebuilt instead.
