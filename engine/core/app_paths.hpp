@@ -7,6 +7,9 @@
 namespace engine {
 
 struct AppPaths {
+  AppPaths(std::filesystem::path content, std::filesystem::path data, std::filesystem::path baked = {})
+      : content_dir(std::move(content)), data_dir(std::move(data)), baked_dir(std::move(baked)) {}
+
   std::filesystem::path content_dir;
   std::filesystem::path data_dir;
   std::filesystem::path baked_dir;  // empty: nothing baked, everything is built at run time
