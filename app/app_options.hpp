@@ -28,6 +28,9 @@ struct AppOptions {
   std::optional<int> battles;    // headless: play this many battles back to back
   std::filesystem::path record;  // write the run's replay here
   std::filesystem::path replay;  // play this replay back
+  // The window's size in pixels; headless runs lay the UI out for its shape too.
+  int width = 1280;
+  int height = 720;
 };
 
 // Runs the game as asked; returns the process exit code.

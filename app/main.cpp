@@ -1,6 +1,8 @@
 // The seawick executable: parses the command line and runs the game.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 #include "app/app_options.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/platform/wall_clock.hpp"
@@ -37,12 +39,23 @@ int main(int argc, char* argv[]) {
   std::string record, replay;
   cli.add_option("--record", record, "write the run's version, content hash, seed and input events to this file");
   cli.add_option("--replay", replay, "play back a file written by --record")->excludes("--script");
+  std::string size = "1280x720";
+  cli.add_option("--size", size, "window size as WIDTHxHEIGHT (default 1280x720)")->check([](const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w >= 320 &&
+                   h >= 240 && w <= 16384 && h <= 16384
+               ? std::string()
+               : "expected WIDTHxHEIGHT such as 1920x1080 (320x240 at least): " + text;
+  });
   cli.add_flag("--check-content", options.check_content, "validate the authored content and exit");
   CLI11_PARSE(cli, argc, argv);
 
   options.data_dir = data_dir.empty() ? engine::default_data_directory() : std::filesystem::path(data_dir);
   options.content_dir = content_dir.empty() ? std::filesystem::path(SEAWICK_CONTENT_DIR) : std::filesystem::path(content_dir);
   options.baked_dir = SEAWICK_BAKED_DIR;
+  char x = 0;
+  std::sscanf(size.c_str(), "%d%c%d", &options.width, &x, &options.height);
   options.script = script;
   options.record = record;
   options.replay = replay;

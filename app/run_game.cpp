@@ -207,6 +207,7 @@ int RunGame(const AppOptions& given) {
   // The store as this run found it, before the first scene writes anything.
   ReplayHeader header{SEAWICK_VERSION, "", options.seed, start, options.level, options.autopilot, options.boat,
                       options.now, world.service<engine::Prefs>()->entries()};
+  engine::ui::set_canvas_for_window(options.width, options.height);
   world.load_scene(start);
 
   // A window records every battle; --record records the whole run. A replay records nothing.
@@ -231,6 +232,8 @@ int RunGame(const AppOptions& given) {
     code = RunHeadless(world, options, script, recorder);
   } else {
     WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
     window.screenshot_path = options.screenshot.string();
     window.sim_seconds = options.sim_seconds;
     window.frames = options.frames;

@@ -24,8 +24,8 @@ struct Devices {
 engine::Vec2 to_reference(SDL_Window* window, int x, int y) {
   int w = 1, h = 1;
   SDL_GetWindowSize(window, &w, &h);
-  return {float(x) / float(std::max(w, 1)) * engine::ui::kReferenceSize.x,
-          float(y) / float(std::max(h, 1)) * engine::ui::kReferenceSize.y};
+  return {float(x) / float(std::max(w, 1)) * engine::ui::canvas_size().x,
+          float(y) / float(std::max(h, 1)) * engine::ui::canvas_size().y};
 }
 
 // Returns false when the window was closed.
@@ -66,7 +66,7 @@ bool pump_events(engine::World& world, SDL_Window* window, Devices& devices) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        const engine::Vec2 at{event.tfinger.x * engine::ui::kReferenceSize.x, event.tfinger.y * engine::ui::kReferenceSize.y};
+        const engine::Vec2 at{event.tfinger.x * engine::ui::canvas_size().x, event.tfinger.y * engine::ui::canvas_size().y};
         const int64_t id = int64_t(event.tfinger.fingerId);
         if (event.type == SDL_FINGERDOWN) pointers.down(id, at);
         if (event.type == SDL_FINGERMOTION) pointers.move(id, at);
@@ -121,6 +121,7 @@ int RunWindowed(engine::World& world, const WindowOptions& options,
       SDL_QuitSubSystem(kSubsystems);
       return 2;
     }
+    engine::ui::set_canvas_for_window(window->width(), window->height());
     renderer->keep_last_frame(!options.screenshot_path.empty());
     renderer->set_frame_rate_cap(options.max_fps);
     world.set_service<engine::render::Renderer>(std::move(renderer));

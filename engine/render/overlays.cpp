@@ -12,7 +12,8 @@ std::span<const std::string_view> particle_kinds() {
 }
 
 ui::ScreenRect MinimapController::rect() const {
-  return {ui::kReferenceSize.x - margin - size, margin, size, size};
+  const ui::ScreenRect safe = ui::safe_area();
+  return {safe.x + safe.width - margin - size, safe.y + margin, size, size};
 }
 
 Toasts& Toasts::of(World& world) {

@@ -180,7 +180,7 @@ class MinimapController : public Component {
   float size = 200.0f;   // reference pixels
   float margin = 16.0f;
   Color background{0.05f, 0.15f, 0.25f, 0.7f};
-  // The map's rectangle in reference canvas pixels (top right corner).
+  // The map's rectangle in reference canvas pixels (top right corner of the safe area).
   ui::ScreenRect rect() const;
 };
 

@@ -1,5 +1,5 @@
 // The 2D passes over the scene, in window pixels: floating health bars, the minimap, the
-// UI model (reference 1280 x 720 scaled to the window) and toasts.
+// UI model (the canvas scaled to the window) and toasts.
 #include <cmath>
 
 #include "engine/render/gl_renderer.hpp"
@@ -183,8 +183,8 @@ ui::ScreenRect GlRenderer::to_window(const ui::ScreenRect& r) const {
 
 void GlRenderer::draw_overlays(World& world, const FrameView& view) {
   const int width = std::max(1, window_.width()), height = std::max(1, window_.height());
-  ui_scale_x_ = float(width) / ui::kReferenceSize.x;
-  ui_scale_y_ = float(height) / ui::kReferenceSize.y;
+  ui_scale_x_ = float(width) / ui::canvas_size().x;
+  ui_scale_y_ = float(height) / ui::canvas_size().y;
   ui_time_ = world.time().unscaled_time;
   forget_dead_textures();
   batch_.begin(width, height);
@@ -380,10 +380,10 @@ void GlRenderer::draw_toasts(World& world) {
   auto* toasts = world.service<Toasts>();
   if (!toasts) return;
   const auto lines = toasts->visible(world.time().unscaled_time);
-  float y = ui::kReferenceSize.y - 110.0f;
+  float y = ui::canvas_size().y - 110.0f;
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     const float w = font_->measure(*it, 22.0f) + 40.0f;
-    const ui::ScreenRect box = to_window({(ui::kReferenceSize.x - w) * 0.5f, y, w, 40.0f});
+    const ui::ScreenRect box = to_window({(ui::canvas_size().x - w) * 0.5f, y, w, 40.0f});
     batch_.rect(box.x, box.y, box.width, box.height, {0.1f, 0.1f, 0.1f, 0.8f}, batch_.white());
     ui::Text label;
     label.text = *it;

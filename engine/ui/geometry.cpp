@@ -1,18 +1,38 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/ui.hpp"
 
 namespace engine::ui {
+
+namespace {
+Vec2 g_canvas = kReferenceSize;
+constexpr float kWideScreen = 2.0f;     // wider than this has a notch to keep clear
+constexpr float kSafeInset = 44.0f;     // reference pixels at each side
+}  // namespace
+
+Vec2 canvas_size() { return g_canvas; }
+
+void set_canvas_for_window(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  g_canvas = {std::round(kReferenceSize.y * float(width) / float(height)), kReferenceSize.y};
+}
+
+ScreenRect safe_area() {
+  const float inset = g_canvas.x / g_canvas.y > kWideScreen ? kSafeInset : 0.0f;
+  return {inset, 0.0f, g_canvas.x - 2.0f * inset, g_canvas.y};
+}
 
 ScreenRect compute_rect(const Object& element) {
   const Object* parent = element.parent();
   const Rect* rect = element.get_component<Rect>();
   if (element.get_component<Canvas>() || !rect) {
     // A canvas fills the reference screen; an element without a Rect takes its parent's.
-    if (element.get_component<Canvas>() || !parent) return {0, 0, kReferenceSize.x, kReferenceSize.y};
+    if (element.get_component<Canvas>() || !parent) return {0, 0, g_canvas.x, g_canvas.y};
     return compute_rect(*parent);
   }
-  ScreenRect outer = parent ? compute_rect(*parent) : ScreenRect{0, 0, kReferenceSize.x, kReferenceSize.y};
+  ScreenRect outer = parent ? compute_rect(*parent) : ScreenRect{0, 0, g_canvas.x, g_canvas.y};
+  if (rect->safe_area && parent && parent->get_component<Canvas>()) outer = safe_area();
   float left = outer.x + outer.width * rect->anchor_min.x;
   float right = outer.x + outer.width * rect->anchor_max.x;
   float top = outer.y + outer.height * rect->anchor_min.y;

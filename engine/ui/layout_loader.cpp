@@ -140,6 +140,8 @@ class LayoutReader {
       rect->anchor_min = anchor_min;
       rect->anchor_max = anchor_max;
     }
+    if (bool safe = false; !reader_.absent(node, "safe_area") && reader_.read(node, path, "safe_area", safe))
+      element->get_component<Rect>()->safe_area = safe;
     if (!reader_.absent(node, "children")) {
       if (const Json* children = reader_.array(node, path, "children")) {
         // Children of a scroll view go into its content.

@@ -1,5 +1,5 @@
 #pragma once
-// The user-interface object model, headless: canvases at the 1280 x 720 reference size,
+// The user-interface object model, headless: canvases 720 reference pixels tall,
 // rectangles anchored in their parent, panels, text, images, buttons, sliders, horizontal
 // scroll views and layout groups, hit testing, and layouts loaded from JSON. UI elements
 // are ordinary objects (so they are shown and hidden by activation and found by path);
@@ -15,6 +15,12 @@
 namespace engine::ui {
 
 inline constexpr Vec2 kReferenceSize{1280.0f, 720.0f};
+
+// The canvas is 720 reference pixels tall and as wide as the window's shape makes it: 1280
+// at 16:9, 1560 at 19.5:9, 960 at 4:3. Anchored elements keep their size and shape on any
+// screen instead of being stretched. One window per process, so this is process-wide.
+Vec2 canvas_size();
+void set_canvas_for_window(int width, int height);
 
 using Color = Vec4;  // r, g, b, a in 0..1
 
@@ -35,6 +41,9 @@ class Rect : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 position{0.0f, 0.0f};
   Vec2 size{100.0f, 100.0f};
+  // A child of the canvas placed in the safe area instead of the whole canvas: wide phone
+  // screens keep their notch and rounded corners clear.
+  bool safe_area = false;
 
   void stretch() { anchor_min = {0, 0}; anchor_max = {1, 1}; size = {0, 0}; position = {0, 0}; }
 };
@@ -153,7 +162,11 @@ class LayoutGroup : public Component {
   void late_update() override { apply(); }
 };
 
-// Rectangle of an element in reference canvas pixels (the canvas fills 1280 x 720).
+// The part of the canvas clear of a phone's notch and corners (inset at the sides on
+// screens wider than 2:1).
+ScreenRect safe_area();
+
+// Rectangle of an element in reference canvas pixels (the canvas fills canvas_size()).
 ScreenRect compute_rect(const Object& element);
 
 // The topmost active element under a point that takes touches (a panel with a visible

@@ -17,6 +17,7 @@ void set_active(const engine::Handle<engine::Object>& object, bool active) {
 void LevelObjectiveManager::show_counts(bool visible) {
   if (_targetKill) _targetKill->object().set_active(visible);
   if (_totalKill) _totalKill->object().set_active(visible);
+  if (_line) _line->object().set_active(visible);
 }
 
 void LevelObjectiveManager::on_enable() {

@@ -1,8 +1,9 @@
 #pragma once
 // Puts every piece of process-wide game state back the way a fresh start of the program
 // has it: the run's globals, the shared axis table, the traffic count, the scene
-// singletons and the promotion handlers' once-per-run flags. Fixtures call it so that
+// singletons, the promotion handlers' once-per-run flags and the canvas shape. Fixtures call it so that
 // one test cannot leak into the next.
+#include "engine/ui/ui.hpp"
 #include "game/ads/more_apps_handler.hpp"
 #include "game/ads/native_ads_handlers.hpp"
 #include "game/ads/self_cross_promotion_handler.hpp"
@@ -53,4 +54,5 @@ inline void ResetProcessState() {
   IconLinkHandler::_updatesChecked = false;
   NativeAdsHandler::_updatesChecked = false;
   MoreAppsHandler::_updatesChecked = false;
+  engine::ui::set_canvas_for_window(1280, 720);
 }

@@ -158,7 +158,7 @@ class CameraFollow : public Component {
   std::optional<Vec3> focus;
   float focus_range = 500.0f;
   float focus_pull_back = 0.8f;
-  float focus_swing = 30.0f;
+  float focus_swing = 15.0f;
   float framing_speed = 1.2f;  // 1/s of the eased change
   // Degrees the player turned the view about the boat (look-around); 0 behind the boat.
   float look_yaw = 0.0f;

@@ -58,7 +58,7 @@ void CameraFollow::late_update() {
   object().set_position(now);
   // Aim a little towards the focus, so the boat sits low in the frame and the threat shows.
   Vec3 aim = target + Vec3(0.0f, look_height, 0.0f);
-  if (glm::length(to_focus) > 1e-3f) aim += glm::normalize(to_focus) * std::min(glm::length(to_focus), 60.0f) * 0.5f * framing_;
+  if (glm::length(to_focus) > 1e-3f) aim += glm::normalize(to_focus) * std::min(glm::length(to_focus), 60.0f) * 0.35f * framing_;
   object().look_at(aim);
 }
 
