@@ -112,6 +112,8 @@ def main():
     write("explosion", mix(noise(1.6, 1.0, decay=0.45, lowpass=0.08), tone(55, 1.2, 0.8, decay=0.35, sweep=-20),
                            noise(0.2, 0.6, decay=0.05, lowpass=0.9)))
     write("music_loop", music_loop())
+    write("splash", mix(noise(0.7, 0.7, decay=0.25, lowpass=0.35), tone(90, 0.4, 0.4, decay=0.12, sweep=-60)))
+    write("hit", mix(noise(0.25, 0.8, decay=0.05, lowpass=0.9), tone(900, 0.15, 0.35, "square", decay=0.03, sweep=-2000)))
 
 
 if __name__ == "__main__":

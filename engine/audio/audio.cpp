@@ -14,6 +14,9 @@ AudioClip::~AudioClip() {
 
 namespace {
 
+// A positioned sound fades to the mixer's quietest at this distance.
+constexpr float kAudibleDistance = 900.0f;
+
 bool open_mixer(const std::string& driver, int frequency, std::string& error) {
   // The hint is process-wide: an earlier open's choice must not stick.
   if (driver.empty())
@@ -100,12 +103,31 @@ void Audio::set_listener_volume(float volume) {
   for (int c = 0; c < int(channel_volume_.size()); ++c) apply_volume(c);
 }
 
-int Audio::play(const AudioClip& clip, float volume, bool loop) {
-  if (!clip.chunk()) return -1;
+void Audio::set_listener(Vec3 position, Vec3 forward) {
+  has_listener_ = true;
+  listener_position_ = position;
+  listener_forward_ = forward;
+}
+
+int Audio::play(const AudioClip& clip, float volume, bool loop, const Vec3* at) {
   const int channel = Mix_PlayChannel(-1, clip.chunk(), loop ? -1 : 0);
   if (channel < 0) return -1;
   if (size_t(channel) < channel_volume_.size()) channel_volume_[size_t(channel)] = std::clamp(volume, 0.0f, 1.0f);
   apply_volume(channel);
+  // Channels are reused: a centred sound clears the place a positioned one left.
+  Sint16 angle = 0;
+  Uint8 distance = 0;
+  if (at && has_listener_) {
+    const Vec3 to = *at - listener_position_;
+    const Vec3 ahead = glm::length(Vec2{listener_forward_.x, listener_forward_.z}) > 1e-4f
+                           ? glm::normalize(Vec3{listener_forward_.x, 0.0f, listener_forward_.z})
+                           : Vec3{0.0f, 0.0f, 1.0f};
+    // Clockwise from straight ahead, as the mixer counts it (+X is to the right).
+    const float bearing = glm::degrees(std::atan2(to.x * ahead.z - to.z * ahead.x, to.x * ahead.x + to.z * ahead.z));
+    angle = Sint16(std::lround(bearing < 0.0f ? bearing + 360.0f : bearing)) % 360;
+    distance = Uint8(std::clamp(glm::length(to) / kAudibleDistance, 0.0f, 1.0f) * 255.0f);
+  }
+  Mix_SetPosition(channel, angle, distance);
   return channel;
 }
 

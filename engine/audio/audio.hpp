@@ -5,7 +5,8 @@
 //
 // Implemented: WAV clips (from content/audio or from memory), per-source volume, play,
 // overlapping one-shots, stop, looping, is-playing, the listener (master) volume, the
-// dummy and disk drivers. Missing: 3D positional sound, pitch, streamed music files.
+// dummy and disk drivers, sounds placed in the world (bearing and distance from the
+// listener). Missing: Doppler, pitch, streamed music files.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -63,8 +64,13 @@ class Audio {
   void set_listener_volume(float volume);
   float listener_volume() const { return listener_volume_; }
 
-  // Plays on a free channel; -1 when none is free. loop repeats until stopped.
-  int play(const AudioClip& clip, float volume, bool loop);
+  // Where sounds are heard from (the camera): positioned sounds pan and fade with their
+  // bearing and distance from it. Until set, every sound plays centred.
+  void set_listener(Vec3 position, Vec3 forward);
+
+  // Plays on a free channel; -1 when none is free. loop repeats until stopped. With `at`,
+  // the sound comes from that point of the world.
+  int play(const AudioClip& clip, float volume, bool loop, const Vec3* at = nullptr);
   void stop(int channel);
   void set_volume(int channel, float volume);
   bool channel_busy(int channel) const;
@@ -87,6 +93,9 @@ class Audio {
   int bytes_per_second_ = 44100 * 4;
   std::shared_ptr<const AudioClip> music_;
   int music_channel_ = -1;
+  bool has_listener_ = false;
+  Vec3 listener_position_{0.0f};
+  Vec3 listener_forward_{0.0f, 0.0f, 1.0f};
 };
 
 // A sound emitter on an object. Whether it is playing follows the clip's length in
@@ -97,6 +106,8 @@ class AudioSource : public Component {
   float volume = 1.0f;
   bool loop = false;
   bool play_on_awake = false;
+  // Heard from the object's place (guns, explosions, splashes), not centred (music, clicks).
+  bool spatial = false;
 
   void awake() override;
   void on_disable() override;

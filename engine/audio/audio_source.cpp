@@ -18,12 +18,14 @@ void AudioSource::Play() {
   Stop();
   if (!clip) return;
   playing_until_ = loop ? std::numeric_limits<double>::infinity() : time().unscaled_time + clip->seconds();
-  if (Audio* audio = mixer()) channel_ = audio->play(*clip, volume, loop);
+  const Vec3 at = object().position();
+  if (Audio* audio = mixer()) channel_ = audio->play(*clip, volume, loop, spatial ? &at : nullptr);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& shot, float volume_scale) {
   if (!shot) return;
-  if (Audio* audio = mixer()) audio->play(*shot, volume * volume_scale, false);
+  const Vec3 at = object().position();
+  if (Audio* audio = mixer()) audio->play(*shot, volume * volume_scale, false, spatial ? &at : nullptr);
 }
 
 void AudioSource::Stop() {

@@ -7,7 +7,8 @@ void ParticleEffect::on_enable() {
 }
 
 std::span<const std::string_view> particle_kinds() {
-  static constexpr std::string_view kinds[] = {"muzzle_flash", "explosion", "fire", "smoke", "wake", "money"};
+  static constexpr std::string_view kinds[] = {"muzzle_flash", "explosion", "fire", "smoke", "wake", "money",
+                                                 "trail", "splash", "sparks"};
   return kinds;
 }
 

@@ -32,7 +32,8 @@ void ParticleSystem::update(const World& world, float dt, float density) {
     if (inserted) emitter.effect = effect;
     // A looping burst replays every two seconds of game time.
     const double now = world.time().time;
-    const bool is_burst = effect->effect == "muzzle_flash" || effect->effect == "explosion" || effect->effect == "money";
+    const bool is_burst = effect->effect == "muzzle_flash" || effect->effect == "explosion" || effect->effect == "money" ||
+                          effect->effect == "splash" || effect->effect == "sparks";
     const bool restarted = emitter.play_seen != effect->play_count() ||
                            (effect->loop && is_burst && now - emitter.burst_at > 2.0);
     emitter.play_seen = effect->play_count();
@@ -99,6 +100,31 @@ void ParticleSystem::emit(const ParticleEffect& effect, Emitter& emitter, bool r
       spawn({p, side * random(-1.5f, 1.5f), 0, random(2.0f, 3.2f), 1.5f * s, 6.0f * s, {0.95f, 0.97f, 1.0f, 0.45f},
              {0.85f, 0.9f, 0.95f, 0.0f}, 0.0f, 2});
     }
+  } else if (kind == "trail") {
+    // A missile's smoke: puffs left along the way it flew this frame.
+    const float travelled = glm::length(moved);
+    if (travelled < 0.05f) return;
+    for (int i = continuous(std::min(90.0f, travelled / std::max(dt, 1e-3f) * 0.8f)); i > 0; --i)
+      spawn({at - moved * random(0.0f, 1.0f), random_direction() * 0.4f, 0, random(1.2f, 2.0f), 0.6f * s, 3.2f * s,
+             {0.85f, 0.85f, 0.82f, 0.55f}, {0.6f, 0.6f, 0.62f, 0.0f}, -0.3f, 0});
+  } else if (kind == "splash") {
+    // A shell into the sea: a white column and a ring of foam.
+    if (!restarted) return;
+    for (int i = burst(26); i > 0; --i)
+      spawn({at, Vec3{random(-1.5f, 1.5f), random(7, 14), random(-1.5f, 1.5f)} * s, 0, random(0.7f, 1.2f), 1.0f * s,
+             2.5f * s, {0.95f, 0.97f, 1.0f, 0.85f}, {0.85f, 0.9f, 0.95f, 0.0f}, 14.0f, 0});
+    for (int i = burst(10); i > 0; --i) {
+      const Vec3 d = random_direction();
+      spawn({Vec3{at.x, at.y + 0.45f, at.z}, Vec3{d.x, 0, d.z} * 3.0f * s, 0, random(1.0f, 1.6f), 1.0f * s, 5.0f * s,
+             {0.95f, 0.97f, 1.0f, 0.5f}, {0.85f, 0.9f, 0.95f, 0.0f}, 0.0f, 2});
+    }
+  } else if (kind == "sparks") {
+    // A shell on armour: a short hot flash and sparks.
+    if (!restarted) return;
+    spawn({at, Vec3{0.0f}, 0, 0.12f, 3.0f * s, 5.0f * s, {1.0f, 0.9f, 0.6f, 1.0f}, {1.0f, 0.5f, 0.1f, 0.0f}, 0.0f, 1});
+    for (int i = burst(18); i > 0; --i)
+      spawn({at, (random_direction() * random(6, 16) + Vec3{0, 4, 0}) * s, 0, random(0.25f, 0.6f), 0.35f * s, 0.15f * s,
+             {1.0f, 0.85f, 0.4f, 1.0f}, {1.0f, 0.4f, 0.05f, 0.6f}, 18.0f, 1});
   } else if (kind == "money") {
     if (!restarted) return;
     for (int i = burst(36); i > 0; --i)

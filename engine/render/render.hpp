@@ -138,7 +138,8 @@ void orbit_about(Object& object, Vec3 pivot, float degrees);
 
 // An effect that plays while its object is active: activation (or a spawn) restarts it, so
 // pooled effects replay when reused. Kinds: "muzzle_flash", "explosion", "fire", "smoke",
-// "wake" (emits only while its object moves), "money". Particles are the renderer's own
+// "wake" (emits only while its object moves), "money", "trail" (a missile's smoke, left
+// along its path), "splash" (a shell into the sea), "sparks" (a shell hitting a unit). Particles are the renderer's own
 // presentation state and never touch the world's random source.
 class ParticleEffect : public Component {
  public:

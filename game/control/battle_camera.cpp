@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio.hpp"
 #include "engine/input/input.hpp"
 #include "engine/packages/boat/boat.hpp"
 #include "engine/packages/weapons/weapons.hpp"
@@ -11,6 +12,12 @@ void BattleCamera::update() {
   auto* follow = object().get_component<engine::CameraFollow>();
   const engine::Object* boat = object().parent();
   if (!follow || !boat) return;
+
+  // Sounds of the battle are heard from the camera.
+  if (auto* audio = world().service<engine::audio::Audio>(); audio && !object().children().empty()) {
+    const engine::Object& camera = *object().children().front();
+    audio->set_listener(camera.position(), camera.forward());
+  }
 
   follow->focus.reset();
   if (auto* finder = world().service<engine::weapons::TargetFinder>())

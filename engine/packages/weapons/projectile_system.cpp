@@ -5,6 +5,8 @@
 
 namespace engine::weapons {
 namespace {
+// A miss that ends lower than this over the sea leaves its splash on the water.
+constexpr float kMissSplashHeight = 8.0f;
 
 // Rotates unit vector from towards unit vector to by at most max_radians.
 Vec3 turn_towards(Vec3 from, Vec3 to, float max_radians) {
@@ -53,6 +55,7 @@ void ProjectileSystem::launch(const ProjectileDesign& design, Vec3 position, Vec
   flight.seek_range = design.seek_range;
   flight.damage = design.damage;
   flight.effect = effect_index(design.explosion_effect);
+  flight.miss_effect = effect_index(design.miss_effect);
   flight.missile = design.kind == ProjectileKind::Missile;
   for (const std::string& tag : target_tags) {
     if (is_wreck_tag(tag)) continue;
@@ -137,6 +140,8 @@ void ProjectileSystem::finish(const Flight& flight, Vec3 where, Object* hit) {
       deliver_damage(world_, unit_of(flight, *hit), DamagePack{flight.damage, flight.attacker});
     }
     if (flight.effect != kNoEffect) world_.service<ObjectPool>()->spawn(effects_[flight.effect], where, kIdentityRotation);
+  } else if (flight.miss_effect != kNoEffect && where.y < kMissSplashHeight) {
+    world_.service<ObjectPool>()->spawn(effects_[flight.miss_effect], Vec3{where.x, 0.0f, where.z}, kIdentityRotation);
   }
   if (Object* body = flight.body.get()) world_.service<ObjectPool>()->release(*body);
 }

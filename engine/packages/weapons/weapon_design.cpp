@@ -38,6 +38,7 @@ std::optional<WeaponDesign> weapon_design_from_json(const nlohmann::json& json, 
   number("hit_radius", p.hit_radius, kRadiusRange);
   number("explosion_radius", p.explosion_radius, kRadiusRange);
   text("explosion_effect", p.explosion_effect);
+  text("miss_effect", p.miss_effect);
   number("turn_rate", p.turn_rate, kTurnRateRange);
   number("seek_range", p.seek_range, kSeekRange);
   if (named && design.name.empty())

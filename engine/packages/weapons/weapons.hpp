@@ -198,6 +198,7 @@ struct ProjectileDesign {
   float hit_radius = 3.0f;       // how close it must pass to a target's hit sphere
   float explosion_radius = 0.0f; // > 0: damage everything of its target tags this close
   std::string explosion_effect;  // template made where it hits, from the pool
+  std::string miss_effect;       // template made on the sea where a miss ends low, from the pool
   float turn_rate = 0.0f;        // missiles: degrees per second towards their target
   float seek_range = 1000.0f;    // missiles: farthest target they pick
 };
@@ -247,6 +248,7 @@ class ProjectileSystem : public System {
     float seek_range;
     int32_t damage;
     uint32_t effect;  // index into effects_, or kNoEffect
+    uint32_t miss_effect;
     bool missile;
     uint8_t tag_count;
     std::array<TagId, kMaxTargetTags> tags;

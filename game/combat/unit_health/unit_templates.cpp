@@ -63,6 +63,7 @@ void build_effect(engine::Object& root, const EffectRecord& effect) {
   if (!mixer) return;
   auto& source = root.add_component<engine::audio::AudioSource>();
   source.clip = mixer->clip(effect.sound);
+  source.spatial = true;
   source.play_on_awake = true;
 }
 

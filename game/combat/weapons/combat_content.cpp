@@ -125,6 +125,7 @@ void add_mount(engine::Object& boat, const std::string& name, const engine::weap
   if (auto* mixer = boat.world().service<engine::audio::Audio>()) {
     auto& sound = mount.add_component<engine::audio::AudioSource>();
     sound.clip = mixer->clip(rockets ? "missile_launch" : "gunshot");
+    sound.spatial = true;
     weapons.shotSound = sound;
   }
 }
@@ -274,6 +275,12 @@ void RegisterCombatTemplates(engine::World& world, const CombatContent& content)
     world.register_template(model, [model, kind](engine::Object& o) {
       o.set_name(model);
       o.add_component<engine::render::MeshRenderer>(kind);
+      // A missile leaves a smoke trail; a shell's tracer streak is part of its model.
+      if (kind == "missile") {
+        engine::Object& trail = o.world().create("Trail", &o);
+        trail.set_local_position({0.0f, 0.0f, -2.2f});
+        trail.add_component<engine::render::ParticleEffect>("trail", true);
+      }
     });
   }
   const engine::weapons::WeaponDesign* gun = nullptr;
