@@ -11,14 +11,16 @@ jobs="${2:-4}"
 out=docs
 mkdir -p "$out"
 
-# scene: seconds to the results panel (the autopilot's battle ends a few seconds earlier)
-declare -A results=([CareerMode]=30 [TimeAttack]=22 [FreeMode]=40 [CashMode]=32)
+# scene: seconds to the results panel (loading, briefing, the autopilot's battle, the delay);
+# the open arenas run ten minutes, too long for a picture run, so they have no results shot.
+declare -A results=([CareerMode]=45 [TimeAttack]=38)
 declare -A shapes=([16x9]=1280x720 [19.5x9]=1560x720 [4x3]=960x720)
 
 shots=()
 for scene in CareerMode TimeAttack FreeMode CashMode; do
   for shape in "${!shapes[@]}"; do
     for moment in start mid results; do
+      [ "$moment" = results ] && [ -z "${results[$scene]:-}" ] && continue
       case "$moment" in
         start) seconds=2.5 ;;
         mid) seconds=12 ;;

@@ -1,6 +1,7 @@
 // Frame cost of the renderer under the machine's GL (llvmpipe under Xvfb here): a battle at
 // each quality level, and the busiest UI panel (layout and draw) over an empty sea.
 #include <SDL2/SDL.h>
+#include <time.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -39,13 +40,26 @@ bool install_renderer(engine::World& world, int quality, benchmark::State& state
   return true;
 }
 
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Real time per frame, and "main_cpu_ms": the main thread's own CPU time per frame (the
+// software rasteriser's worker threads draw in parallel and are not counted there).
 void frames(engine::World& world, benchmark::State& state) {
   for (int i = 0; i < 30; ++i) world.step(1.0 / 60.0);  // warm up: meshes, particles in flight
+  double cpu = 0.0;
   for (auto _ : state) {
+    const double before = thread_cpu_seconds();
     world.step(1.0 / 60.0);
+    cpu += thread_cpu_seconds() - before;
     glFinish();  // count the drawing, not just its submission
     shared_window()->swap();
   }
+  state.counters["main_cpu_ms"] = benchmark::Counter(cpu * 1e3 / double(std::max<int64_t>(1, state.iterations())));
+  state.counters["units"] = double(world.find_with_tag("Enemy").size());
 }
 
 void BM_BattleFrame(benchmark::State& state) {

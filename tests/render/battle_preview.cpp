@@ -85,6 +85,19 @@ void build(engine::World& world) {
   unit(world, "Plane", "aircraft", {-30, 60, 150}, 45, kEnemyTint, 1.0f, false);
   for (int i = 0; i < 4; ++i) unit(world, "Mine", "mine", {30.0f + 14.0f * float(i), 0.3f, 60}, 0, kEnemyTint, 1, false);
 
+  // A squadron further out, so a frame holds 30 units and their guns.
+  const char* const squadron[] = {"gunboat", "small_boat", "cruiser", "gunboat", "small_boat", "transport"};
+  for (int i = 0; i < 14; ++i) {
+    const float angle = 0.4f * float(i) - 2.6f;
+    auto& ship = unit(world, "Squadron", squadron[i % 6], {std::sin(angle) * 380.0f, 0, 260.0f + std::cos(angle) * 220.0f},
+                      float(i) * 30.0f, kEnemyTint, 1.0f, false);
+    if (const std::string turret = LookPart(squadron[i % 6], "turret"); IsLook(turret)) {
+      auto& gun = world.create("Turret", &ship);
+      gun.set_local_position({0, 2, 0});
+      gun.add_component<render::MeshRenderer>(turret, kEnemyTint);
+    }
+  }
+
   // A wreck: black, burning and smoking.
   auto& wreck = unit(world, "Wreck", "cruiser", {120, -1, 90}, 130, kEnemyTint, 0.0f, false);
   wreck.get_component<render::MeshRenderer>()->set_color({0, 0, 0, 1});
