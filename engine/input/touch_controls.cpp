@@ -61,7 +61,13 @@ ControlScheme control_scheme_from_setting(int controls) {
   }
 }
 
-void TouchControls::awake() { build(); }
+void TouchControls::awake() {
+  build();
+  // Placed in the safe area like the HUD, so a wide phone's notch stays clear and the
+  // counts the HUD shows on the buttons stay on them.
+  for (Object* part : object().children())
+    if (auto* rect = part->get_component<ui::Rect>()) rect->safe_area = true;
+}
 
 void TouchControls::build() {
   Object& root = object();
