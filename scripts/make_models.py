@@ -479,8 +479,8 @@ PLAYER_BOATS = [
 ]
 
 
-def player_boat(spec):
-    length, beam, fb, bow, turrets, cabin_aft, mast, twin, missiles, extra = spec
+def player_boat(hull):
+    length, beam, fb, bow, turrets, cabin_aft, mast, twin, missiles, extra = hull
     m = Mesh()
     draft = fb * 0.9
     if twin:
@@ -576,8 +576,8 @@ MODELS = {
     "tank": tank, "aircraft": aircraft, "helicopter": helicopter, "mine": mine, "island": island,
     "shell": shell, "missile": missile, "crate": crate, "buoy": buoy,
 }
-for index, spec in enumerate(PLAYER_BOATS):
-    MODELS["player_boat_%d" % index] = (lambda s: lambda: player_boat(s))(spec)
+for index, hull in enumerate(PLAYER_BOATS):
+    MODELS["player_boat_%d" % index] = (lambda s: lambda: player_boat(s))(hull)
 
 
 # ---------------------------------------------------------------------------------------
