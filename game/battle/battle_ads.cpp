@@ -16,9 +16,11 @@ void DestroyBanner(engine::World& world) {
     engine::log_info("DestroyBanner: no advert service installed");
 }
 
-void ShowRewardedAd(engine::World& world) {
-  if (auto* ads = world.service<RewardedVideoService>())
-    ads->ShowRewardedAd();
-  else
-    engine::log_info("ShowRewardedAd: no advert service installed");
+void ShowRewardedAd(engine::World& world, RewardedVideoEnded on_end) {
+  if (auto* ads = world.service<RewardedVideoService>()) {
+    ads->ShowRewardedAd(std::move(on_end));
+    return;
+  }
+  engine::log_info("ShowRewardedAd: no advert service installed");
+  if (on_end) on_end(RewardedVideoEnd::NotAvailable);
 }

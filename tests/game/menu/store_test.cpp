@@ -16,7 +16,7 @@ constexpr const char* kFrame = "Canvas/storePanel/frame/";
 struct FakeRewardedVideos : RewardedVideoService {
   bool watchToTheEnd = true;
   int shown = 0;
-  void ShowRewardedAd() override {
+  void ShowRewardedAd(RewardedVideoEnded) override {
     ++shown;
     if (watchToTheEnd && GlobalConstant::watchVideoIndex == 0 && Store::Instance) Store::Instance->RewardUser();
   }

@@ -1,0 +1,13 @@
+#pragma once
+// AdsIds_Seawick's process-wide values: the order in which a game-end placement tries the
+// networks (read from remote settings at start-up) and the count of placements reached.
+#include <cstdint>
+
+struct AdPriorities {
+  inline static int32_t AdPriority0 = 0;
+  inline static int32_t AdPriority1 = 1;
+  inline static int32_t AdPriority2 = 2;
+  inline static int32_t AdPriority3 = 3;
+  inline static int32_t AdPriority4 = 4;
+  inline static int32_t adsCount = 0;
+};
