@@ -16,16 +16,14 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
-#include "engine/nav/nav.hpp"
-#include "engine/physics/physics.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/platform/wall_clock.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/combat/autopilot/autopilot.hpp"
-#include "game/combat/weapons/combat_weapons.hpp"
 #include "game/scenes/content_check.hpp"
+#include "game/scenes/game_systems.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/modes.hpp"
 #include "game/state/pref_keys.hpp"
@@ -83,16 +81,16 @@ int RunHeadless(engine::World& world, const AppOptions& options, std::optional<S
 
 // Everything the game's scenes rely on, before the first scene is built, in one order:
 // systems run their frame phases in the order they are installed here, so input is
-// sampled first, the autopilot then plays on it, and the renderer draws last. Nothing is
-// created on first use: a service missing here stops the program with its name. A store
-// that cannot be written leaves progress in memory and tells the player; false (after
-// one error line) only when no store can be had at all.
+// sampled first, the autopilot then plays on it, the game's systems follow
+// (InstallGameSystems) and the renderer draws last. Nothing is created on first use: a
+// service missing here stops the program with its name. A store that cannot be written
+// leaves progress in memory and tells the player; false (after one error line) only when
+// no store can be had at all.
 bool InstallServices(engine::World& world, const AppOptions& options, const ReplayHeader* replay) {
   world.emplace_service<engine::AppPaths>(engine::AppPaths{options.content_dir, options.data_dir, options.baked_dir});
   world.emplace_service<engine::AppControl>();
   world.emplace_service<engine::Input>();
   if (options.autopilot) InstallAutopilot(world);
-  world.emplace_service<engine::render::Toasts>();
   // A replay plays on the store as it was recorded, in memory: it never touches progress.
   std::unique_ptr<engine::Prefs> prefs =
       replay ? engine::Prefs::open_in_memory(replay->prefs) : engine::Prefs::open(options.data_dir);
@@ -102,16 +100,10 @@ bool InstallServices(engine::World& world, const AppOptions& options, const Repl
   }
   const bool problem_free = prefs->problem().empty();
   world.set_service(std::move(prefs));
-  if (!problem_free) ShowProgressNotSaved(world);
   if (options.now) world.emplace_service<engine::WallClock>(*options.now, world.time());
   engine::install_platform_services(world);
-  world.emplace_service<engine::Pointers>();
-  world.emplace_service<engine::Tilt>();
-  world.emplace_service<engine::render::UiFocus>();
-  world.emplace_service<engine::render::LoadingScreen>(world);
-  world.emplace_service<engine::Physics>(world);
-  InstallCombatWeapons(world);
-  world.emplace_service<engine::nav::Navigation>(world);
+  InstallGameSystems(world);
+  if (!problem_free) ShowProgressNotSaved(world);
   // Sound and the renderer's settings exist before the first scene; a window replaces the
   // null renderer with the OpenGL one.
   std::string error;

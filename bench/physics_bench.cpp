@@ -46,6 +46,7 @@ void add_boat(engine::World& world, engine::Vec3 at) {
 std::unique_ptr<engine::World> make_sea(int boats) {
   auto world = std::make_unique<engine::World>();
   world->emplace_service<engine::Physics>(*world);
+  world->emplace_service<engine::WaterLookup>();
   world->create("Water").add_component<Sea>();
   for (int i = 0; i < boats; ++i) add_boat(*world, {float(i % 20) * 40.0f, 0.2f, float(i / 20) * 40.0f});
   // Settle and get under way before measuring.

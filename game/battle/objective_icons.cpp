@@ -1,18 +1,10 @@
 #include "game/battle/objective_icons.hpp"
 
-#include <map>
-#include <vector>
-
 #include "engine/platform/data_files.hpp"
 #include "engine/platform/image_decode.hpp"
 
 namespace {
 constexpr float kIconPixelsPerUnit = 40.0f;
-
-// Decoded icons of one world, by name (a failed one is remembered as nullptr).
-struct ObjectiveIconCache {
-  std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> sprites;
-};
 }  // namespace
 
 bool IsObjectiveIconName(std::string_view name) {
@@ -26,11 +18,9 @@ std::filesystem::path ObjectiveIconFile(const std::filesystem::path& content_dir
   return content_dir / "ui" / "icons" / (std::string(name) + ".png");
 }
 
-std::shared_ptr<const engine::Sprite> LoadObjectiveIcon(engine::World& world, std::string_view name) {
-  auto* cache = world.service<ObjectiveIconCache>();
-  if (!cache) cache = &world.emplace_service<ObjectiveIconCache>();
-  if (auto it = cache->sprites.find(name); it != cache->sprites.end()) return it->second;
-  std::shared_ptr<const engine::Sprite>& slot = cache->sprites[std::string(name)];
+std::shared_ptr<const engine::Sprite> ObjectiveIcons::load(engine::World& world, std::string_view name) {
+  if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+  std::shared_ptr<const engine::Sprite>& slot = sprites_[std::string(name)];
   const auto* paths = world.service<engine::AppPaths>();
   if (!paths || !IsObjectiveIconName(name)) return slot;
   const std::filesystem::path file = ObjectiveIconFile(paths->content_dir, name);
@@ -44,4 +34,8 @@ std::shared_ptr<const engine::Sprite> LoadObjectiveIcon(engine::World& world, st
   slot = std::make_shared<const engine::Sprite>(engine::make_sprite(
       std::make_shared<const engine::Image>(std::move(*image)), {0.5f, 0.5f}, kIconPixelsPerUnit, std::string(name)));
   return slot;
+}
+
+std::shared_ptr<const engine::Sprite> LoadObjectiveIcon(engine::World& world, std::string_view name) {
+  return world.installed<ObjectiveIcons>("ObjectiveIcons").load(world, name);
 }

@@ -25,7 +25,21 @@ class WaterSurface {
 };
 
 // The scene's water surface, or null when there is none (then nothing floats or pushes).
-// Looked up at most once per physics step while none is found.
+// Looked up at most once per physics step while none is found, and remembered while it
+// stays active, so two hundred boats share one lookup. A world service the program
+// installs with its other systems.
+class WaterLookup {
+ public:
+  const WaterSurface* find(World& world);
+
+ private:
+  Handle<Component> owner_;
+  const WaterSurface* surface_ = nullptr;
+  double searched_at_ = -1.0;
+  bool warned_ = false;
+};
+
+// The installed WaterLookup's answer.
 const WaterSurface* find_water(World& world);
 
 // ---------------------------------------------------------------------------------------

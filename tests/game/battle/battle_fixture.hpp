@@ -13,8 +13,8 @@
 #include "game/battle/target_kill_manager.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
+#include "game/scenes/game_systems.hpp"
 #include "game/state/global_constant.hpp"
-#include "tests/support/game_systems.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/temp_dir.hpp"
 

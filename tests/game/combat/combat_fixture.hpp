@@ -8,9 +8,9 @@
 #include "engine/platform/prefs.hpp"
 #include "game/battle/game_play.hpp"
 #include "game/combat/weapons/combat_weapons.hpp"
+#include "game/scenes/game_systems.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
-#include "tests/support/game_systems.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/temp_dir.hpp"
 

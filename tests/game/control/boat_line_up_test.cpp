@@ -36,6 +36,7 @@ std::vector<Trial> SeaTrials() {
   engine::World world;
   auto& input = world.emplace_service<engine::Input>();
   world.emplace_service<engine::Physics>(world);
+  world.emplace_service<engine::WaterLookup>();
   world.emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, {}});
   world.create("Sea").add_component<WaterInterface>();
   RegisterBoatTemplates(world);

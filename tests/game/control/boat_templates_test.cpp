@@ -17,6 +17,7 @@ struct Harbour {
   engine::World world;
   engine::Input& input = world.emplace_service<engine::Input>();
   engine::Physics& physics = world.emplace_service<engine::Physics>(world);
+  engine::WaterLookup& water_lookup = world.emplace_service<engine::WaterLookup>();
   std::vector<std::string> names;
   Harbour() {
     world.emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, {}});

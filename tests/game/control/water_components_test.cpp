@@ -16,6 +16,7 @@ float yaw_degrees(const engine::Object& o) {
 
 TEST(WaterInterface, reports_its_own_height_everywhere_and_is_the_boats_water) {
   engine::World world;
+  world.emplace_service<engine::WaterLookup>();
   auto& sea = world.create("Sea");
   sea.set_position({3, 2.5f, -7});
   auto& water = sea.add_component<WaterInterface>();

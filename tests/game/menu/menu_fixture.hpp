@@ -12,8 +12,8 @@
 #include "engine/ui/ui.hpp"
 #include "game/menu/menu_scenes.hpp"
 #include "game/menu/sound_manager.hpp"
+#include "game/scenes/game_systems.hpp"
 #include "game/state/global_constant.hpp"
-#include "tests/support/game_systems.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/temp_dir.hpp"
 

@@ -12,7 +12,7 @@
 #include "engine/platform/wall_clock.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/menu/menu_scenes.hpp"
-#include "tests/support/game_systems.hpp"
+#include "game/scenes/game_systems.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/temp_dir.hpp"
 

@@ -26,6 +26,7 @@ struct HelmRecord : engine::ShipInput {
 struct Sea {
   engine::World world;
   engine::Physics& physics = world.emplace_service<engine::Physics>(world);
+  engine::WaterLookup& water_lookup = world.emplace_service<engine::WaterLookup>();
   FlatSea& water = world.create("Water").add_component<FlatSea>();
 
   void seconds(float s) {

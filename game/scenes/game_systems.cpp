@@ -1,0 +1,22 @@
+#include "game/scenes/game_systems.hpp"
+
+#include "engine/input/input.hpp"
+#include "engine/nav/nav.hpp"
+#include "engine/packages/boat/boat.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/render.hpp"
+#include "game/battle/objective_icons.hpp"
+#include "game/combat/weapons/combat_weapons.hpp"
+
+void InstallGameSystems(engine::World& world) {
+  world.emplace_service<engine::render::Toasts>();
+  world.emplace_service<engine::Pointers>();
+  world.emplace_service<engine::Tilt>();
+  world.emplace_service<engine::render::UiFocus>();
+  world.emplace_service<engine::render::LoadingScreen>(world);
+  world.emplace_service<engine::Physics>(world);
+  InstallCombatWeapons(world);
+  world.emplace_service<engine::nav::Navigation>(world);
+  world.emplace_service<engine::WaterLookup>();
+  world.emplace_service<ObjectiveIcons>();
+}
