@@ -6,6 +6,7 @@
 #include "engine/core/core.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/battle/game_play.hpp"
 #include "game/state/global_constant.hpp"
 
 namespace {
@@ -24,6 +25,19 @@ nlohmann::json DumpGlobalConstant() {
       {"healthKit", GlobalConstant::healthKit},
       {"helpCount", GlobalConstant::helpCount},
       {"watchVideoIndex", GlobalConstant::watchVideoIndex},
+  };
+}
+
+// The battle HUD's end-of-battle marks and its continue offer; null outside a battle.
+nlohmann::json DumpHud() {
+  const GamePlay* hud = GamePlay::Instance.get();
+  if (!hud) return nullptr;
+  return {
+      {"isRun", hud->isRun},
+      {"countDownStart", hud->countDownStart},
+      {"temCount", hud->temCount},
+      {"videoPlaying", hud->VideoPlaying()},
+      {"revivesUsed", hud->RevivesUsed()},
   };
 }
 
@@ -60,6 +74,7 @@ std::string DumpState(const engine::World& world) {
       {"frames", world.time().frame_count},
       {"prefs", DumpPrefs(world)},
       {"global", DumpGlobalConstant()},
+      {"hud", DumpHud()},
       {"panels", panels},
       {"labels", labels},
       {"objects", objects},

@@ -14,6 +14,8 @@ class CountDownTimer : public engine::Component {
   void on_enable() override;
   void update() override;
   void UpdateLevelTimer(float totalSeconds);
+  // The level's time has run out (the defeat it raises is final).
+  bool TimeUp() const { return timed_ && totalTime < 0.0f; }
 
   // "mm:ss" with the seconds rounded to the nearest whole second.
   static std::string Format(float totalSeconds);

@@ -6,9 +6,10 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/platform/prefs.hpp"
-#include "game/battle/battle_ads.hpp"
+#include "game/battle/count_down_timer.hpp"
 #include "game/battle/level_handler.hpp"
 #include "game/battle/target_kill_manager.hpp"
+#include "game/combat/player_health/health_controller.hpp"
 #include "game/combat/weapons/battle_consumables.hpp"
 #include "game/state/coins.hpp"
 #include "game/state/game_data.hpp"
@@ -18,8 +19,6 @@
 #include "game/state/progress_warning.hpp"
 
 namespace {
-constexpr float kDefeatDelay = 5.0f;
-constexpr float kVictoryDelay = 6.0f;
 constexpr int32_t kVictoryBaseReward = 1000;
 
 // One line per battle outcome, with the seconds fought since the briefing ended: what play
@@ -76,7 +75,7 @@ void GamePlay::update() {
   if (GlobalConstant::isGameOver && !isRun) {
     isRun = true;
     log_outcome("lost", time().time);
-    set_active(watchVideoToContinue, true);
+    StartContinueOffer();
     invoke("GameOver", kDefeatDelay, &GamePlay::GameOver);
     DestroyBanner(world());
   }
@@ -91,9 +90,10 @@ void GamePlay::update() {
   if (countDownStart) {
     if (temCount >= 0.0f) CountDownTimeHandler();
     if (temCount <= 0.0f) {
-      countDownStart = false;
-      set_active(gameoOver_P, true);
-      set_active(watchVideoToContinue, false);
+      // The countdown and the delayed step end together; whichever comes first shows the
+      // panel and pays, once.
+      cancel_invoke("GameOver");
+      GameOver();
     }
   }
 }
@@ -140,6 +140,8 @@ void GamePlay::gameplayBtnClick(const std::string& name) {
     world().load_scene("Menu");
   } else if (name == "btnGameOver") {
     isOver = true;
+  } else if (name == "btnWatchVideoToCountinue") {
+    WatchVideoToContinue();
   }
 }
 
@@ -180,6 +182,7 @@ void GamePlay::GameSuccessFunction() {
 }
 
 void GamePlay::GameOver() {
+  countDownStart = false;
   set_active(watchVideoToContinue, false);
   set_active(gameoOver_P, true);
   engine::Prefs* prefs = world().service<engine::Prefs>();
@@ -203,4 +206,72 @@ void GamePlay::IsRecoverHealth() {
   countDownStart = false;
   temCount = countDownTime;
   set_active(watchVideoToContinue, false);
+}
+
+HealthController* GamePlay::SunkPlayerBoat() const {
+  const LevelHandler* level = LevelHandler::Instance.get();
+  engine::Object* boat = level ? level->currentPlayer.get() : nullptr;
+  HealthController* health = boat ? boat->get_component<HealthController>() : nullptr;
+  return health && !health->isAlive ? health : nullptr;
+}
+
+bool GamePlay::CanRevive() const {
+  if (revivesUsed_ >= revivesPerBattle || !SunkPlayerBoat()) return false;
+  if (const CountDownTimer* timer = levelTimer.get(); timer && timer->TimeUp()) return false;
+  if (const TargetKillManager* referee = TargetKillManager::Instance.get(); referee && referee->ProtectedShipLost())
+    return false;
+  return true;
+}
+
+void GamePlay::StartContinueOffer() {
+  reviveOffered_ = CanRevive();
+  set_active(watchVideoToContinue, true);
+  set_active(watchVideoButton, reviveOffered_);
+  if (continueTitle) {
+    const CountDownTimer* timer = levelTimer.get();
+    if (reviveOffered_) continueTitle->text = "CONTINUE?";
+    else if (timer && timer->TimeUp()) continueTitle->text = "TIME IS UP";
+    else if (TargetKillManager::Instance && TargetKillManager::Instance->ProtectedShipLost()) continueTitle->text = "ESCORT LOST";
+    else continueTitle->text = "NO CONTINUE LEFT";
+  }
+  temCount = countDownTime;
+  countDownStart = true;
+}
+
+void GamePlay::WatchVideoToContinue() {
+  if (!countDownStart || videoPlaying_) return;  // no offer running, or its video is already on
+  if (!reviveOffered_) {
+    engine::log_info("Continue: this defeat cannot be undone by a video");
+    return;
+  }
+  videoPlaying_ = true;
+  countDownStart = false;
+  cancel_invoke("GameOver");
+  GlobalConstant::watchVideoIndex = GlobalConstant::kContinueBattleVideo;
+  engine::Handle<GamePlay> hud(*this);
+  ShowRewardedAd(world(), [hud](RewardedVideoEnd end) {
+    if (GamePlay* play = hud.get()) play->ContinueVideoEnded(end);
+  });
+}
+
+void GamePlay::ContinueVideoEnded(RewardedVideoEnd end) {
+  videoPlaying_ = false;
+  // The clock or the escort may have ended the battle while the video played.
+  if (end == RewardedVideoEnd::Watched && CanRevive()) {
+    ContinueBattle();
+    return;
+  }
+  GameOver();
+}
+
+void GamePlay::ContinueBattle() {
+  SunkPlayerBoat()->Revive();
+  ++revivesUsed_;
+  GlobalConstant::isGameOver = false;
+  cancel_invoke("GameOver");
+  IsRecoverHealth();
+  temphealth = GlobalConstant::currentHealth;
+  if (playerHealhImage && maxhealth != 0.0f) playerHealhImage->set_fill_amount(GlobalConstant::currentHealth / maxhealth);
+  RequestBanner(world());  // it came down with the defeat
+  engine::log_info("Battle continued after a watched video");
 }

@@ -1,17 +1,26 @@
 #pragma once
 // GamePlay: the battle HUD and end-of-battle controller. Shows health and consumable
 // counts, handles pause and the result buttons, and runs the defeat or victory sequence
-// once, paying coins and advancing the saved level progress.
+// once, paying coins and advancing the saved level progress. A boat sunk in battle may be
+// revived once for a rewarded video watched during the continue offer.
 #include <cstdint>
 #include <string>
 
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/battle/battle_ads.hpp"
 #include "game/battle/battle_hud.hpp"
+
+class CountDownTimer;
+class HealthController;
 
 class GamePlay : public engine::Component, public BattleHud {
  public:
   using AmmoType = BattleHud::Consumable;
+
+  // Seconds from a defeat to the defeat panel when the player does nothing.
+  static constexpr float kDefeatDelay = 5.0f;
+  static constexpr float kVictoryDelay = 6.0f;
 
   inline static engine::Handle<GamePlay> Instance;
 
@@ -42,6 +51,14 @@ class GamePlay : public engine::Component, public BattleHud {
   float temphealth = 0.0f;
   // The listener volume this battle has set (the audio device follows it).
   float audioVolume = 1.0f;
+  // The continue offer's watch button, shown only when the defeat can be undone, and its
+  // title, which says why when it cannot.
+  engine::Handle<engine::Object> watchVideoButton;
+  engine::Handle<engine::ui::Text> continueTitle;
+  // The level timer: a defeat by the clock cannot be undone by a revive.
+  engine::Handle<CountDownTimer> levelTimer;
+  // Revives a battle offers: one, so that a defeat still costs something.
+  int32_t revivesPerBattle = 1;
 
   void start() override;
   void update() override;
@@ -57,7 +74,24 @@ class GamePlay : public engine::Component, public BattleHud {
   void GameOver();
   void CountDownTimeHandler();
   void IsRecoverHealth();
+  // "btnWatchVideoToCountinue": plays a rewarded video for a revive, holding the countdown
+  // and the pending defeat step until it ends.
+  void WatchVideoToContinue();
+  // Whether the defeat now shown is the player's boat sinking alone, with a revive left.
+  bool CanRevive() const;
+  bool VideoPlaying() const { return videoPlaying_; }
+  int32_t RevivesUsed() const { return revivesUsed_; }
 
   // The battle's volume: "SoundVolume" muted by the menus' "Sound" switch.
   float BattleVolume() const;
+
+ private:
+  void StartContinueOffer();
+  void ContinueVideoEnded(RewardedVideoEnd end);
+  void ContinueBattle();
+  HealthController* SunkPlayerBoat() const;
+
+  bool reviveOffered_ = false;
+  bool videoPlaying_ = false;
+  int32_t revivesUsed_ = 0;
 };

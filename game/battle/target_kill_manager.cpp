@@ -36,6 +36,15 @@ int32_t* TargetKillManager::CounterFor(KillObjectType kind) {
   return nullptr;
 }
 
+bool TargetKillManager::ProtectedShipLost() const {
+  if (!LevelHandler::Instance) return false;
+  for (const auto& objective : LevelHandler::Instance->targetKillData)
+    if (objective.targetType == KillObjectType::ProtectedShip && objective.targetKill > 0 &&
+        Protected_TotalKill >= objective.targetKill)
+      return true;
+  return false;
+}
+
 void TargetKillManager::KillCounter(KillObjectType killObjectType) {
   if (killObjectType == KillObjectType::CashMode) {
     GlobalConstant::cashModeCash += kCashPerKill;

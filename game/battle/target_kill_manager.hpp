@@ -32,6 +32,9 @@ class TargetKillManager : public engine::Component {
   void start() override;
   void KillCounter(KillObjectType killObjectType);
 
+  // A protected-ship objective has reached its losses: the defeat it raised is final.
+  bool ProtectedShipLost() const;
+
   // The counter a kind is counted in; nullptr for kinds that have none.
   int32_t* CounterFor(KillObjectType kind);
 };

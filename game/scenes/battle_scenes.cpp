@@ -93,6 +93,8 @@ void bind_hud(engine::Object& canvas) {
   play.getHealthKit = node(canvas, "getHealthKit");
   play.getAirAttack = node(canvas, "getAirAttack");
   play.countDownTimeText = find<ui::Text>(canvas, "watchVideoToContinue/countDownTimeText");
+  play.continueTitle = find<ui::Text>(canvas, "watchVideoToContinue/continueTitle");
+  play.watchVideoButton = node(canvas, "watchVideoToContinue/btnWatchVideoToCountinue");
   play.completeTitle = node(canvas, "completeTitle");
   play.playerHealhImage = find<ui::Image>(canvas, "controlCanvas/playerHealth");
   if (play.playerHealhImage) play.playerHealhImage->fill_method = ui::FillMethod::Horizontal;
@@ -121,6 +123,7 @@ void bind_hud(engine::Object& canvas) {
 
   if (auto controls = node(canvas, "controlCanvas")) {
     auto& timer = controls->add_component<CountDownTimer>();
+    play.levelTimer = timer;
     timer.timer = find<ui::Text>(canvas, "controlCanvas/TimerText/timer");
     auto& rows = controls->add_component<GenObjectivePannel>();
     rows.ObjectivePrefeb = kRowTemplate;

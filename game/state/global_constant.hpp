@@ -18,5 +18,10 @@ struct GlobalConstant {
   inline static int32_t missileAmmo = 0;
   inline static int32_t healthKit = 0;
   inline static int32_t helpCount = 0;
+  // What the next completed rewarded video pays: 0 the store's selected coin pack,
+  // 1 missiles, 2 a repair kit, 3 an air strike; any other value pays nothing.
   inline static int32_t watchVideoIndex = 0;
+  // The continue offer after a defeat: the reward handler pays nothing for it, the HUD
+  // revives the boat itself when the video was watched to the end.
+  static constexpr int32_t kContinueBattleVideo = 4;
 };

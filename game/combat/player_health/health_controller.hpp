@@ -1,7 +1,8 @@
 #pragma once
 // HealthController: the player boat's repair kits and its sinking. A kit restores full hit
 // points; when the hit points run out the boat burns, stops, raises the defeat flag and, two
-// seconds later, loses its buoyancy while the camera rig stays where it was.
+// seconds later, loses its buoyancy while the camera rig stays where it was. A revive (the
+// continue after a watched video) undoes all of it.
 #include <cstdint>
 #include <vector>
 
@@ -29,8 +30,23 @@ class HealthController : public engine::Component {
   void Heal();
   void Dead();
   void WaitToStop();
+  // Puts a sunk boat back afloat where it went down, upright on its heading and at rest, at
+  // full hit points, unburnt, with its buoyancy and camera rig back. Does nothing to a boat
+  // that has not sunk. The defeat flag is the HUD's to clear.
+  void Revive();
 
  private:
   // Takes one kit: the battle's own first, then the stored ones; false when none is left.
   bool TakeKit();
+
+  // What the sinking changed, as it was when the boat went down.
+  struct AfloatState {
+    engine::Vec3 position{0.0f};
+    engine::Quat rotation = engine::kIdentityRotation;
+    float drag = 0.0f;
+    float angularDrag = 0.0f;
+    bool animEnabled = false;
+    std::vector<engine::Vec4> hullColours;
+  };
+  AfloatState afloat_;
 };
