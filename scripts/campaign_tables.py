@@ -100,16 +100,20 @@ def campaign_table(content, results):
     return lines
 
 
+ARMOUR_SHARE_PER_POINT = 0.04  # as the boat templates read a boat's armour
+
+
 def boats_table(content, trials):
     boats = json.loads((Path(content) / BOATS).read_text())["boats"]
     weapons = {w["name"]: w for w in json.loads((Path(content) / WEAPONS).read_text())["weapons"]}
-    lines = ["| boat | price | rating (hp / speed / armour / turn) | top speed | turn | hit points | guns | missiles |",
-             "|---|---|---|---|---|---|---|---|"]
+    lines = ["| boat | price | rating (hp / speed / turn) | top speed | turn | hit points | armour | guns | missiles |",
+             "|---|---|---|---|---|---|---|---|---|"]
     for i, b in enumerate(boats):
         r, t = b["rating"], trials[i]
         gun, rack = weapons[b["guns"]], weapons[b["missiles"]]
-        lines.append(f"| {i} {b['title']} | {b['price']} | {r['hp']} / {r['speed']} / {r['armour']} / {r['turn']} | "
+        lines.append(f"| {i} {b['title']} | {b['price']} | {r['hp']} / {r['speed']} / {r['turn']} | "
                      f"{t['top_speed']:.1f} m/s | {t['turn_rate']:.1f}°/s ({t['circle']:.0f} m circle) | {b['hp']} | "
+                     f"{b['armour']} ({ARMOUR_SHARE_PER_POINT * b['armour']:.0%} of each hit turned aside) | "
                      f"{gun['name']}: {gun['damage']} every {gun['fire_interval']} s | "
                      f"{rack.get('salvo', 1)} a launch, {rack['damage']} each |")
     return lines

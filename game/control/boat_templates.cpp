@@ -23,6 +23,10 @@ using Json = nlohmann::json;
 using engine::Vec3;
 
 constexpr const char* kBoatsFile = "boats/player_boats.json";
+// A boat's armour is authored in the points the boat selection shows; each point turns aside
+// 4 % of every hit, so the heaviest armour allowed keeps a fifth of each.
+constexpr float kArmourSharePerPoint = 0.04f;
+constexpr double kMaxArmourPoints = 20.0;
 
 struct PartRecord {
   Vec3 position{0.0f};
@@ -35,6 +39,7 @@ struct BoatRecord {
   std::string name;
   std::string mesh;
   int32_t hp = 100;
+  float armour = 0.0f;  // rating points
   InputHandler::ControlType control = InputHandler::ControlType::Mobile;
   bool pointed = false;
   Vec3 size{1.0f};
@@ -111,6 +116,7 @@ std::optional<BoatRecord> read_boat(Reader& r, const Json& j, const std::string&
   else if (mesh)
     b.mesh = mesh->get<std::string>();
   r.json().read(j, path, "hp", b.hp, {1, 100000});
+  r.json().read(j, path, "armour", b.armour, {0.0, kMaxArmourPoints});
   b.control = InputHandler::ControlType(r.choice(j, path, "control", kControlNames));
   if (const Json* hull = r.member(j, path, "hull")) {
     const std::string hp_path = join_path(path, "hull");
@@ -252,6 +258,7 @@ void build_boat(engine::Object& boat, const BoatRecord& b) {
 
   auto& damage = boat.add_component<DamageManager>();
   damage.HP = b.hp;
+  damage.armour = b.armour * kArmourSharePerPoint;
   damage.isPlayer = true;
   auto& health = boat.add_component<HealthController>();
   health.floatingOj = floating;

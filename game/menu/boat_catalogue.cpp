@@ -24,11 +24,12 @@ std::vector<BoatOffer> LoadBoatCatalogue(const std::filesystem::path& content_di
     reader.read(node, path, "title", offer.title);
     reader.read(node, path, "mesh", offer.mesh);
     reader.read(node, path, "price", offer.price, {0, INT32_MAX});
+    // Armour is the boat's own (it turns hits aside in battle); the selection shows its points.
+    reader.read(node, path, "armour", offer.armour, rating);
     if (const Json* ratings = reader.object(node, path, "rating")) {
       const std::string at = engine::data::join_path(path, "rating");
       reader.read(*ratings, at, "hp", offer.hp, rating);
       reader.read(*ratings, at, "speed", offer.speed, rating);
-      reader.read(*ratings, at, "armour", offer.armour, rating);
       reader.read(*ratings, at, "turn", offer.turn, rating);
     }
     // The hull's length frames the model on the stage; the boat templates check the hull.

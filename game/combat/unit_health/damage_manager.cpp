@@ -1,5 +1,8 @@
 #include "game/combat/unit_health/damage_manager.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/combat/unit_health/camera_shake.hpp"
 #include "game/combat/unit_health/cash_mode_particle.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
@@ -20,7 +23,8 @@ void DamageManager::awake() {
 void DamageManager::ApplyDamage(const DamagePack& pack) {
   // Below zero the unit is a wreck and takes no more hits; at exactly zero it still does.
   if (HP < 0) return;
-  HP -= pack.damage;
+  // Rounded to whole hit points; armour never turns a hit into healing.
+  HP -= int32_t(std::lround(double(pack.damage) * std::clamp(1.0 - double(armour), 0.0, 1.0)));
   if (HP <= 0 && !isDead) {
     isDead = true;
     Dead();

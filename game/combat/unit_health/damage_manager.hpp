@@ -1,7 +1,7 @@
 #pragma once
 // DamageManager: the hit points of every destructible unit (the player's boat included).
-// It takes "ApplyDamage" hits and runs the death sequence exactly once, the first time the
-// hit points reach 0 or less.
+// It takes "ApplyDamage" hits, less the share its armour turns aside, and runs the death
+// sequence exactly once, the first time the hit points reach 0 or less.
 #include <cstdint>
 #include <string>
 
@@ -16,6 +16,8 @@ class DamageManager : public engine::Component, public DamageReceiver {
   // Template spawned where the unit dies; empty for none.
   std::string Effect;
   int32_t HP = 100;
+  // Share of every hit the hull turns aside (0 to 1; the player's boats author theirs).
+  float armour = 0.0f;
   bool isDead = false;
   bool isPlayer = false;
   engine::Handle<DeadController> deadController;

@@ -1,5 +1,5 @@
-// The ten boats on sale: what the selection says of each (price, ratings) must be what the
-// boat does on the water and with its guns.
+// The ten boats on sale: what the selection says of each (price, ratings, armour) must be what
+// the boat does on the water, with its guns and under fire.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +9,7 @@
 
 #include "engine/input/input.hpp"
 #include "engine/physics/physics.hpp"
+#include "game/combat/unit_health/damage_manager.hpp"
 #include "game/control/boat_templates.hpp"
 #include "game/control/water_interface.hpp"
 
@@ -19,6 +20,8 @@ struct Trial {
   int price = 0;
   nlohmann::json rating;
   float hp = 0, top_speed = 0, turn_rate = 0, gun_dps = 0, salvo = 0;
+  float turned_aside = 0;  // hit points a hit of 100 failed to take
+  float armour_rating = 0;
 };
 
 nlohmann::json ReadContent(const char* file) {
@@ -48,6 +51,7 @@ std::vector<Trial> SeaTrials() {
     t.name = b["name"];
     t.price = b["price"];
     t.rating = b["rating"];
+    t.armour_rating = b["armour"];
     t.hp = b["hp"];
     const auto& gun = weapons.at(b["guns"].get<std::string>());
     t.gun_dps = gun["damage"].get<float>() / gun["fire_interval"].get<float>();
@@ -67,6 +71,12 @@ std::vector<Trial> SeaTrials() {
   seconds(20);
   for (size_t i = 0; i < hulls.size(); ++i)
     trials[i].turn_rate = glm::degrees(std::abs(hulls[i]->get_component<engine::RigidBody>()->angular_velocity().y));
+  for (size_t i = 0; i < hulls.size(); ++i) {
+    auto* damage = hulls[i]->get_component<DamageManager>();
+    const int32_t before = damage->HP;
+    hulls[i]->send(&DamageReceiver::ApplyDamage, DamagePack{100, {}});
+    trials[i].turned_aside = float(100 - (before - damage->HP));
+  }
   return trials;
 }
 
@@ -79,16 +89,22 @@ TEST(BoatLineUp, prices_rise_ratings_tell_the_truth_and_each_dearer_boat_is_bett
 
   // A rating higher by a visible step means the boat really is better at it.
   const std::vector<std::pair<const char*, float Trial::*>> rated{
-      {"hp", &Trial::hp}, {"armour", &Trial::hp}, {"speed", &Trial::top_speed}, {"turn", &Trial::turn_rate}};
+      {"hp", &Trial::hp}, {"speed", &Trial::top_speed}, {"turn", &Trial::turn_rate}};
   for (size_t a = 0; a < boats.size(); ++a)
-    for (size_t b = 0; b < boats.size(); ++b)
+    for (size_t b = 0; b < boats.size(); ++b) {
       for (const auto& [rating, measured] : rated)
         if (boats[a].rating[rating].get<float>() > boats[b].rating[rating].get<float>() + 0.25f) {
           EXPECT_GT(boats[a].*measured, boats[b].*measured) << rating << ": " << boats[a].name << " over " << boats[b].name;
         }
+      // Armour is shown as authored; more of it turns more of a hit aside.
+      if (boats[a].armour_rating > boats[b].armour_rating + 0.25f) {
+        EXPECT_GT(boats[a].turned_aside, boats[b].turned_aside) << "armour: " << boats[a].name << " over " << boats[b].name;
+      }
+    }
+  EXPECT_GT(boats[0].turned_aside, 0.0f) << "the first boat's armour does nothing";
 
-  const std::vector<float Trial::*> qualities{&Trial::hp, &Trial::top_speed, &Trial::turn_rate, &Trial::gun_dps,
-                                              &Trial::salvo};
+  const std::vector<float Trial::*> qualities{&Trial::hp, &Trial::turned_aside, &Trial::top_speed, &Trial::turn_rate,
+                                              &Trial::gun_dps, &Trial::salvo};
   for (size_t dear = 1; dear < boats.size(); ++dear) {
     EXPECT_GT(boats[dear].price, boats[dear - 1].price) << boats[dear].name;
     for (size_t cheap = 0; cheap < dear; ++cheap) {
@@ -97,7 +113,7 @@ TEST(BoatLineUp, prices_rise_ratings_tell_the_truth_and_each_dearer_boat_is_bett
       EXPECT_TRUE(better) << boats[dear].name << " costs more than " << boats[cheap].name << " but is better at nothing";
     }
   }
-  // The dearest boat carries the most hit points and the heaviest guns and salvo.
-  for (auto quality : {&Trial::hp, &Trial::gun_dps, &Trial::salvo})
+  // The dearest boat carries the most hit points and armour and the heaviest guns and salvo.
+  for (auto quality : {&Trial::hp, &Trial::turned_aside, &Trial::gun_dps, &Trial::salvo})
     for (size_t i = 0; i + 1 < boats.size(); ++i) EXPECT_GE(boats.back().*quality, boats[i].*quality) << boats[i].name;
 }

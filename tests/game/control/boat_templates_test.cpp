@@ -94,11 +94,11 @@ TEST(BoatTemplates, broken_records_are_reported_by_file_and_path_and_the_rest_st
   TempDir dir;
   std::filesystem::create_directories(dir / "boats");
   std::ofstream(dir / "boats/player_boats.json") << R"({"boats": [
-    {"name": "Good", "mesh": "player_boat_1", "hp": 50, "control": "PC",
+    {"name": "Good", "mesh": "player_boat_1", "hp": 50, "armour": 2, "control": "PC",
      "hull": {"shape": "box", "size": [2, 1, 6], "mass": 900},
      "buoyancy": {"draft": 0.3},
      "engines": [{"position": [0, -0.8, -3], "thrust": 3000, "mapping": "throttle"}]},
-    {"name": "Bad", "mesh": "zeppelin", "hp": -4, "control": "Sail",
+    {"name": "Bad", "mesh": "zeppelin", "hp": -4, "armour": 25, "control": "Sail",
      "hull": {"shape": "box", "size": [2, 1], "mass": "heavy"},
      "buoyancy": {"draft": 0.3},
      "engines": [{"position": [0, 0, 0], "thrust": 1, "mapping": "sideways"}]}
@@ -111,6 +111,7 @@ TEST(BoatTemplates, broken_records_are_reported_by_file_and_path_and_the_rest_st
   const std::vector<std::string> expected = {
       "boats/player_boats.json: $.boats[1].mesh: expected a mesh kind such as \"player_boat_0\"",
       "boats/player_boats.json: $.boats[1].hp: expected a whole number from 1 to 100000, not -4",
+      "boats/player_boats.json: $.boats[1].armour: expected a number from 0 to 20, not 25",
       "boats/player_boats.json: $.boats[1].control: unknown name \"Sail\" (one of Mobile, PC, AI)",
       "boats/player_boats.json: $.boats[1].hull.size: expected three numbers [x, y, z]",
       "boats/player_boats.json: $.boats[1].hull.size: expected three positive numbers",

@@ -40,6 +40,8 @@ class PlayerHealth : public ::testing::Test {
     world.create("Sea").add_component<WaterInterface>();
     RegisterBoatTemplates(world);
     boat = world.spawn("PlayerBoat0", {0, 0.2f, 0}, engine::kIdentityRotation);
+    // Hits here count in full; what armour turns aside is the boat line-up's test.
+    damage().armour = 0.0f;
     Seconds(3);
   }
   void TearDown() override { ResetProcessState(); }
