@@ -447,13 +447,17 @@ def island():
         return ((state[0] >> 8) & 0xFFFF) / 65535.0
     jitter = [0.8 + noise() * 0.4 for _ in range(segments)]
 
-    def ring(i, radius, y):
+    # The beach is a regular ring, so the shore the boats meet (the game's island footprint, a
+    # regular polygon of the same corners where the sand crosses the water line) matches the
+    # model; only the hills inland are jittered.
+    def ring(i, radius, y, rough=True):
         a = 2 * math.pi * (i % segments) / segments
-        r = radius * jitter[i % segments]
+        r = radius * (jitter[i % segments] if rough else 1.0)
         return (math.cos(a) * r, y, math.sin(a) * r)
     for i in range(segments):
-        m.quad(ring(i, 60, -3), ring(i + 1, 60, -3), ring(i + 1, 52, 1.5), ring(i, 52, 1.5), "sand")
-        m.quad(ring(i, 52, 1.5), ring(i + 1, 52, 1.5), ring(i + 1, 36, 9), ring(i, 36, 9), "grass")
+        m.quad(ring(i, 60, -3, False), ring(i + 1, 60, -3, False), ring(i + 1, 52, 1.5, False), ring(i, 52, 1.5, False),
+               "sand")
+        m.quad(ring(i, 52, 1.5, False), ring(i + 1, 52, 1.5, False), ring(i + 1, 36, 9), ring(i, 36, 9), "grass")
         m.quad(ring(i, 36, 9), ring(i + 1, 36, 9), ring(i + 1, 18, 20), ring(i, 18, 20), "grass")
         m.tri(ring(i, 18, 20), ring(i + 1, 18, 20), (4, 30, -3), "rock")
     for i in range(3):

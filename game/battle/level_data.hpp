@@ -6,6 +6,12 @@
 
 #include "game/battle/level_types.hpp"
 
+// A round island of a level: its beach meets the water `radius` metres from `center` (X/Z).
+struct Island {
+  engine::Vec2 center{0.0f};
+  float radius = 0.0f;
+};
+
 struct LevelData {
   LevelHandlerTypes::LevelType levelType = LevelHandlerTypes::LevelType::KillBase;
   std::vector<LevelHandlerTypes::TargetKillData> targetKillData;
@@ -22,4 +28,7 @@ struct LevelData {
   bool isProtectedLevel = false;
   LevelHandlerTypes::Transformation_Level Protected_LevelDetail;
   engine::Vec3 EnemyTransportTargetPoint{0.0f};
+  // Land no boat crosses: obstacles of the level's navigation mesh and shores the player's boat
+  // stops against.
+  std::vector<Island> islands;
 };

@@ -19,6 +19,8 @@ constexpr engine::data::IntRange kMaxEnemy{0, 50};             // traffic boats 
 constexpr engine::data::IntRange kTotalEnemy{0, 100000};       // traffic boats in all
 constexpr engine::data::IntRange kAllotment{0, 999};           // missiles and air strikes of a battle
 constexpr engine::data::IntRange kCash{0, 1000000};            // cash per kill in cash mode
+constexpr engine::data::NumberRange kIslandCentre{-100000.0, 100000.0};  // m
+constexpr engine::data::NumberRange kIslandRadius{10.0, 2000.0};         // m, from the middle to the beach
 
 bool counts_kills(KillObjectType kind) { return kind != KillObjectType::None && kind != KillObjectType::CashMode; }
 // Levels whose timer can run out.
@@ -50,6 +52,20 @@ class SceneLoader {
     if (reader_.read(node, path, "targetImage", out.targetImage) &&
         !(IsObjectiveIconName(out.targetImage) && std::filesystem::exists(ObjectiveIconFile(content_dir_, out.targetImage))))
       reader_.fault(join_path(path, "targetImage"), "no icon named \"" + out.targetImage + "\" in ui/icons");
+  }
+
+  // {"center": [x, z], "radius": r}
+  void island(const Json& node, const std::string& path, Island& out) {
+    const Json* centre = reader_.field(node, path, "center");
+    const std::string centre_path = join_path(path, "center");
+    if (centre && !(centre->is_array() && centre->size() == 2)) reader_.fault(centre_path, "expected [x, z]");
+    else if (centre) {
+      double x = 0.0, z = 0.0;
+      if (reader_.number((*centre)[0], index_path(centre_path, 0), x, kIslandCentre) &
+          reader_.number((*centre)[1], index_path(centre_path, 1), z, kIslandCentre))
+        out.center = {float(x), float(z)};
+    }
+    reader_.read(node, path, "radius", out.radius, kIslandRadius);
   }
 
   void level(const Json& node, const std::string& path, LevelData& out) {
@@ -86,6 +102,12 @@ class SceneLoader {
       reader_.read(*detail, detail_path, "ship_Target", out.Protected_LevelDetail.ship_Target);
     }
     reader_.read(node, path, "EnemyTransportTargetPoint", out.EnemyTransportTargetPoint);
+    if (node.is_object() && node.contains("islands"))
+      if (const Json* islands = reader_.array(node, path, "islands"))
+        for (size_t i = 0; i < islands->size(); ++i) {
+          out.islands.emplace_back();
+          island((*islands)[i], index_path(join_path(path, "islands"), i), out.islands.back());
+        }
 
     const bool has_protected_objective = std::any_of(out.targetKillData.begin(), out.targetKillData.end(),
         [](const auto& o) { return o.targetType == KillObjectType::ProtectedShip; });

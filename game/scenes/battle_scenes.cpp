@@ -1,6 +1,8 @@
 // Battle scenes: [1] templates, [2] the error scene, [3] the HUD binding, [4] the battle.
 #include "game/scenes/battle_scenes.hpp"
 
+#include <algorithm>
+
 #include "engine/audio/audio.hpp"
 #include "engine/data/json_reader.hpp"
 #include "engine/platform/prefs.hpp"
@@ -206,6 +208,15 @@ void check_selection(const engine::World& world, const BattleSceneContent& conte
                      std::to_string(content.player.size()) + ")");
 }
 
+// The level the set-up will build: the open arenas play their first, a stored level beyond the
+// list the nearest authored one (as LevelHandler decides).
+const LevelData* level_to_build(const Mode& mode, const BattleSceneContent& content) {
+  if (content.levels.empty()) return nullptr;
+  if (!mode.has_levels) return &content.levels.front();
+  const int32_t last = int32_t(content.levels.size()) - 1;
+  return &content.levels[size_t(std::clamp(GlobalConstant::selectedLevel, 0, last))];
+}
+
 void build_battle_scene(engine::World& world, const Mode& mode) {
   std::vector<std::string> faults;
   const auto* paths = world.service<engine::AppPaths>();
@@ -214,12 +225,16 @@ void build_battle_scene(engine::World& world, const Mode& mode) {
     return;
   }
   RegisterBattleTemplates(world, paths->content_dir, faults);
-  PrepareBattleCombat(world, paths->content_dir, mode.scene, faults);
+  PrepareBattleCombat(world, paths->content_dir, faults);
   const std::filesystem::path file = mode.content_file;
   auto content = LoadBattleSceneContent(paths->content_dir / file, file.generic_string(),
                                         [&world](std::string_view name) { return world.has_template(name); }, faults);
   ValidateBattleLayouts(paths->content_dir, faults);
-  if (content) check_selection(world, *content, file.generic_string(), faults);
+  if (content) {
+    check_selection(world, *content, file.generic_string(), faults);
+    if (const LevelData* level = level_to_build(mode, *content))
+      PrepareBattleSea(world, paths->content_dir, mode.scene, level->islands, faults);
+  }
   if (!faults.empty() || !content) {
     build_error_scene(world, faults);
     return;

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/battle/content_reader.hpp"
+#include "game/combat/boat_ai/battle_navigation.hpp"
+#include "game/combat/setup/islands.hpp"
 
 namespace {
 
@@ -20,6 +22,9 @@ constexpr const char* kBoatsFile = "boats/player_boats.json";
 constexpr const char* kPickupsFile = "units/pickups.json";
 // The boat the traffic spawner sends while a level's traffic limits allow it.
 constexpr const char* kTrafficBoat = "SmallShip";
+// What floats keeps this far off a beach: a boat's hull fits between, and the navigation mesh
+// (which keeps the agents' radius off the shore) has water under it.
+constexpr float kShoreClearance = 20.0f;  // m
 
 // Each file's own reader reports its faults; here a file is only read for its names, so
 // its faults are dropped (they are told once, by that reader).
@@ -54,6 +59,12 @@ class ReferenceCheck {
     for (size_t i = 0; i < unit_names_.size(); ++i)
       if (auto kind = KillObjectTypeFromName(kinds[i])) unit_kinds_[unit_names_[i]] = *kind;
     effect_sounds_ = names_of(units, "effects", "sound");
+    // Units steered over the water carry a boat role in weapons.json; the rest may stand ashore.
+    if (auto weapons = read_quietly(dir_ / kWeaponsFile); weapons && weapons->is_object() && weapons->contains("units") &&
+                                                          (*weapons)["units"].is_array())
+      for (const Json& unit : (*weapons)["units"])
+        if (unit.is_object() && unit.contains("boatType") && unit.contains("unit") && unit["unit"].is_string())
+          boats_.insert(unit["unit"].get<std::string>());
     boat_names_ = names_of(read_quietly(dir_ / kBoatsFile), "boats", "name");
     if (auto pickups = read_quietly(dir_ / kPickupsFile); pickups && pickups->is_object() && pickups->contains("reachPoint")) {
       const Json& goal = (*pickups)["reachPoint"];
@@ -93,7 +104,12 @@ class ReferenceCheck {
     for (size_t i = 0; i < content.player.size(); ++i)
       if (!contains(boat_names_, content.player[i]))
         fault(file, index_path("player", i), "\"" + content.player[i] + "\" is not a player boat of " + kBoatsFile);
-    for (size_t i = 0; i < content.levels.size(); ++i) level(file, content, i);
+    std::vector<std::string> ignored;
+    const auto sea = LoadBattleSea(dir_, loaded.mode->scene, ignored);
+    for (size_t i = 0; i < content.levels.size(); ++i) {
+      level(file, content, i);
+      if (sea) shores(file, content, i, *sea);
+    }
   }
 
  private:
@@ -102,6 +118,46 @@ class ReferenceCheck {
   }
   static bool IsPlainName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+  }
+
+  // Islands lie inside the sea, and nothing that floats starts on one or is sent onto one.
+  void shores(const std::string& file, const BattleSceneContent& content, size_t index,
+              const engine::nav::NavInput& sea) {
+    const LevelData& level = content.levels[index];
+    const std::string path = index_path("levels", index);
+    for (size_t k = 0; k < level.islands.size(); ++k) {
+      const Island& island = level.islands[k];
+      const engine::Vec2 reach{island.radius + kShoreClearance};
+      if (glm::any(glm::lessThan(island.center - reach, sea.sea_min)) ||
+          glm::any(glm::greaterThan(island.center + reach, sea.sea_max)))
+        fault(file, index_path(join_path(path, "islands"), k),
+              "the island reaches beyond the sea of navigation/seas.json (and " + std::to_string(int(kShoreClearance)) +
+                  " m of water around it)");
+    }
+    auto afloat = [&](engine::Vec3 point, const std::string& where) {
+      for (size_t k = 0; k < level.islands.size(); ++k)
+        if (IslandHolds(level.islands[k], {point.x, point.z}, kShoreClearance)) {
+          fault(file, where,
+                "lies on island " + std::to_string(k) + " or within " + std::to_string(int(kShoreClearance)) +
+                    " m of its beach; it must be on open water");
+          return;
+        }
+    };
+    afloat(level.playerPosition.position, join_path(path, "playerPosition"));
+    if (!level.EnemeyPos.empty() && boats_.contains(level.Enemey))
+      for (size_t k = 0; k < level.EnemeyPos.size(); ++k) afloat(level.EnemeyPos[k], index_path(join_path(path, "EnemeyPos"), k));
+    if (level.isProtectedLevel) {
+      afloat(level.Protected_LevelDetail.shipPosition.position, join_path(path, "Protected_LevelDetail.shipPosition"));
+      afloat(level.Protected_LevelDetail.ship_Target.position, join_path(path, "Protected_LevelDetail.ship_Target"));
+    }
+    afloat(level.EnemyTransportTargetPoint, join_path(path, "EnemyTransportTargetPoint"));
+    if (index < content.levelPrefeb.size())
+      for (size_t k = 0; k < content.levelPrefeb[index].size(); ++k) {
+        const ContentPlacement& placement = content.levelPrefeb[index][k];
+        // Shore guns, tanks and platforms may stand on land; boats, pickups and goals may not.
+        if (!unit_kinds_.contains(placement.templateName) || boats_.contains(placement.templateName))
+          afloat(placement.pose.position, index_path(index_path("levelPrefeb", index), k));
+      }
   }
 
   void level(const std::string& file, const BattleSceneContent& content, size_t index) {
@@ -136,6 +192,7 @@ class ReferenceCheck {
   std::vector<std::string>& faults_;
   std::vector<std::string> unit_names_, effect_sounds_, boat_names_;
   std::map<std::string, KillObjectType> unit_kinds_;
+  std::set<std::string> boats_;
   std::string reach_point_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/input.hpp"
+#include "engine/nav/nav.hpp"
 #include "engine/packages/weapons/weapons.hpp"
 #include "game/battle/level_handler.hpp"
 #include "game/battle/objective_text_manager.hpp"
@@ -27,6 +28,14 @@ constexpr float kCrowdRadius = 400.0f;
 constexpr int kCrowdCount = 3;
 constexpr float kRepairBelow = 0.3f;
 constexpr double kBriefingGraceSeconds = 2.0;
+// Around islands it sails the navigation mesh's path, asked again this often, heading for the
+// first corner farther than kCornerReached; targets ashore are sought at the nearest water.
+constexpr double kPathSeconds = 0.5;
+constexpr float kCornerReached = 30.0f;
+constexpr float kShoreSearch = 300.0f;
+// Land this close ahead of the bow: it goes astern rather than run onto the beach.
+constexpr float kLookAhead = 35.0f;
+constexpr float kWaterSearch = 4.0f;
 
 bool is_ship(Kind kind) {
   return kind == Kind::Crusir || kind == Kind::BattleShip || kind == Kind::Submarine || kind == Kind::Bismark ||
@@ -53,7 +62,7 @@ class Autopilot : public engine::System {
       input->set_axis("Vertical", 0.0f);
       return;
     }
-    steer(*input, *boat, *target);
+    steer(*input, *boat, *target, heading_point(world, *boat, *target, now), land_ahead(world, *boat));
     shoot(world, *input, *boat, *target, now);
   }
 
@@ -117,10 +126,36 @@ class Autopilot : public engine::System {
     return glm::cross(forward, to).y >= 0.0f ? angle : -angle;  // positive: the target is to starboard
   }
 
-  void steer(engine::Input& input, engine::Object& boat, engine::Object& target) {
+  // Where to head for the target: the next corner of the path over the water to it.
+  Vec3 heading_point(engine::World& world, const engine::Object& boat, engine::Object& target, double now) {
+    const auto* nav = world.service<engine::nav::Navigation>();
+    if (!nav || !nav->has_mesh()) return target.position();
+    if (now >= next_path_ || path_target_.get() != &target) {
+      next_path_ = now + kPathSeconds;
+      path_target_ = target;
+      const Vec3 goal = nav->nearest_point(target.position(), kShoreSearch).value_or(target.position());
+      path_ = nav->find_path(boat.position(), goal);
+    }
+    const Vec3 here = boat.position();
+    for (const Vec3& corner : path_)
+      if (glm::distance(Vec3{corner.x, 0.0f, corner.z}, Vec3{here.x, 0.0f, here.z}) > kCornerReached) return corner;
+    return target.position();
+  }
+
+  static bool land_ahead(engine::World& world, const engine::Object& boat) {
+    const auto* nav = world.service<engine::nav::Navigation>();
+    if (!nav || !nav->has_mesh()) return false;
+    Vec3 forward = boat.forward();
+    forward.y = 0.0f;
+    if (glm::dot(forward, forward) < 1e-6f) return false;
+    return !nav->nearest_point(boat.position() + glm::normalize(forward) * kLookAhead, kWaterSearch);
+  }
+
+  void steer(engine::Input& input, engine::Object& boat, engine::Object& target, Vec3 heading, bool land_ahead) {
     Vec3 to = target.position() - boat.position();
-    float bearing = bearing_degrees(boat, to);
     float distance = glm::length(Vec3{to.x, 0.0f, to.z});
+    // Inside the stand-off it turns to aim at the target itself; farther off it follows the path.
+    float bearing = bearing_degrees(boat, distance > kStandOff ? heading - boat.position() : to);
     bool is_goal = target.get_component<ReachPoint>() != nullptr;
     // Closes to the stand-off distance, backs off inside it, and keeps steerage way until the bow
     // is on the target (a stopped boat cannot turn).
@@ -128,6 +163,7 @@ class Autopilot : public engine::System {
                      : distance < 0.7f * kStandOff          ? -0.6f
                      : std::abs(bearing) > kAimedDegrees    ? 0.3f
                                                             : 0.0f;
+    if (land_ahead && throttle > 0.0f) throttle = -0.6f;
     // Going astern the rudder works the other way; the thrusters swing the bow at any speed.
     const float turn = std::clamp(bearing / 30.0f, -1.0f, 1.0f);
     input.set_axis("Horizontal", throttle < 0.0f ? -turn : turn);
@@ -173,6 +209,9 @@ class Autopilot : public engine::System {
   }
 
   engine::Handle<LevelHandler> briefing_level_, briefing_done_;
+  engine::Handle<engine::Object> path_target_;
+  std::vector<Vec3> path_;
+  double next_path_ = 0.0;
   double briefing_level_since_ = 0.0;
   double next_briefing_ = 0.0, next_gun_ = 0.0, next_missile_ = 0.0, next_strike_ = 0.0, next_repair_ = 0.0;
 };

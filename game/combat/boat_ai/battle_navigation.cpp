@@ -43,21 +43,6 @@ std::optional<engine::nav::NavInput> LoadBattleSea(const std::filesystem::path& 
     if (node.contains("max")) read_vec2(reader, node["max"], join_path(path, "max"), sea.sea_max);
     reader.read(node, path, "cellSize", sea.cell_size, kCellSize);
     reader.read(node, path, "agentRadius", sea.agent_radius, kAgentRadius);
-    if (const auto* islands = reader.array(node, path, "islands"))
-      for (size_t k = 0; k < islands->size(); ++k) {
-        const std::string island_path = index_path(join_path(path, "islands"), k);
-        const auto& corners = (*islands)[k];
-        engine::nav::Footprint footprint;
-        if (!corners.is_array() || corners.size() < 3) {
-          reader.fault(island_path, "expected at least 3 corners");
-          continue;
-        }
-        for (size_t c = 0; c < corners.size(); ++c) {
-          engine::Vec2 corner{0.0f};
-          if (read_vec2(reader, corners[c], index_path(island_path, c), corner)) footprint.corners.push_back(corner);
-        }
-        sea.islands.push_back(std::move(footprint));
-      }
     if (!(sea.sea_max.x > sea.sea_min.x && sea.sea_max.y > sea.sea_min.y))
       reader.fault(path, "max must lie beyond min on both axes");
     else if (faults.size() == before)

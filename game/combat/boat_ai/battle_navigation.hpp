@@ -1,7 +1,7 @@
 #pragma once
 // The navigation mesh of a battle scene, from content/navigation/seas.json (its sea
-// rectangle and island footprints), loaded from the data directory's cache when that was
-// made from the same content, else built and cached.
+// rectangle; the level adds its islands), loaded from the data directory's cache or the
+// meshes baked at build time when made from the same input, else built and cached.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,11 +1,9 @@
 #include "game/combat/setup/battle_combat.hpp"
 
-#include <algorithm>
-
-#include "engine/render/render.hpp"
 #include "game/combat/boat_ai/battle_navigation.hpp"
 #include "game/combat/weapons/combat_content.hpp"
 #include "game/combat/boat_ai/create_ai_traffic.hpp"
+#include "game/combat/setup/islands.hpp"
 #include "game/combat/weapons/help_controller.hpp"
 
 namespace {
@@ -26,27 +24,6 @@ void add_air_support(engine::Object& boat, const std::string& aircraft) {
   }
 }
 
-// The island mesh is about 60 m in radius and 30 m high at scale 1.
-constexpr float kIslandMeshRadius = 60.0f;
-
-// A visible island over each footprint the boats' navigation keeps clear of.
-void add_islands(engine::World& world, const engine::nav::NavInput& sea) {
-  for (size_t i = 0; i < sea.islands.size(); ++i) {
-    const auto& corners = sea.islands[i].corners;
-    if (corners.empty()) continue;
-    engine::Vec2 low = corners.front(), high = corners.front();
-    for (const engine::Vec2& c : corners) {
-      low = glm::min(low, c);
-      high = glm::max(high, c);
-    }
-    const engine::Vec2 half = (high - low) * 0.5f / kIslandMeshRadius;
-    engine::Object& island = world.create("Island" + std::to_string(i));
-    island.set_position({(low.x + high.x) * 0.5f, sea.water_height, (low.y + high.y) * 0.5f});
-    island.set_local_scale({half.x, std::max(half.x, half.y), half.y});
-    island.add_component<engine::render::MeshRenderer>("island");
-  }
-}
-
 // Registers `name` again as the old template followed by `extra`.
 template <class Extra>
 void extend_template(engine::World& world, const std::string& name, Extra extra) {
@@ -60,8 +37,7 @@ void extend_template(engine::World& world, const std::string& name, Extra extra)
 
 }  // namespace
 
-void PrepareBattleCombat(engine::World& world, const std::filesystem::path& content_dir, std::string_view scene,
-                         std::vector<std::string>& faults) {
+void PrepareBattleCombat(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
   auto content = std::make_shared<const CombatContent>(LoadCombatContent(content_dir, faults));
   RegisterCombatTemplates(world, *content);
   for (const auto& [unit, equipment] : content->units)
@@ -74,11 +50,15 @@ void PrepareBattleCombat(engine::World& world, const std::filesystem::path& cont
       add_air_support(o, content->aircraftName);
     });
   }
-  if (auto sea = LoadBattleSea(content_dir, scene, faults)) {
-    auto report = BuildBattleNavigation(world, *sea);
-    if (!report.ok) faults.push_back(std::string("navigation/seas.json: ") + std::string(scene) + ": " + report.error);
-    else add_islands(world, *sea);
-  }
+}
+
+void PrepareBattleSea(engine::World& world, const std::filesystem::path& content_dir, std::string_view scene,
+                      const std::vector<Island>& islands, std::vector<std::string>& faults) {
+  auto sea = LoadBattleSea(content_dir, scene, faults);
+  if (!sea) return;
+  auto report = BuildBattleNavigation(world, SeaWithIslands(*sea, islands));
+  if (!report.ok) faults.push_back(std::string("navigation/seas.json: ") + std::string(scene) + ": " + report.error);
+  else AddIslands(world, islands, sea->water_height);
 }
 
 void ArmBattleScene(engine::World& world) {

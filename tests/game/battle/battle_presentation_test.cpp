@@ -1,6 +1,11 @@
 // What a battle scene shows besides its units: minimap, touch controls, islands, music and
 // the listener volume.
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio.hpp"
+#include "engine/nav/nav.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
@@ -62,14 +67,39 @@ TEST_F(BattlePresentation, the_minimap_follows_the_player_and_touch_controls_wai
   EXPECT_FALSE(touch->active_self());
 }
 
-TEST_F(BattlePresentation, islands_stand_on_the_navigation_footprints) {
+// Career level 1 has an island dead ahead of the start: the navigation mesh holds no water
+// inside it, and the player's boat at full throttle stops at its beach instead of sailing on.
+TEST_F(BattlePresentation, a_level_s_islands_keep_the_mesh_off_the_land_and_stop_the_players_boat) {
+  std::ifstream file(std::filesystem::path(SEAWICK_TEST_CONTENT_DIR) / "levels/career_mode.json");
+  const nlohmann::json level = nlohmann::json::parse(file)["levels"][1];
+  ASSERT_FALSE(level["islands"].empty());
+  const engine::Vec3 centre{level["islands"][0]["center"][0].get<float>(), 0.0f, level["islands"][0]["center"][1].get<float>()};
+  const float radius = level["islands"][0]["radius"];
+
+  auto& input = world->emplace_service<engine::Input>();
+  GlobalConstant::selectedLevel = 1;
+  GlobalConstant::seletedPlayer = 5;  // the fastest boat, so it reaches the island soon
   Load("CareerMode");
-  std::vector<engine::Vec3> islands;
+  std::vector<engine::Vec3> models;
   for (auto* mesh : world->find_components<engine::render::MeshRenderer>())
-    if (mesh->mesh == "island") islands.push_back(mesh->object().position());
-  ASSERT_EQ(islands.size(), 2u);
-  EXPECT_EQ(islands[0], (engine::Vec3{-600, 0, 1000}));
-  EXPECT_EQ(islands[1], (engine::Vec3{625, 0, 1600}));
+    if (mesh->mesh == "island") models.push_back(mesh->object().position());
+  ASSERT_EQ(models.size(), level["islands"].size());
+  EXPECT_EQ(models[0], centre);
+  const auto& nav = *world->service<engine::nav::Navigation>();
+  EXPECT_FALSE(nav.nearest_point(centre, radius - 5.0f)) << "water inside the island";
+  EXPECT_TRUE(nav.nearest_point(centre + engine::Vec3{0, 0, -radius - 10.0f}, 5.0f)) << "no water off its beach";
+
+  StartBattle();
+  engine::Object& boat = *LevelHandler::Instance->currentPlayer;
+  ASSERT_LT(std::abs(boat.position().x - centre.x), radius / 2) << "the island is not ahead of the start";
+  input.set_axis("Vertical", 1.0f);
+  float closest = 1e9f;
+  for (int second = 0; second < 30; ++second) {
+    Frames(1.0);
+    closest = std::min(closest, glm::distance(engine::Vec3{boat.position().x, 0, boat.position().z}, centre));
+  }
+  EXPECT_GT(closest, radius - 3.0f) << "the boat ran onto the island";
+  EXPECT_LT(closest, radius + 15.0f) << "the boat never reached the beach";
 }
 
 TEST_F(BattlePresentation, music_starts_with_the_battle_and_pause_mutes_the_listener) {

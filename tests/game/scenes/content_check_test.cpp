@@ -114,6 +114,19 @@ TEST_F(ContentCheck, dangling_references_and_unplayable_numbers_are_faults) {
        "units/pickups.json: $.coins.speed: expected a number from 0.01 to 100, not -0.5"},
       {"units/pickups.json", [](Json& j) { j["reachPoint"]["radius"] = -30; },
        "units/pickups.json: $.reachPoint.radius: expected a number from 0.5 to 500, not -30"},
+      // Career level 1 has an island at (0, 500), radius 115, with its tanks ashore; a mine or the
+      // player's start there cannot be.
+      {"levels/career_mode.json", [](Json& j) { j["levelPrefeb"][1][5]["position"] = Json::array({0, 0, 560}); },
+       "levels/career_mode.json: $.levelPrefeb[1][5]: lies on island 0 or within 20 m of its beach; it must be on open "
+       "water"},
+      {"levels/career_mode.json", [](Json& j) { j["levels"][1]["playerPosition"]["position"] = Json::array({0, 0, 370}); },
+       "levels/career_mode.json: $.levels[1].playerPosition: lies on island 0 or within 20 m of its beach; it must be on "
+       "open water"},
+      {"levels/career_mode.json", [](Json& j) { j["levels"][1]["islands"][1]["center"] = Json::array({1550, 900}); },
+       "levels/career_mode.json: $.levels[1].islands[1]: the island reaches beyond the sea of navigation/seas.json (and "
+       "20 m of water around it)"},
+      {"levels/career_mode.json", [](Json& j) { j["levels"][1]["islands"][1]["radius"] = 0; },
+       "levels/career_mode.json: $.levels[1].islands[1].radius: expected a number from 10 to 2000, not 0"},
       {"navigation/seas.json", [](Json& j) { j["seas"][2]["cellSize"] = 0; },
        "navigation/seas.json: $.seas[2].cellSize: expected a number from 0.1 to 50, not 0"},
       {"navigation/seas.json", [](Json& j) { j["seas"][2]["cellSize"] = 0.2; },

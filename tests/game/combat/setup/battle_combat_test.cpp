@@ -28,7 +28,8 @@ class BattleCombat : public CombatWorld {
 
 TEST_F(BattleCombat, templates_keep_what_they_made_and_gain_weapons_boat_ai_and_air_support) {
   std::vector<std::string> faults;
-  PrepareBattleCombat(world, SEAWICK_TEST_CONTENT_DIR, "CareerMode", faults);
+  PrepareBattleCombat(world, SEAWICK_TEST_CONTENT_DIR, faults);
+  PrepareBattleSea(world, SEAWICK_TEST_CONTENT_DIR, "CareerMode", {}, faults);
   EXPECT_TRUE(faults.empty()) << faults.front();
   ASSERT_NE(world.service<engine::nav::Navigation>(), nullptr);
   EXPECT_TRUE(world.service<engine::nav::Navigation>()->has_mesh());

@@ -1,0 +1,17 @@
+#pragma once
+// A level's islands on the water: the shore polygon that the navigation mesh keeps every
+// computer-steered boat off, the rock the player's boat stops against, and the model over it.
+#include <vector>
+
+#include "engine/core/world.hpp"
+#include "engine/nav/nav.hpp"
+#include "game/battle/level_data.hpp"
+
+// The island's beach at the water line: the regular polygon of the island model's shore.
+engine::nav::Footprint IslandShore(const Island& island);
+// The sea with the level's islands added to its obstacles (the mesh, and its cache key, change with them).
+engine::nav::NavInput SeaWithIslands(engine::nav::NavInput sea, const std::vector<Island>& islands);
+// Whether point lies on the island or within margin metres of its shore.
+bool IslandHolds(const Island& island, engine::Vec2 point, float margin);
+// One object per island: the model over its shore and a solid rock in the shape of the shore.
+void AddIslands(engine::World& world, const std::vector<Island>& islands, float water_height);
