@@ -16,6 +16,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/network_services.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/platform/wall_clock.hpp"
@@ -102,6 +103,7 @@ bool InstallServices(engine::World& world, const AppOptions& options, const Repl
   world.set_service(std::move(prefs));
   if (options.now) world.emplace_service<engine::WallClock>(*options.now, world.time());
   engine::install_platform_services(world);
+  engine::install_network_services(world);
   InstallGameSystems(world);
   if (!problem_free) ShowProgressNotSaved(world);
   // Sound and the renderer's settings exist before the first scene; a window replaces the

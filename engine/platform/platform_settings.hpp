@@ -1,6 +1,7 @@
 #pragma once
 // Platform settings authored in content/settings/platform.json: the app's identifier,
-// the store's web address, download limits and the program that opens external addresses.
+// the store's web address, download limits, the program that opens external addresses and
+// the network services (reachability, the connectivity ping, remote settings).
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,15 @@ struct PlatformSettings {
   size_t text_max_bytes = size_t(1) << 20;   // descriptors and other text downloads
   size_t bytes_max_bytes = size_t(4) << 20;  // images and other binary downloads
   int image_max_side = 4096;                 // larger images are refused before decoding
+  // Offline play: the network reads as unreachable, nothing is pinged or fetched.
+  bool network_offline = false;
+  // The connectivity ping: a TCP connect to this numeric address and port.
+  std::string ping_host = "8.8.8.8";
+  int ping_port = 53;
+  double ping_timeout_seconds = 2.0;
+  // Where the remote settings are fetched from (JSON over http or https); empty: nowhere,
+  // the cached values of an earlier fetch still apply.
+  std::string remote_settings_address;
 };
 
 // Reads content_dir/settings/platform.json. A missing file or a bad field is logged as

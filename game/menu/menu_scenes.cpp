@@ -12,6 +12,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/ads/ad_placements.hpp"
 #include "game/ads/cross_promotion_panels.hpp"
 #include "game/ads/store_page.hpp"
 #include "game/battle/objective_icons.hpp"
@@ -284,6 +285,7 @@ void BuildMenu(engine::World& world) {
     BindMenuButtons(*panels[i].first, tables, MenuPanels()[i].layout);
   }
   menu.dailyPrize = world.find_component<engine::daily_prize::DailyPrize>();
+  PlaceAdBreaks(canvas, "Menu");
   menu.mainPanel->set_active(true);
   menuObject.set_active(true);
 }

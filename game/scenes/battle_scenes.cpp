@@ -6,6 +6,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/data/json_reader.hpp"
 #include "engine/platform/prefs.hpp"
+#include "game/ads/ad_placements.hpp"
 #include "game/battle/battle_presentation.hpp"
 #include "game/scenes/battle_scene_content.hpp"
 #include "game/battle/count_down_timer.hpp"
@@ -191,6 +192,7 @@ void build_battle(engine::World& world, const BattleSceneContent& content, const
   engine::Object& canvas = ui::make_canvas(world, "Canvas");
   build_layout(canvas, content_dir, kHudLayout, faults);
   bind_hud(canvas);
+  PlaceAdBreaks(canvas, "Battle");
   AddBattlePresentation(world, canvas, sound);
 }
 

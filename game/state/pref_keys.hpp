@@ -31,6 +31,8 @@ inline constexpr std::string_view AdsShow = "AdsShow";
 inline constexpr std::string_view ControlSensitivity = "ControlSensitivity";
 inline constexpr std::string_view StickDeadZone = "StickDeadZone";
 inline constexpr std::string_view FrameRateCap = "FrameRateCap";
+// 1 when the player turned the interstitials at the breaks off (absent: the game's default).
+inline constexpr std::string_view InterstitialsOff = "InterstitialsOff";
 // Counted for the achievements when a battle scene is left.
 inline constexpr std::string_view BattlesWon = "BattlesWon";
 inline constexpr std::string_view CashModeBattles = "CashModeBattles";
