@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(script promo_descriptor image nav_cache layout content_levels content_units content_weapons content_boats content_seas content_settings)
+((${#targets[@]})) || targets=(script promo_descriptor image remote_settings nav_cache layout content_levels content_units content_weapons content_boats content_seas content_settings)
 
 missing=()
 for p in clang-16 libfuzzer-16-dev; do

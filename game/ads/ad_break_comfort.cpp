@@ -15,8 +15,13 @@ void AdBreakComfort::Load(const engine::World& world) {
   const auto* paths = world.service<engine::AppPaths>();
   if (!paths) return;
   std::vector<std::string> faults;
+  Read(paths->content_dir, faults);
+  for (const auto& fault : faults) engine::log_error(fault);
+}
+
+void AdBreakComfort::Read(const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
   engine::data::JsonReader reader(kFile, faults);
-  auto doc = reader.parse_file(paths->content_dir / kFile, {.max_bytes = 1 << 16});
+  auto doc = reader.parse_file(content_dir / kFile, {.max_bytes = 1 << 16});
   if (doc && !doc->is_object()) reader.fault("", "expected a JSON object");
   if (doc && doc->is_object()) {
     bool off = interstitialsOff;
@@ -25,7 +30,6 @@ void AdBreakComfort::Load(const engine::World& world) {
     if (reader.read(*doc, "", "minimumSecondsBetweenInterstitials", seconds, {0.0, 86400.0}))
       minimumSecondsBetweenInterstitials = seconds;
   }
-  for (const auto& fault : faults) engine::log_error(fault);
 }
 
 bool AdBreakComfort::SwitchedOff(const engine::World& world) {

@@ -4,7 +4,10 @@
 // seconds between two of them (0: none). The maintainer's defaults are
 // content/settings/ad_breaks.json; the player's switch in the Settings panel is stored
 // under "InterstitialsOff" and wins over the default once set.
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class World;
@@ -18,6 +21,8 @@ struct AdBreakComfort {
   // Reads the maintainer's defaults; a missing or faulty file is logged and keeps them as
   // they were.
   static void Load(const engine::World& world);
+  // The same read, its faults appended ("file: json-path: message"), for --check-content.
+  static void Read(const std::filesystem::path& content_dir, std::vector<std::string>& faults);
   static bool SwitchedOff(const engine::World& world);
   // False while the minimum interval since the last interstitial has not passed.
   static bool Allows(const engine::World& world);

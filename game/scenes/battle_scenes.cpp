@@ -29,7 +29,7 @@
 
 namespace {
 namespace ui = engine::ui;
-constexpr const char* kHudLayout = "ui/battle_hud.json";
+constexpr const char* kHudLayout = kBattleHudLayout;
 constexpr const char* kRowLayout = "ui/objective_row.json";
 constexpr const char* kRowTemplate = "ObjectiveRow";
 constexpr const char* kClickClip = "button_click";

@@ -14,4 +14,7 @@ void RegisterBattleScenes(engine::World& world);
 // Faults are appended as "file: json-path: message".
 void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults);
 // Builds the battle's UI layouts on a scratch world and appends their faults.
+// The battle HUD's layout, relative to the content folder.
+inline constexpr const char* kBattleHudLayout = "ui/battle_hud.json";
+
 void ValidateBattleLayouts(const std::filesystem::path& content_dir, std::vector<std::string>& faults);

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/ads/ad_break_comfort.hpp"
+#include "game/ads/ad_placements.hpp"
 #include "game/scenes/battle_scene_content.hpp"
 #include "game/scenes/battle_scenes.hpp"
 #include "game/scenes/content_references.hpp"
@@ -13,7 +16,28 @@
 #include "game/combat/weapons/combat_content.hpp"
 #include "game/menu/meta_content.hpp"
 #include "game/menu/menu_content_check.hpp"
+#include "game/menu/menu_panels.hpp"
 #include "game/state/modes.hpp"
+
+namespace {
+
+// The panels named by the interstitial placements exist: the menu's panels, and the battle
+// HUD's as its layout builds them.
+void CheckAdBreaks(const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
+  AdBreakComfort::Read(content_dir, faults);
+  engine::World world;
+  world.emplace_service<engine::AppPaths>(engine::AppPaths{content_dir, {}});
+  engine::Object& menu = engine::ui::make_canvas(world, "Canvas");
+  for (const MenuPanel& panel : MenuPanels()) world.create(panel.name, &menu);
+  CheckAdPlacements(menu, "Menu", faults);
+  engine::Object& battle = engine::ui::make_canvas(world, "Canvas");
+  std::vector<std::string> layout_faults;  // reported by ValidateBattleLayouts
+  if (auto text = engine::data::read_text_file(content_dir / kBattleHudLayout, engine::data::ParseLimits{}.max_bytes))
+    engine::ui::load_layout(battle, *text, kBattleHudLayout, layout_faults);
+  CheckAdPlacements(battle, "Battle", faults);
+}
+
+}  // namespace
 
 int CheckContent(const std::filesystem::path& content_dir, std::ostream& out, std::ostream& warnings_out) {
   std::vector<std::string> faults;
@@ -29,6 +53,7 @@ int CheckContent(const std::filesystem::path& content_dir, std::ostream& out, st
   }
   ValidateBattleLayouts(content_dir, faults);
   ValidateMenuContent(content_dir, faults);
+  CheckAdBreaks(content_dir, faults);
   LoadCombatContent(content_dir, faults);
   CheckMetaGameContent(content_dir, faults);
   for (const Mode& mode : kModes) LoadBattleSea(content_dir, mode.scene, faults);

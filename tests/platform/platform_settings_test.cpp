@@ -38,6 +38,36 @@ TEST(PlatformSettings, bad_fields_are_named_and_keep_their_defaults) {
   EXPECT_EQ(settings.text_max_bytes, engine::PlatformSettings{}.text_max_bytes);
 }
 
+TEST(PlatformSettings, the_ping_takes_an_address_not_a_name_and_remote_settings_an_http_address) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "settings");
+  ASSERT_TRUE(engine::write_all_text(dir.path() / "settings/platform.json",
+                                     R"({"ping_host": "dns.example.org", "ping_port": 70000,
+                                         "remote_settings_address": "file:///etc/passwd", "network_offline": "yes"})"));
+  engine::LogCapture log;
+  auto settings = engine::load_platform_settings(dir.path());
+  EXPECT_TRUE(log.contains("$.ping_host: expected a numeric IPv4 or IPv6 address, not \"dns.example.org\""));
+  EXPECT_TRUE(log.contains("$.ping_port"));
+  EXPECT_TRUE(log.contains("$.remote_settings_address: expected an http or https address"));
+  EXPECT_TRUE(log.contains("$.network_offline"));
+  const engine::PlatformSettings defaults;
+  EXPECT_EQ(settings.ping_host, defaults.ping_host);
+  EXPECT_EQ(settings.ping_port, defaults.ping_port);
+  EXPECT_EQ(settings.remote_settings_address, "");
+  EXPECT_FALSE(settings.network_offline);
+
+  ASSERT_TRUE(engine::write_all_text(dir.path() / "settings/platform.json",
+                                     R"({"ping_host": "::1", "ping_port": 8080, "network_offline": true,
+                                         "remote_settings_address": "https://example.org/remote.json"})"));
+  log.clear();
+  settings = engine::load_platform_settings(dir.path());
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(settings.ping_host, "::1");
+  EXPECT_EQ(settings.ping_port, 8080);
+  EXPECT_TRUE(settings.network_offline);
+  EXPECT_EQ(settings.remote_settings_address, "https://example.org/remote.json");
+}
+
 TEST(PlatformSettings, a_missing_or_broken_file_gives_the_defaults_with_a_message) {
   TempDir dir;
   engine::LogCapture log;

@@ -4,6 +4,8 @@
 // singletons, the promotion handlers' once-per-run flags and the canvas shape. Fixtures call it so that
 // one test cannot leak into the next.
 #include "engine/ui/ui.hpp"
+#include "game/ads/ad_break_comfort.hpp"
+#include "game/ads/ad_priorities.hpp"
 #include "game/ads/more_apps_handler.hpp"
 #include "game/ads/native_ads_handlers.hpp"
 #include "game/ads/self_cross_promotion_handler.hpp"
@@ -54,5 +56,14 @@ inline void ResetProcessState() {
   IconLinkHandler::_updatesChecked = false;
   NativeAdsHandler::_updatesChecked = false;
   MoreAppsHandler::_updatesChecked = false;
+  AdPriorities::AdPriority0 = 0;
+  AdPriorities::AdPriority1 = 1;
+  AdPriorities::AdPriority2 = 2;
+  AdPriorities::AdPriority3 = 3;
+  AdPriorities::AdPriority4 = 4;
+  AdPriorities::adsCount = 0;
+  AdBreakComfort::interstitialsOff = false;
+  AdBreakComfort::minimumSecondsBetweenInterstitials = 0.0;
+  AdBreakComfort::lastShownAt.reset();
   engine::ui::set_canvas_for_window(1280, 720);
 }

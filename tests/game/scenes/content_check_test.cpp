@@ -133,6 +133,10 @@ TEST_F(ContentCheck, dangling_references_and_unplayable_numbers_are_faults) {
        "navigation/seas.json: $.seas[2]: the sea is 15000 x 15000 cells at this cell size; at most 8000 a side"},
       {"navigation/seas.json", [](Json& j) { j["seas"][3]["max"] = Json::array({1e33, 1e33}); },
        "navigation/seas.json: $.seas[3].max[0]: expected a number from -100000 to 100000, not 1e+33"},
+      {"ui/ad_placements.json", [](Json& j) { j["Battle"][0]["panel"] = "pausePannel"; },
+       "ui/ad_placements.json: $.Battle[0].panel: no panel \"pausePannel\" under the canvas"},
+      {"settings/ad_breaks.json", [](Json& j) { j["minimumSecondsBetweenInterstitials"] = -1; },
+       "settings/ad_breaks.json: $.minimumSecondsBetweenInterstitials: expected a number from 0 to 86400, not -1"},
   };
   for (const auto& c : cases) {
     fs::copy(SEAWICK_TEST_CONTENT_DIR, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);

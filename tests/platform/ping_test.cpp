@@ -1,0 +1,87 @@
+#include "engine/platform/ping.hpp"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/platform/platform_settings.hpp"
+#include "engine/platform/reachability.hpp"
+
+namespace {
+using namespace std::chrono_literals;
+
+// A TCP port on 127.0.0.1: listening (connects are accepted by the kernel), or closed.
+struct LoopbackPort {
+  int fd = -1;
+  int port = 0;
+  explicit LoopbackPort(bool listening) {
+    fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    if (listening) listen(fd, 8);
+  }
+  ~LoopbackPort() { close(fd); }
+};
+
+bool WaitDone(const engine::Ping& ping) {
+  for (auto deadline = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < deadline;) {
+    if (ping.is_done()) return true;
+    std::this_thread::sleep_for(1ms);
+  }
+  return false;
+}
+
+TEST(TcpPing, a_listening_port_answers_in_whole_milliseconds_and_a_closed_one_fails) {
+  LoopbackPort open(true);
+  engine::TcpPing answered("127.0.0.1", open.port, 2.0);
+  ASSERT_TRUE(WaitDone(answered));
+  EXPECT_GE(answered.time(), 0);
+  EXPECT_LT(answered.time(), 1000);
+
+  LoopbackPort closed(false);  // bound, not listening: the connect is refused
+  engine::TcpPing refused("127.0.0.1", closed.port, 2.0);
+  ASSERT_TRUE(WaitDone(refused));
+  EXPECT_EQ(refused.time(), -1);
+}
+
+TEST(TcpPing, reads_no_time_while_running_and_a_dropped_ping_ends_at_once) {
+  // A listening socket whose backlog is full leaves further connects waiting for an answer.
+  LoopbackPort busy(false);
+  listen(busy.fd, 0);
+  std::vector<std::unique_ptr<engine::TcpPing>> fillers;
+  for (int i = 0; i < 4; ++i) fillers.push_back(std::make_unique<engine::TcpPing>("127.0.0.1", busy.port, 30.0));
+  std::this_thread::sleep_for(50ms);
+  auto still_running = std::find_if(fillers.begin(), fillers.end(), [](auto& p) { return !p->is_done(); });
+  if (still_running == fillers.end()) GTEST_SKIP() << "this kernel answered every connect";
+  EXPECT_EQ((*still_running)->time(), -1);
+  const auto start = std::chrono::steady_clock::now();
+  fillers.clear();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+}
+
+TEST(NetworkReachability, a_route_counts_as_reachable_unless_play_is_offline) {
+  const char* saved = std::getenv("SEAWICK_NETWORK");
+  const std::string restore = saved ? saved : "";
+  unsetenv("SEAWICK_NETWORK");
+  engine::PlatformSettings settings;
+  settings.ping_host = "127.0.0.1";
+  EXPECT_TRUE(engine::NetworkReachability(settings).reachable());
+  settings.network_offline = true;
+  EXPECT_FALSE(engine::NetworkReachability(settings).reachable());
+  settings.network_offline = false;
+  setenv("SEAWICK_NETWORK", "offline", 1);
+  EXPECT_FALSE(engine::NetworkReachability(settings).reachable());
+  if (saved) setenv("SEAWICK_NETWORK", restore.c_str(), 1); else unsetenv("SEAWICK_NETWORK");
+}
+
+}  // namespace
