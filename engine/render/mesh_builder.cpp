@@ -47,35 +47,32 @@ Vec3 ring_offset(Vec3 u, Vec3 v, float radius, int index, int segments) {
   float angle = glm::two_pi<float>() * float(index) / float(segments);
   return (u * std::cos(angle) + v * std::sin(angle)) * radius;
 }
+
+// Calls `arc(d0, d1)` for each of the `segments` arcs of a circle of `radius` about the
+// axis from `from` to `to` (the offsets of the arc's ends); nothing for a zero-length axis.
+template <class Arc>
+void for_each_arc(Vec3 from, Vec3 to, float radius, int segments, Arc arc) {
+  Vec3 axis = to - from;
+  if (glm::length(axis) < 1e-6f) return;
+  Vec3 u, v;
+  basis(glm::normalize(axis), u, v);
+  for (int i = 0; i < segments; ++i) arc(ring_offset(u, v, radius, i, segments), ring_offset(u, v, radius, i + 1, segments));
+}
 }  // namespace
 
 void MeshBuilder::cylinder(Vec3 from, Vec3 to, float radius, int segments, Vec4 color) {
-  Vec3 axis = to - from;
-  if (glm::length(axis) < 1e-6f) return;
-  axis = glm::normalize(axis);
-  Vec3 u, v;
-  basis(axis, u, v);
-  for (int i = 0; i < segments; ++i) {
-    Vec3 d0 = ring_offset(u, v, radius, i, segments);
-    Vec3 d1 = ring_offset(u, v, radius, i + 1, segments);
+  for_each_arc(from, to, radius, segments, [&](Vec3 d0, Vec3 d1) {
     quad(from + d0, from + d1, to + d1, to + d0, color);
     triangle(to, to + d0, to + d1, color);
     triangle(from, from + d1, from + d0, color);
-  }
+  });
 }
 
 void MeshBuilder::cone(Vec3 base, Vec3 tip, float radius, int segments, Vec4 color) {
-  Vec3 axis = tip - base;
-  if (glm::length(axis) < 1e-6f) return;
-  axis = glm::normalize(axis);
-  Vec3 u, v;
-  basis(axis, u, v);
-  for (int i = 0; i < segments; ++i) {
-    Vec3 d0 = ring_offset(u, v, radius, i, segments);
-    Vec3 d1 = ring_offset(u, v, radius, i + 1, segments);
+  for_each_arc(base, tip, radius, segments, [&](Vec3 d0, Vec3 d1) {
     triangle(base + d0, base + d1, tip, color);
     triangle(base, base + d1, base + d0, color);
-  }
+  });
 }
 
 void MeshBuilder::hull(float length, float beam, float freeboard, float draft, float bow_fraction, float stern_share,

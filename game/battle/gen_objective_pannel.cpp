@@ -2,7 +2,7 @@
 
 #include "game/battle/level_handler.hpp"
 #include "game/battle/level_objective_manager.hpp"
-#include "game/battle/objective_icons.hpp"
+#include "game/content/objective_icons.hpp"
 
 namespace {
 constexpr float kRowScale = 0.8f;

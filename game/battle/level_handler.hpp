@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
-#include "game/battle/level_data.hpp"
-#include "game/battle/level_types.hpp"
+#include "game/content/level_data.hpp"
+#include "game/content/level_types.hpp"
 
 class LevelHandler : public engine::Component, public LevelHandlerTypes {
  public:

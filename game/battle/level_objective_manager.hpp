@@ -7,7 +7,7 @@
 
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/battle/level_types.hpp"
+#include "game/content/level_types.hpp"
 
 class LevelObjectiveManager : public engine::Component {
  public:

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/core.hpp"
-#include "game/battle/level_types.hpp"
+#include "game/content/level_types.hpp"
 
 class TargetKillManager : public engine::Component {
  public:

@@ -7,7 +7,7 @@
 
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/battle/level_data.hpp"
+#include "game/content/level_data.hpp"
 #include "game/menu/menu_operations.hpp"
 
 class LevelSelection : public engine::Component {

@@ -3,6 +3,10 @@
 #include "game/menu/menu_scenes.hpp"
 
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -15,9 +19,8 @@
 #include "game/ads/ad_placements.hpp"
 #include "game/ads/cross_promotion_panels.hpp"
 #include "game/ads/store_page.hpp"
-#include "game/battle/objective_icons.hpp"
+#include "game/content/objective_icons.hpp"
 #include "game/looks/unit_looks.hpp"
-#include "game/scenes/battle_scene_content.hpp"
 #include "game/menu/battle_record.hpp"
 #include "game/menu/boat_catalogue.hpp"
 #include "game/menu/level_selection.hpp"
@@ -29,6 +32,7 @@
 #include "game/menu/settings.hpp"
 #include "game/menu/sound_manager.hpp"
 #include "game/menu/vehicle_selection.hpp"
+#include "game/scenes/battle_scene_content.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/modes.hpp"
 
@@ -90,6 +94,28 @@ engine::Handle<T> Need(engine::Object& panel, std::string_view path, std::string
   return engine::Handle<T>(component);
 }
 
+// A table of the fields a panel's component holds and the paths of the layout elements
+// they are bound to: {&Component::field, "path/in/panel"}. T is the element's component
+// (engine::Object for the element itself).
+template <class Owner, class T>
+using PanelParts = std::initializer_list<std::pair<engine::Handle<T> Owner::*, std::string_view>>;
+
+template <class T, class Owner>
+void BindParts(Owner& owner, engine::Object& panel, std::string_view layout, PanelParts<Owner, T> parts) {
+  for (const auto& [field, path] : parts) {
+    if constexpr (std::is_same_v<T, engine::Object>)
+      owner.*field = engine::Handle<engine::Object>(Need(panel, path, layout));
+    else
+      owner.*field = Need<T>(panel, path, layout);
+  }
+}
+
+// The same for the canvas's panels, by their names; a missing panel stays empty.
+template <class Owner>
+void BindPanels(Owner& owner, engine::Object& canvas, PanelParts<Owner, engine::Object> panels) {
+  for (const auto& [field, name] : panels) owner.*field = engine::Handle<engine::Object>(canvas.find_child(name));
+}
+
 // Builds a panel object under the canvas, hidden, and fills it from its layout file.
 engine::Object& BuildPanel(engine::Object& canvas, const MenuPanel& panel) {
   engine::Object& object = ui::make_panel(canvas, panel.name, {});
@@ -141,21 +167,22 @@ void BindVehicleSelection(VehicleSelection& boats, engine::Object& panel, const 
     boats.titles.push_back(offers[i].title);
     boats.glowBtn.emplace_back(Need(panel, "thumbs/btnSelectVehicle" + std::to_string(i) + "/glow", layout));
   }
-  boats.HP = Need<ui::Text>(panel, "ratings/HP", layout);
-  boats.speed = Need<ui::Text>(panel, "ratings/speed", layout);
-  boats.armour = Need<ui::Text>(panel, "ratings/armour", layout);
-  boats.turn = Need<ui::Text>(panel, "ratings/turn", layout);
-  boats.titleText = Need<ui::Text>(panel, "boatTitle", layout);
-  boats.priceText = Need<ui::Text>(panel, "priceText", layout);
-  boats.coinsText = Need<ui::Text>(panel, "coinsText", layout);
-  boats.selectButton = Need(panel, "btnContinue", layout);
-  boats.buyButton = Need(panel, "btnBuyVehicle", layout);
-  boats.nextButton = Need(panel, "btnNext", layout);
-  boats.prevButton = Need(panel, "btnPrevious", layout);
-  boats.notEnoughCashPanel = Need(panel, "notEnoughCashPanel", layout);
-  boats.mainPanel = canvas.find_child("mainPanel");
-  boats.modeSelectionPanel = canvas.find_child("modePanel");
-  boats.storePanel = canvas.find_child("storePanel");
+  using V = VehicleSelection;
+  BindParts<ui::Text>(boats, panel, layout,
+                      {{&V::HP, "ratings/HP"},
+                       {&V::speed, "ratings/speed"},
+                       {&V::armour, "ratings/armour"},
+                       {&V::turn, "ratings/turn"},
+                       {&V::titleText, "boatTitle"},
+                       {&V::priceText, "priceText"},
+                       {&V::coinsText, "coinsText"}});
+  BindParts<engine::Object>(boats, panel, layout,
+                            {{&V::selectButton, "btnContinue"},
+                             {&V::buyButton, "btnBuyVehicle"},
+                             {&V::nextButton, "btnNext"},
+                             {&V::prevButton, "btnPrevious"},
+                             {&V::notEnoughCashPanel, "notEnoughCashPanel"}});
+  BindPanels(boats, canvas, {{&V::mainPanel, "mainPanel"}, {&V::modeSelectionPanel, "modePanel"}, {&V::storePanel, "storePanel"}});
 }
 
 void BindLevelSelection(LevelSelection& levels, engine::Object& panel, engine::Object& canvas) {
@@ -166,8 +193,7 @@ void BindLevelSelection(LevelSelection& levels, engine::Object& panel, engine::O
     levels.lockImage.emplace_back(Need(panel, button + "/lock", layout));
   }
   levels.scrollRect = Need<ui::ScrollView>(panel, "levelScroll", layout);
-  levels.levelObjective = Need<ui::Text>(panel, "levelObjective", layout);
-  levels.levelnum = Need<ui::Text>(panel, "levelnum", layout);
+  BindParts<ui::Text>(levels, panel, layout, {{&LevelSelection::levelObjective, "levelObjective"}, {&LevelSelection::levelnum, "levelnum"}});
   levels.loadingPanel = Need(panel, "loadingPanel", layout);
   levels.modeSelection = canvas.find_child("modePanel");
   levels.modeLevels.resize(kModes.size());
@@ -183,38 +209,39 @@ void BindLevelSelection(LevelSelection& levels, engine::Object& panel, engine::O
 
 void BindSettings(Settings& settings, engine::Object& panel) {
   const char* layout = "ui/menu/settings_panel.json";
-  settings.lowQualityImage = Need(panel, "btnSetLowQuality/mark", layout);
-  settings.mediumQualityImage = Need(panel, "btnSetMediumQuality/mark", layout);
-  settings.highQualityImage = Need(panel, "btnSetHighQuality/mark", layout);
-  settings.buttonsTick = Need(panel, "btnSetButtonsControl/tick", layout);
-  settings.buttonsHover = Need(panel, "btnSetButtonsControl/hover", layout);
-  settings.tiltTick = Need(panel, "btnSetTiltControl/tick", layout);
-  settings.tiltHover = Need(panel, "btnSetTiltControl/hover", layout);
-  settings.steeringTick = Need(panel, "btnSetSteeringnsControl/tick", layout);
-  settings.steeringHover = Need(panel, "btnSetSteeringnsControl/hover", layout);
+  using S = Settings;
+  BindParts<engine::Object>(settings, panel, layout,
+                            {{&S::lowQualityImage, "btnSetLowQuality/mark"},
+                             {&S::mediumQualityImage, "btnSetMediumQuality/mark"},
+                             {&S::highQualityImage, "btnSetHighQuality/mark"},
+                             {&S::buttonsTick, "btnSetButtonsControl/tick"},
+                             {&S::buttonsHover, "btnSetButtonsControl/hover"},
+                             {&S::tiltTick, "btnSetTiltControl/tick"},
+                             {&S::tiltHover, "btnSetTiltControl/hover"},
+                             {&S::steeringTick, "btnSetSteeringnsControl/tick"},
+                             {&S::steeringHover, "btnSetSteeringnsControl/hover"},
+                             {&S::frameRate30Mark, "btnSetFrameRateCap30/mark"},
+                             {&S::frameRate60Mark, "btnSetFrameRateCap60/mark"},
+                             {&S::frameRateDisplayMark, "btnSetFrameRateCap0/mark"}});
   settings.soundImage = Need<ui::Image>(panel, "btnSetSound/icon", layout);
   settings.soundOnSprite = LoadObjectiveIcon(panel.world(), "sound_on");
   settings.soundOffSprite = LoadObjectiveIcon(panel.world(), "sound_off");
-  settings.soundLabel = Need<ui::Text>(panel, "btnSetSound/label", layout);
-  settings.sensitivitySlider = Need<ui::Slider>(panel, "sensitivitySlider", layout);
-  settings.sensitivityText = Need<ui::Text>(panel, "sensitivityText", layout);
-  settings.deadZoneSlider = Need<ui::Slider>(panel, "deadZoneSlider", layout);
-  settings.deadZoneText = Need<ui::Text>(panel, "deadZoneText", layout);
-  settings.frameRate30Mark = Need(panel, "btnSetFrameRateCap30/mark", layout);
-  settings.frameRate60Mark = Need(panel, "btnSetFrameRateCap60/mark", layout);
-  settings.frameRateDisplayMark = Need(panel, "btnSetFrameRateCap0/mark", layout);
+  BindParts<ui::Text>(settings, panel, layout,
+                      {{&S::soundLabel, "btnSetSound/label"}, {&S::sensitivityText, "sensitivityText"}, {&S::deadZoneText, "deadZoneText"}});
+  BindParts<ui::Slider>(settings, panel, layout,
+                        {{&S::sensitivitySlider, "sensitivitySlider"}, {&S::deadZoneSlider, "deadZoneSlider"}});
 }
 
 void BindMainMenu(MainMenu& menu, engine::Object& canvas, const engine::World& world) {
-  auto panel = [&canvas](const char* name) { return engine::Handle<engine::Object>(canvas.find_child(name)); };
-  menu.policyPanel = panel("policyPanel");
-  menu.mainPanel = panel("mainPanel");
-  menu.modePanel = panel("modePanel");
-  menu.vehicleSelectionPanel = panel("vehicleSelectionPanel");
-  menu.storePanel = panel("storePanel");
-  menu.settingsPanel = panel("settingsPanel");
-  menu.levelSelectionPannel = panel("levelSelectionPannel");
-  menu.quitPanel = panel("quitPanel");
+  BindPanels(menu, canvas,
+             {{&MainMenu::policyPanel, "policyPanel"},
+              {&MainMenu::mainPanel, "mainPanel"},
+              {&MainMenu::modePanel, "modePanel"},
+              {&MainMenu::vehicleSelectionPanel, "vehicleSelectionPanel"},
+              {&MainMenu::storePanel, "storePanel"},
+              {&MainMenu::settingsPanel, "settingsPanel"},
+              {&MainMenu::levelSelectionPannel, "levelSelectionPannel"},
+              {&MainMenu::quitPanel, "quitPanel"}});
   menu.coinsMode = Need<ui::Button>(*canvas.find_child("modePanel"), "btnSelectMode3", "ui/menu/mode_panel.json");
   menu.coinsText = Need<ui::Text>(*canvas.find_child("mainPanel"), "coinsText", "ui/menu/main_panel.json");
   if (auto* platform = world.service<engine::PlatformSettings>()) {

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/battle/content_reader.hpp"
-#include "game/battle/objective_icons.hpp"
+#include "game/content/content_reader.hpp"
+#include "game/content/objective_icons.hpp"
 
 namespace {
 using Json = nlohmann::json;

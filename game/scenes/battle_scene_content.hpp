@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/battle/level_data.hpp"
+#include "game/content/level_data.hpp"
 
 struct ContentPlacement {
   std::string templateName;

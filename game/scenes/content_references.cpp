@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/battle/content_reader.hpp"
 #include "game/combat/boat_ai/battle_navigation.hpp"
 #include "game/combat/setup/islands.hpp"
+#include "game/content/content_reader.hpp"
 
 namespace {
 

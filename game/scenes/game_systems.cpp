@@ -5,8 +5,8 @@
 #include "engine/packages/boat/boat.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
-#include "game/battle/objective_icons.hpp"
 #include "game/combat/weapons/combat_weapons.hpp"
+#include "game/content/objective_icons.hpp"
 
 void InstallGameSystems(engine::World& world) {
   world.emplace_service<engine::render::Toasts>();

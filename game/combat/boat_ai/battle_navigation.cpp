@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/battle/content_reader.hpp"
+#include "game/content/content_reader.hpp"
 
 namespace {
 constexpr const char* kFile = "navigation/seas.json";

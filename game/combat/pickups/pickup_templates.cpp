@@ -5,12 +5,12 @@
 #include "engine/packages/weapons/weapons.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
-#include "game/battle/content_reader.hpp"
 #include "game/combat/pickups/coins_rotator.hpp"
 #include "game/combat/pickups/dollar_move.hpp"
 #include "game/combat/pickups/reach_point.hpp"
 #include "game/combat/weapons/sea_mins_controller.hpp"
 #include "game/combat/weapons/target_tags.hpp"
+#include "game/content/content_reader.hpp"
 #include "game/looks/unit_looks.hpp"
 
 namespace {

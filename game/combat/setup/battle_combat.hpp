@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/world.hpp"
-#include "game/battle/level_data.hpp"
+#include "game/content/level_data.hpp"
 
 // Faults are appended as "file: json-path: message".
 void PrepareBattleCombat(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults);

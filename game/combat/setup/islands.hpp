@@ -5,7 +5,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/nav/nav.hpp"
-#include "game/battle/level_data.hpp"
+#include "game/content/level_data.hpp"
 
 // The island's beach at the water line: the regular polygon of the island model's shore.
 engine::nav::Footprint IslandShore(const Island& island);

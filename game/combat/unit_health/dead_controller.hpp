@@ -5,7 +5,7 @@
 
 #include "engine/core/core.hpp"
 #include "engine/render/render.hpp"
-#include "game/battle/level_types.hpp"
+#include "game/content/level_types.hpp"
 
 class AfterDeadEffect;
 class MapMarker;

@@ -6,7 +6,6 @@
 #include "engine/packages/weapons/weapons.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
-#include "game/battle/content_reader.hpp"
 #include "game/combat/unit_health/after_dead_effect.hpp"
 #include "game/combat/unit_health/cash_mode_particle.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
@@ -14,6 +13,7 @@
 #include "game/combat/unit_health/enemy_health_controller.hpp"
 #include "game/combat/unit_health/map_marker.hpp"
 #include "game/combat/unit_health/map_sprite_controller.hpp"
+#include "game/content/content_reader.hpp"
 #include "game/looks/unit_looks.hpp"
 
 namespace {

@@ -1,18 +1,22 @@
 #pragma once
 // A headless battle world: the store in a temporary folder, the repository's content, and
-// helpers to build a level and kill units through their damage receivers.
+// helpers to build a level, load a mode's battle scene and kill units through their damage
+// receivers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "engine/core/core.hpp"
 #include "engine/platform/prefs.hpp"
+#include "engine/ui/ui.hpp"
 #include "game/battle/level_handler.hpp"
 #include "game/battle/target_kill_manager.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
+#include "game/scenes/battle_scenes.hpp"
 #include "game/scenes/game_systems.hpp"
 #include "game/state/global_constant.hpp"
 #include "tests/support/process_state.hpp"
@@ -78,6 +82,25 @@ class BattleFixture : public ::testing::Test {
 
   void Frames(double seconds) {
     for (int i = 0; i < int(seconds * 60 + 0.5); ++i) world->step(1.0 / 60);
+  }
+
+  // Builds a mode's battle scene as the level selection would (the stored "Mode" first,
+  // when given), with an empty menu to return to, and plays a tenth of a second.
+  void LoadBattleScene(const char* scene, std::optional<int> mode = std::nullopt) {
+    if (mode) prefs().set_int("Mode", *mode);
+    RegisterBattleScenes(*world);
+    world->register_scene("Menu", [](engine::World&) {});
+    ASSERT_TRUE(world->load_scene(scene));
+    Frames(0.1);
+  }
+
+  // Taps through the briefing to its last page (ten pages at the most).
+  void ReadBriefing() {
+    for (int i = 0; i < 10; ++i) {
+      engine::Object* next = world->find_path("Canvas/briefingPanel/btnNextObjective");
+      if (!next || !next->active_in_hierarchy()) return;
+      next->get_component<engine::ui::Button>()->click();
+    }
   }
 
   TempDir temp;

@@ -26,10 +26,7 @@ class BattlePresentation : public BattleFixture {
     ASSERT_TRUE(audio) << error;
     audio->set_clip_folder(std::filesystem::path(SEAWICK_TEST_CONTENT_DIR) / "audio");
     world->set_service(std::move(audio));
-    RegisterBattleScenes(*world);
-    world->register_scene("Menu", [](engine::World&) {});
-    ASSERT_TRUE(world->load_scene(scene));
-    Frames(0.1);
+    LoadBattleScene(scene);
   }
   void Click(const std::string& path) {
     engine::Object* o = world->find_path(path);

@@ -2,11 +2,6 @@
 // or none of it: coins never go down and never jump by more than one payout, and the
 // unlock of the next level comes with its coins.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <random>
@@ -15,9 +10,8 @@
 #include <thread>
 
 #include "engine/platform/prefs.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/temp_dir.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -32,51 +26,23 @@ struct Progress {
   bool operator==(const Progress&) const = default;
 };
 
-std::string IntegrityCheck(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  std::string result;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-    sqlite3_exec(
-        db, "PRAGMA integrity_check",
-        [](void* out, int, char** values, char**) {
-          *static_cast<std::string*>(out) += values[0] ? values[0] : "";
-          return 0;
-        },
-        &result, nullptr);
-  sqlite3_close(db);
-  return result;
-}
-
 // Starts the child, lets it pay for `delay` after its first payout, kills it, and returns
 // the last payout it reported.
 Progress PayAndKill(const std::filesystem::path& data_dir, std::chrono::microseconds delay, Progress start) {
-  std::string exe = PAYOUT_CHILD, dir = data_dir.string();
-  char* argv[] = {exe.data(), dir.data(), nullptr};
-  int fds[2];
-  if (pipe(fds) != 0) return start;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  pid_t pid = -1;
-  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned != 0) {
-    close(fds[0]);
-    ADD_FAILURE() << "cannot start " << exe;
+  const ChildProcess child = SpawnWithOutput({PAYOUT_CHILD, data_dir.string()});
+  if (child.pid < 0) {
+    ADD_FAILURE() << "cannot start " << PAYOUT_CHILD;
     return start;
   }
   std::string text;
   char buffer[4096];
   ssize_t n;
-  while (text.find('\n') == std::string::npos && (n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+  while (text.find('\n') == std::string::npos && (n = read(child.out, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
   std::this_thread::sleep_for(delay);
-  kill(pid, SIGKILL);
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  kill(child.pid, SIGKILL);
+  while ((n = read(child.out, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+  close(child.out);
+  const int status = WaitForExit(child.pid);
   EXPECT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << text;
 
   Progress last = start;
@@ -102,7 +68,7 @@ TEST(PayoutKill, a_kill_at_any_moment_leaves_all_of_a_payout_or_none) {
       stored.unlocked = 0;
     }
     const Progress reported = PayAndKill(dir.path(), std::chrono::microseconds(delay_us(rng)), stored);
-    ASSERT_EQ(IntegrityCheck(store), "ok") << "after kill " << kills;
+    ASSERT_EQ(StoreIntegrity(store), "ok") << "after kill " << kills;
     Progress now;
     {
       auto prefs = engine::Prefs::open(dir.path());

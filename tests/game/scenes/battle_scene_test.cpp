@@ -32,16 +32,8 @@ class BattleScene : public BattleFixture {
  protected:
   // Loads the mode's battle scene as the menu would and reads its briefing to the end.
   void StartBattle(const char* scene, int mode) {
-    prefs().set_int("Mode", mode);
-    RegisterBattleScenes(*world);
-    world->register_scene("Menu", [](engine::World&) {});
-    ASSERT_TRUE(world->load_scene(scene));
-    Frames(0.1);
-    for (int i = 0; i < 10; ++i) {
-      engine::Object* next = world->find_path("Canvas/briefingPanel/btnNextObjective");
-      if (!next || !next->active_in_hierarchy()) break;
-      Click(*world, "Canvas/briefingPanel/btnNextObjective");
-    }
+    LoadBattleScene(scene, mode);
+    ReadBriefing();
     ASSERT_FALSE(world->find_path("Canvas/briefingPanel")->active_self());
   }
 

@@ -37,16 +37,8 @@ class HudLayout : public BattleFixture, public ::testing::WithParamInterface<Scr
  protected:
   void Start(const char* scene, int mode) {
     ui::set_canvas_for_window(GetParam().width, GetParam().height);
-    prefs().set_int("Mode", mode);
-    RegisterBattleScenes(*world);
-    world->register_scene("Menu", [](engine::World&) {});
-    ASSERT_TRUE(world->load_scene(scene));
-    Frames(0.1);
-    for (int i = 0; i < 10; ++i) {
-      engine::Object* next = world->find_path("Canvas/briefingPanel/btnNextObjective");
-      if (!next || !next->active_in_hierarchy()) break;
-      next->get_component<ui::Button>()->click();
-    }
+    LoadBattleScene(scene, mode);
+    ReadBriefing();
     Frames(1.0);
   }
 

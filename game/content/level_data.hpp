@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/level_types.hpp"
+#include "game/content/level_types.hpp"
 
 // A round island of a level: its beach meets the water `radius` metres from `center` (X/Z).
 struct Island {

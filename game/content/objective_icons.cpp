@@ -1,4 +1,4 @@
-#include "game/battle/objective_icons.hpp"
+#include "game/content/objective_icons.hpp"
 
 #include "engine/platform/data_files.hpp"
 #include "engine/platform/image_decode.hpp"

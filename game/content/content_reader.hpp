@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/data/json_reader.hpp"
-#include "game/battle/level_types.hpp"
+#include "game/content/level_types.hpp"
 
 class ContentReader : public engine::data::JsonReader {
  public:

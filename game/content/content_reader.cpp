@@ -1,4 +1,4 @@
-#include "game/battle/content_reader.hpp"
+#include "game/content/content_reader.hpp"
 
 #include <array>
 
