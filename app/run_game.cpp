@@ -22,6 +22,7 @@
 #include "engine/platform/wall_clock.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/ads/advertising.hpp"
 #include "game/combat/autopilot/autopilot.hpp"
 #include "game/scenes/content_check.hpp"
 #include "game/scenes/game_systems.hpp"
@@ -117,6 +118,7 @@ bool InstallServices(engine::World& world, const AppOptions& options, const Repl
     engine::log_warning("Audio: " + error);
   }
   world.set_service<engine::render::Renderer>(std::make_unique<engine::render::NullRenderer>());
+  InstallAdvertising(world, options.width, options.height);
   return true;
 }
 
@@ -203,6 +205,7 @@ int RunGame(const AppOptions& given) {
                       options.now, world.service<engine::Prefs>()->entries()};
   engine::ui::set_canvas_for_window(options.width, options.height);
   world.load_scene(start);
+  StartAdvertising(world);
 
   // A window records every battle; --record records the whole run. A replay records nothing.
   ReplayRecorder* recorder = nullptr;

@@ -9,6 +9,13 @@ void RequestBanner(engine::World& world) {
     engine::log_info("RequestBanner: no advert service installed");
 }
 
+void HideBanner(engine::World& world) {
+  if (auto* ads = world.service<BannerAdService>())
+    ads->HideBanner();
+  else
+    engine::log_info("HideBanner: no advert service installed");
+}
+
 void DestroyBanner(engine::World& world) {
   if (auto* ads = world.service<BannerAdService>())
     ads->DestroyBanner();

@@ -10,6 +10,7 @@
 struct BannerAdService {
   virtual ~BannerAdService() = default;
   virtual void RequestBanner() = 0;
+  virtual void HideBanner() = 0;
   virtual void DestroyBanner() = 0;
 };
 
@@ -26,5 +27,6 @@ struct RewardedVideoService {
 };
 
 void RequestBanner(engine::World& world);
+void HideBanner(engine::World& world);
 void DestroyBanner(engine::World& world);
 void ShowRewardedAd(engine::World& world, RewardedVideoEnded on_end = {});

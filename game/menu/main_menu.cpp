@@ -50,8 +50,8 @@ void MainMenu::start() {
     SetActive(mainPanel, false);
     SetActive(levelSelectionPannel, true);
   }
-  // The menu shows no banner; one left over from the battle goes away.
-  DestroyBanner(world());
+  // The menu shows no banner; one left over from the battle or the start is hidden.
+  HideBanner(world());
 }
 
 void MainMenu::update() {

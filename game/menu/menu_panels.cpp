@@ -1,6 +1,7 @@
 #include "game/menu/menu_panels.hpp"
 
 #include "engine/packages/daily_prize/daily_prize.hpp"
+#include "game/ads/native_ads_controller.hpp"
 #include "game/menu/achievements_manager.hpp"
 #include "game/menu/daily_rewards.hpp"
 #include "game/menu/sound_manager.hpp"
@@ -23,6 +24,12 @@ MenuOperations BindAchievements(engine::Object& panel) {
            }, {}}};
 }
 
+// The quit question carries a native advert.
+MenuOperations BindQuit(engine::Object& panel) {
+  BindNativeAdPanel(panel);
+  return {};
+}
+
 MenuOperations BindStore(engine::Object& panel) {
   BindStorePanel(panel);
   return {};
@@ -42,7 +49,7 @@ const std::vector<MenuPanel>& MenuPanels() {
       {"achievementsPanel", "ui/menu/achievements_panel.json", false, BindAchievements},
       {"settingsPanel", "ui/menu/settings_panel.json", false, {}},
       {"dailyPrizePanel", "ui/menu/daily_prize_panel.json", false, BindDailyPrize},
-      {"quitPanel", "ui/menu/quit_panel.json", false, {}},
+      {"quitPanel", "ui/menu/quit_panel.json", false, BindQuit},
       {"policyPanel", "ui/menu/policy_panel.json", false, {}},
   };
   return panels;

@@ -9,6 +9,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/ads/ad_break_comfort.hpp"
 #include "game/ads/ad_placements.hpp"
+#include "game/ads/ads_settings.hpp"
 #include "game/scenes/battle_scene_content.hpp"
 #include "game/scenes/battle_scenes.hpp"
 #include "game/scenes/content_references.hpp"
@@ -56,6 +57,7 @@ int CheckContent(const std::filesystem::path& content_dir, std::ostream& out, st
   CheckAdBreaks(content_dir, faults);
   LoadCombatContent(content_dir, faults);
   CheckMetaGameContent(content_dir, faults);
+  CheckAdsContent(content_dir, faults);
   for (const Mode& mode : kModes) LoadBattleSea(content_dir, mode.scene, faults);
   std::vector<std::string> warnings;
   CheckContentReferences(content_dir, loaded, faults, warnings);

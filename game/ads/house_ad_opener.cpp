@@ -1,0 +1,40 @@
+#include "game/ads/house_ad_opener.hpp"
+
+#include "engine/render/render.hpp"
+#include "engine/ui/ui.hpp"
+
+namespace {
+constexpr std::string_view kMenuScene = "Menu";
+}
+
+void HouseAdOpener::Open(const std::string& button) {
+  pending = button;
+  if (world().scene_name() == kMenuScene && TryPress()) return;
+  if (world().scene_name() != kMenuScene) engine::render::LoadingScreen::of(world()).load(kMenuScene);
+}
+
+void HouseAdOpener::update() {
+  if (!pending.empty() && world().scene_name() == kMenuScene) TryPress();
+}
+
+bool HouseAdOpener::TryPress() {
+  engine::Object* canvas = world().find_path("Canvas");
+  engine::Object* main = canvas ? canvas->find_child("mainPanel") : nullptr;
+  engine::Object* found = main ? main->find_child(pending) : nullptr;
+  auto* button = found ? found->get_component<engine::ui::Button>() : nullptr;
+  if (!button) {
+    engine::log_error("House advert: the main menu has no button \"" + pending + "\"");
+    pending.clear();
+    return true;
+  }
+  if (!main->active_self()) {
+    // Back to the main panel, as the panels' own back buttons do.
+    for (engine::Object* panel : canvas->children())
+      if (panel != main && panel->active_self()) panel->set_active(false);
+    main->set_active(true);
+  }
+  if (!button->can_click()) return false;  // the menu is still being built
+  pending.clear();
+  button->click();
+  return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Where a house advert's call to action takes the player: it names a button of the main
+// menu's panel ("btnOpenStore", "btnPlay", "btnOpenDailyPrize"), which is pressed as if the
+// player had: from any panel of the menu (back on the main panel first), or from a battle
+// (after the menu has loaded).
+#include <string>
+#include <string_view>
+
+#include "engine/core/core.hpp"
+
+inline constexpr std::string_view kHouseAdTargets[] = {"btnPlay", "btnOpenStore", "btnOpenDailyPrize"};
+
+class HouseAdOpener : public engine::Component {
+ public:
+  std::string pending;
+
+  void Open(const std::string& button);
+  void update() override;
+
+ private:
+  // True once the button was pressed (or can never be).
+  bool TryPress();
+};
