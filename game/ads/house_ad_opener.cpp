@@ -5,6 +5,7 @@
 
 namespace {
 constexpr std::string_view kMenuScene = "Menu";
+constexpr std::string_view kPolicyPanel = "policyPanel";
 }
 
 void HouseAdOpener::Open(const std::string& button) {
@@ -27,12 +28,11 @@ bool HouseAdOpener::TryPress() {
     pending.clear();
     return true;
   }
-  if (!main->active_self()) {
-    // Back to the main panel, as the panels' own back buttons do.
-    for (engine::Object* panel : canvas->children())
-      if (panel != main && panel->active_self()) panel->set_active(false);
-    main->set_active(true);
-  }
+  // Back to the main panel, as the panels' own back and close buttons do; the privacy
+  // question stays until the player answers it.
+  for (engine::Object* panel : canvas->children())
+    if (panel != main && panel->name() != kPolicyPanel && panel->active_self()) panel->set_active(false);
+  main->set_active(true);
   if (!button->can_click()) return false;  // the menu is still being built
   pending.clear();
   button->click();

@@ -338,7 +338,7 @@ class DisplayNetwork {
   static DisplayNetwork* of(World& world) { return world.service<DisplayNetwork>(); }
 
   void Initialize(std::string app_id);
-  bool initialized() const { return !app_id_.empty(); }
+  bool initialized() const { return initialized_; }
   // Full-screen adverts pause the game (time scale 0) while they show.
   void SetPauseWhileShowing(bool pause) { pause_while_showing_ = pause; }
   bool pause_while_showing() const { return pause_while_showing_; }
@@ -356,6 +356,7 @@ class DisplayNetwork {
   AdPlatform& platform_;
   NetworkSettings settings_;
   std::string app_id_;
+  bool initialized_ = false;
   bool pause_while_showing_ = false;
   std::shared_ptr<AdPlatform*> alive_;
   std::shared_ptr<const Sprite> ad_choices_;

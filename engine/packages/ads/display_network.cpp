@@ -45,7 +45,10 @@ DisplayNetwork::DisplayNetwork(AdPlatform& platform, NetworkSettings settings)
 
 DisplayNetwork::~DisplayNetwork() = default;
 
-void DisplayNetwork::Initialize(std::string app_id) { app_id_ = std::move(app_id); }
+void DisplayNetwork::Initialize(std::string app_id) {
+  app_id_ = std::move(app_id);
+  initialized_ = true;
+}
 
 // Shared by the adverts: the network they came from while it lives.
 struct AdState {
@@ -192,13 +195,13 @@ void InterstitialAd::Show() {
   state_->loaded = false;
   AdPlatform& platform = network->platform();
   const Creative creative = *state_->creative;
-  std::weak_ptr<State> weak = state_;
-  notify(platform, state_, [](State& st) { fire(st.events.opened); });
+  // The game requests the next interstitial as soon as this one shows; this one's
+  // notifications still arrive, so the shown advert stays alive until it closes.
+  std::shared_ptr<State> keep = state_;
+  platform.queue().post([keep] { fire(keep->events.opened); });
   detail::show_interstitial(
       platform, creative, network->pause_while_showing(),
-      [weak, &platform] {
-        if (auto s = weak.lock()) notify(platform, s, [](State& st) { fire(st.events.closed); });
-      },
+      [keep, &platform] { platform.queue().post([keep] { fire(keep->events.closed); }); },
       [&platform, creative] { platform.open(creative); });
 }
 
