@@ -25,6 +25,10 @@ class AdMob_Seawick : public engine::Component {
   inline static engine::ads::AdSize adSize;
   inline static engine::ads::AdPosition adPosition = engine::ads::AdPosition::Bottom;
 
+  // Starts before the scene's own components, so a menu that hides the banner in its first
+  // frame finds it requested.
+  static constexpr int execution_order = -40;
+
   // The live component: the world the static operations act in.
   inline static engine::Handle<AdMob_Seawick> Instance;
 
