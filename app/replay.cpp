@@ -209,6 +209,7 @@ bool ReplayRecorder::start_file(const fs::path& file, std::string& error) {
 
 void ReplayRecorder::frame(double elapsed, double seconds) {
   now_ = elapsed;
+  frame_start_ = elapsed;
   if (seconds_ != seconds) add(EventText(now_, {{"step", seconds}}));
   seconds_ = seconds;
   now_ = elapsed + seconds;
@@ -218,6 +219,8 @@ void ReplayRecorder::frame(double elapsed, double seconds) {
     SetCrashReplayEnd(",\n" + EventText(now_, {{"quit", true}}) + "\n]\n");
   }
 }
+
+void ReplayRecorder::ping_finished(int32_t ms) { add(EventText(frame_start_, {{"ping", ms}})); }
 
 void ReplayRecorder::finish() {
   add(EventText(now_, {{"quit", true}}));

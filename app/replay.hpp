@@ -59,6 +59,8 @@ class ReplayRecorder : public engine::System {
   void frame(double elapsed, double seconds);
   // Ends the recording at the frame that did not run.
   void finish();
+  // During a frame: the game saw a ping answer in this frame.
+  void ping_finished(int32_t ms);
   const std::filesystem::path& file() const { return file_; }
 
   // In a window every battle gets a file of its own in this folder (the newest kept).
@@ -74,6 +76,7 @@ class ReplayRecorder : public engine::System {
   std::string header_text_;
   std::vector<std::string> events_;
   double now_ = 0.0;                // start of the coming frame
+  double frame_start_ = 0.0;        // start of the frame running or last run
   std::optional<double> seconds_;  // length of the last frame
   std::filesystem::path file_;
   std::FILE* out_ = nullptr;

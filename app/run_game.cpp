@@ -8,6 +8,7 @@
 #include "app/battle_series.hpp"
 #include "app/crash_log.hpp"
 #include "app/replay.hpp"
+#include "app/replay_pings.hpp"
 #include "app/scene_catalog.hpp"
 #include "app/script_player.hpp"
 #include "app/state_dump.hpp"
@@ -188,6 +189,14 @@ int RunGame(const AppOptions& given) {
   InstallCrashLog(options.data_dir);
   engine::World world({.seed = options.seed});
   if (!InstallServices(world, options, replay ? &*replay : nullptr)) return 2;
+  // The ping answers when the network does: a recording notes when, a replay answers then.
+  const bool recording = options.replay.empty() && (!options.record.empty() || !options.headless);
+  if (replay)
+    InstallReplayedPings(world);
+  else if (recording)
+    InstallRecordedPings(world, [&world](int32_t ms) {
+      if (auto* recorder = world.service<ReplayRecorder>()) recorder->ping_finished(ms);
+    });
   RegisterScenes(world);
 
   std::string start = options.scene.empty() ? std::string(kStartScene) : options.scene;
@@ -209,7 +218,7 @@ int RunGame(const AppOptions& given) {
 
   // A window records every battle; --record records the whole run. A replay records nothing.
   ReplayRecorder* recorder = nullptr;
-  if (options.replay.empty() && (!options.record.empty() || !options.headless)) {
+  if (recording) {
     header.content_hash = ContentHash(options.content_dir);
     world.emplace_service<engine::ui::ClickListener>();
     recorder = &world.set_service(std::make_unique<ReplayRecorder>(world, header));

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 
+#include "app/replay_pings.hpp"
 #include "engine/core/core.hpp"
 #include "engine/data/json_reader.hpp"
 #include "engine/input/input.hpp"
@@ -58,6 +59,13 @@ bool ParseRecordedEvent(const nlohmann::json& e, ScriptPlayer::Event& event, con
     }
     event.kind = Kind::Step;
     event.step = e["step"].get<double>();
+  } else if (e.contains("ping")) {
+    if (!e["ping"].is_number_integer() || e["ping"].get<int64_t>() < -1 || e["ping"].get<int64_t>() > INT32_MAX) {
+      error = path + ".ping: expected a ping's whole milliseconds, or -1";
+      return false;
+    }
+    event.kind = Kind::Ping;
+    event.pointer = e["ping"].get<int64_t>();
   } else {
     return false;
   }
@@ -205,6 +213,9 @@ bool ScriptPlayer::apply_until(engine::World& world, double seconds) {
         break;
       case Event::Kind::Click:
         click(world, event.name);
+        break;
+      case Event::Kind::Ping:
+        if (auto* feed = world.service<ReplayedPingFeed>(); feed && feed->pings) feed->pings->finish_next(int32_t(event.pointer));
         break;
       case Event::Kind::Quit:
         return false;

@@ -11,6 +11,8 @@
 //   "hold": BUTTON / "release": BUTTON         a button held down until released
 //   "pointer": "down"|"move"|"up", "id": N, "x": X, "y": Y   a finger, reference pixels
 //   "step": SECONDS                            the length of this and later frames
+//   "ping": MS                                 the game's oldest waiting ping answers in
+//                                              this frame (-1: it failed)
 //   "replay": {...}                            the recording's header, ignored here
 #include <filesystem>
 #include <optional>
@@ -27,7 +29,7 @@ class ScriptPlayer {
  public:
   struct Event {
     double at = 0;
-    enum class Kind { Axis, Press, Hold, Release, Click, Pointer, Step, Quit } kind = Kind::Quit;
+    enum class Kind { Axis, Press, Hold, Release, Click, Pointer, Step, Ping, Quit } kind = Kind::Quit;
     std::string name;  // axis, button, click target or pointer action
     float value = 0;
     engine::InputSource source = engine::InputSource::Program;

@@ -169,6 +169,25 @@ TEST(Interstitial, its_close_button_works_after_two_seconds_and_a_show_uses_the_
   EXPECT_EQ(ads.world.find_path("AdsCanvas/AdInterstitial"), nullptr);
 }
 
+TEST(Interstitial, a_scene_load_closes_it_and_the_game_runs_on) {
+  Networks ads({.load_seconds = 0.1f});
+  ads.world.register_scene("Next", [](engine::World&) {});
+  ads.display->SetPauseWhileShowing(true);
+  InterstitialAd ad(*ads.display, "unit");
+  int closed = 0;
+  ad.events.closed = [&] { ++closed; };
+  ad.LoadAd({});
+  ads.run(0.2);
+  ad.Show();
+  ads.run(0.5);
+  EXPECT_EQ(ads.world.time().time_scale, 0.0f);
+  ads.world.load_scene("Next");
+  ads.run(0.1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(ads.world.find_path("AdsCanvas/AdInterstitial"), nullptr);
+  EXPECT_EQ(ads.world.time().time_scale, 1.0f);
+}
+
 TEST(VideoNetwork, placements_load_after_initialising_and_report_finished_skipped_or_failed) {
   Networks ads({.load_seconds = 1, .video_seconds = 3});
   std::vector<ShowResult> results;

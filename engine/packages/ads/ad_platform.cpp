@@ -78,6 +78,13 @@ void AdPlatform::full_screen_closed() {
   if (world_.time().time_scale == 0.0f) world_.set_time_scale(scale_before_pause_);
 }
 
+void AdPlatform::scene_loaded(World&) {
+  auto views = views_;
+  for (auto& view : views)
+    if (!view->closed && view->dismiss) view->dismiss();
+  std::erase_if(views_, [](const auto& view) { return view->closed; });
+}
+
 void AdPlatform::frame_begin(World& world) {
   const double now = world.time().unscaled_time;
   // Timers in the order they fall due; those a timer adds wait for a later frame.

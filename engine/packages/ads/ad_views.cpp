@@ -138,15 +138,17 @@ void show_interstitial(AdPlatform& platform, const Creative& creative, bool paus
       text->get_component<ui::Text>()->text = left <= 0.0 ? "X" : std::to_string(int(std::ceil(left)));
   });
   AdPlatform* owner = &platform;
-  auto finish = [shown, view, owner](const std::function<void()>& after) {
+  std::weak_ptr<AdPlatform::View> weak_view = view;
+  auto finish = [shown, weak_view, owner](const std::function<void()>& after) {
     if (shown->done) return;
     shown->done = true;
-    view->closed = true;
+    if (auto v = weak_view.lock()) v->closed = true;
     if (shown->root) shown->root->destroy();
     owner->full_screen_closed();
     if (after) after();
   };
   close.add_listener([finish, closed] { finish(closed); });
+  view->dismiss = [finish, closed] { finish(closed); };
   action.add_listener([finish, closed, acted] {
     finish(closed);
     if (acted) acted();
@@ -212,6 +214,9 @@ void play_video(AdPlatform& platform, const Creative& creative, double seconds, 
   skip.add_listener([weak_finish] {
     if (auto f = weak_finish.lock()) (*f)(false);
   });
+  view->dismiss = [weak_finish] {
+    if (auto f = weak_finish.lock()) (*f)(false);
+  };
   view->tick(platform.world().time().unscaled_time);
   platform.add_view(view);
 }

@@ -125,13 +125,16 @@ class AdPlatform : public System {
   bool full_screen_showing() const { return full_screen_count_ > 0; }
 
   void frame_begin(World& world) override;
+  void scene_loaded(World& world) override;
 
   // A full-screen advert on the canvas: ticked with the real time at each frame's start,
-  // dropped once closed.
+  // dropped once closed. A scene load dismisses it (an interstitial as closed, a video as
+  // skipped): the player has left the place it covered.
   class View {
    public:
     virtual ~View() = default;
     virtual void tick(double now) = 0;
+    std::function<void()> dismiss;
     bool closed = false;
   };
   void add_view(std::shared_ptr<View> view) { views_.push_back(std::move(view)); }
