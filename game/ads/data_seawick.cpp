@@ -34,6 +34,8 @@ void Data_Seawick::RewardedAdWatched() {
     case 1: RewardBattle(GlobalConstant::missileAmmo, kMissilesPerVideo, GamePlay::AmmoType::Missile, &GamePlay::getMissile); break;
     case 2: RewardBattle(GlobalConstant::healthKit, 1, GamePlay::AmmoType::Health, &GamePlay::getHealthKit); break;
     case 3: RewardBattle(GlobalConstant::helpCount, 1, GamePlay::AmmoType::Help, &GamePlay::getAirAttack); break;
+    // GlobalConstant::kContinueBattleVideo (4) lands here on purpose: the continue offer pays
+    // nothing, the HUD revives the boat itself when the video ends watched.
     default: break;
   }
 }
