@@ -26,6 +26,8 @@ class GlProgram {
   void set(const char* name, Vec4 v) { glUniform4f(uniform(name), v.x, v.y, v.z, v.w); }
   void set(const char* name, const Mat4& m) { glUniformMatrix4fv(uniform(name), 1, GL_FALSE, &m[0][0]); }
   void set(const char* name, const glm::mat3& m) { glUniformMatrix3fv(uniform(name), 1, GL_FALSE, &m[0][0]); }
+  void set(const char* name, const Vec4* values, int count) { glUniform4fv(uniform(name), count, &values[0][0]); }
+  void set(const char* name, const Vec3* values, int count) { glUniform3fv(uniform(name), count, &values[0][0]); }
 
  private:
   GLuint id_ = 0;

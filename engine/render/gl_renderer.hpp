@@ -44,6 +44,8 @@ struct FrameView {
   Mat4 view_projection{1.0f};
   Vec3 eye{0.0f};
   int width = 1, height = 1;  // scene target size
+  // False only when a sphere lies wholly outside the view (then drawing it is wasted).
+  bool may_see(Vec3 center, float radius) const;
 };
 
 // One particle, simulated on the CPU.
@@ -57,10 +59,20 @@ struct Particle {
   uint8_t layer;  // 0 alpha, 1 additive, 2 flat on the water
 };
 
+// The flash of an explosion: a point light that fades over its life.
+struct FlashLight {
+  Vec3 position;
+  float age, life;
+  float radius;
+  Vec3 color;
+  Vec3 now() const { return color * (1.0f - age / life) * (1.0f - age / life); }
+};
+
 class ParticleSystem {
  public:
   void update(const World& world, float dt, float density);
   const std::vector<Particle>& particles() const { return particles_; }
+  const std::vector<FlashLight>& lights() const { return lights_; }
 
  private:
   struct Emitter {
@@ -78,6 +90,7 @@ class ParticleSystem {
 
   std::map<const ParticleEffect*, Emitter> emitters_;
   std::vector<Particle> particles_;
+  std::vector<FlashLight> lights_;
   std::minstd_rand rng_{12345};
 };
 
@@ -134,9 +147,12 @@ class GlRenderer : public Renderer {
   void draw_particles(const FrameView& view, const SkySettings& sky);
   GpuMesh& mesh(const std::string& name);
   void set_fog_uniforms(GlProgram& program, const SkySettings& sky, const FrameView& view);
-  // [overlay] health bars, minimap, UI model, toasts
+  // The explosions' flashes nearest the eye, at most kMaxLights, for the mesh and sea shaders.
+  void set_light_uniforms(GlProgram& program, const FrameView& view);
+  // [overlay] health bars, threat arrows, minimap, UI model, toasts
   void draw_overlays(World& world, const FrameView& view);
   void draw_health_bars(const World& world, const FrameView& view);
+  void draw_threat_markers(const World& world, const FrameView& view);
   void draw_minimap(const World& world);
   void draw_ui(const World& world);
   void draw_ui_element(const Object& element);

@@ -23,6 +23,8 @@ void ParticleSystem::update(const World& world, float dt, float density) {
     p.position += p.velocity * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+  for (auto& light : lights_) light.age += dt;
+  std::erase_if(lights_, [](const FlashLight& l) { return l.age >= l.life; });
   std::erase_if(emitters_, [](const auto& entry) { return !entry.second.effect; });
 
   for (auto* effect : world.find_components<ParticleEffect>()) {
@@ -39,7 +41,7 @@ void ParticleSystem::update(const World& world, float dt, float density) {
     emitter.play_seen = effect->play_count();
     if (restarted) emitter.burst_at = now;
     if (dt <= 0.0f && !restarted) continue;
-    emit(*effect, emitter, restarted, dt, density);
+    emit(*effect, emitter, restarted, dt, density * std::max(effect->rate, 0.0f));
   }
   constexpr size_t kMaxParticles = 20000;
   if (particles_.size() > kMaxParticles) particles_.erase(particles_.begin(), particles_.end() - kMaxParticles);
@@ -72,6 +74,7 @@ void ParticleSystem::emit(const ParticleEffect& effect, Emitter& emitter, bool r
              {0.75f, 0.75f, 0.72f, 0.6f}, {0.6f, 0.6f, 0.6f, 0.0f}, -0.5f, 0});
   } else if (kind == "explosion") {
     if (!restarted) return;
+    lights_.push_back({at + Vec3{0.0f, 3.0f * s, 0.0f}, 0.0f, 0.8f, 45.0f * s, Vec3{2.4f, 1.5f, 0.6f}});
     for (int i = burst(45); i > 0; --i)
       spawn({at, (random_direction() * random(4, 16) + Vec3{0, 6, 0}) * s, 0, random(0.5f, 1.1f), 3.0f * s, 9.0f * s,
              {1.0f, 0.85f, 0.35f, 1.0f}, {0.8f, 0.15f, 0.02f, 0.0f}, 2.0f, 1});
@@ -179,6 +182,7 @@ void GlRenderer::draw_shadows(const World& world, const FrameView& view) {
     const GpuMesh& gpu = mesh(renderer->mesh);
     const Vec3 scale = o.local_scale();
     const float radius = gpu.radius * std::max(scale.x, scale.z) * 1.1f;
+    if (!view.may_see({p.x, sea, p.z}, radius)) continue;
     data.insert(data.end(), {p.x, sea + 0.4f, p.z, radius, 0.0f, 0.03f, 0.06f, 0.45f});
   }
   if (data.empty()) return;

@@ -7,7 +7,7 @@
 // [SECTION] Sea and sky            WaterSurface, SkySettings
 // [SECTION] Cameras                Camera, orbit_about
 // [SECTION] Particles              ParticleEffect
-// [SECTION] Overlays               HealthBar, MinimapController, MinimapMarker, Toasts
+// [SECTION] Overlays               HealthBar, ThreatMarker, MinimapController, MinimapMarker, Toasts
 // [SECTION] Loading screen         LoadingScreen
 // [SECTION] Renderers              Renderer, NullRenderer, Window, create_gl_renderer
 #include <algorithm>
@@ -47,6 +47,9 @@ class MeshRenderer : public Component {
   std::string mesh;
   Color tint{0.55f, 0.58f, 0.62f, 1.0f};
   std::shared_ptr<Material> material = std::make_shared<Material>();
+  // Drawn this far (world metres) from where the object is, for looks that must not move
+  // what the rules see: an aircraft diving in, a submarine under the surface.
+  Vec3 draw_offset{0.0f};
 
   MeshRenderer() = default;
   explicit MeshRenderer(std::string name, Color side_tint = {0.55f, 0.58f, 0.62f, 1.0f})
@@ -129,6 +132,12 @@ class Camera : public Component {
   int depth = 0;
 };
 
+// The view and projection a camera on `object` draws with at that aspect ratio (width over
+// height); +X is to the right when looking along +Z.
+Mat4 camera_view_projection(const Object& object, const Camera& camera, float aspect);
+Mat4 camera_view(Vec3 eye, Vec3 forward, Vec3 up);
+Mat4 camera_projection(float field_of_view, float aspect, float near_plane, float far_plane);
+
 // Turns `object` about the world vertical axis through `pivot` by `degrees`, keeping it
 // looking at the pivot's height (the boat-selection stage's orbit).
 void orbit_about(Object& object, Vec3 pivot, float degrees);
@@ -139,13 +148,15 @@ void orbit_about(Object& object, Vec3 pivot, float degrees);
 // An effect that plays while its object is active: activation (or a spawn) restarts it, so
 // pooled effects replay when reused. Kinds: "muzzle_flash", "explosion", "fire", "smoke",
 // "wake" (emits only while its object moves), "money", "trail" (a missile's smoke, left
-// along its path), "splash" (a shell into the sea), "sparks" (a shell hitting a unit). Particles are the renderer's own
-// presentation state and never touch the world's random source.
+// along its path), "splash" (a shell into the sea), "sparks" (a shell hitting a unit). An explosion also lights the
+// hulls and the sea around it for a moment. Particles are the renderer's own presentation
+// state and never touch the world's random source.
 class ParticleEffect : public Component {
  public:
   std::string effect;
   bool loop = false;
   float scale = 1.0f;
+  float rate = 1.0f;  // how much it emits: 0.5 half as many particles (damage smoke thickens with it)
 
   ParticleEffect() = default;
   explicit ParticleEffect(std::string kind, bool looping = false) : effect(std::move(kind)), loop(looping) {}
@@ -168,10 +179,40 @@ class HealthBar : public Component {
   float max_value = 100.0f;
   float value = 100.0f;
   float height = 10.0f;   // metres above the object
-  float width = 56.0f;    // reference pixels
+  float width = 84.0f;    // reference pixels
+  float thickness = 10.0f;  // reference pixels
+  float max_distance = 900.0f;  // metres from the camera
   Color fill{0.25f, 0.85f, 0.3f, 1.0f};
   float fraction() const { return max_value > 0.0f ? std::clamp(value / max_value, 0.0f, 1.0f) : 0.0f; }
 };
+
+// Where a health bar stands on the canvas (reference pixels) when its object is seen
+// through `view_projection`: centred above the object, the same readable size at any distance
+// (the canvas is 720 tall on every screen, so it keeps its share of the screen's height);
+// nothing when the point is behind the camera, off the canvas or beyond max_distance of `eye`.
+struct HealthBarPlacement {
+  ui::ScreenRect frame;  // the dark back, one pixel around the fill's full extent
+  ui::ScreenRect fill;   // the remaining hit points, from the left
+};
+std::optional<HealthBarPlacement> place_health_bar(const HealthBar& bar, const Mat4& view_projection, Vec3 eye,
+                                                   Vec2 canvas);
+
+// Points the player at a threat out of view: an arrow on the edge of the canvas's safe area
+// in the direction of `target`, present only while the target is off screen or behind the camera.
+class ThreatMarker : public Component {
+ public:
+  float range = 600.0f;  // metres from the camera; farther threats get no arrow
+  Color color{1.0f, 0.32f, 0.22f, 1.0f};
+};
+
+struct EdgeArrow {
+  Vec2 position;  // reference canvas pixels
+  float angle;    // radians clockwise from pointing up
+};
+// The arrow for a point seen through `view_projection` on a canvas of that size, kept `inset`
+// reference pixels inside `frame`; nothing when the point is on screen.
+std::optional<EdgeArrow> place_edge_arrow(const Mat4& view_projection, Vec3 target, Vec2 canvas,
+                                          const ui::ScreenRect& frame, float inset);
 
 // The minimap in a corner: centred on `center` (the player's boat), north up.
 class MinimapController : public Component {

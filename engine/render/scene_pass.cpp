@@ -48,7 +48,7 @@ bool GlRenderer::init(std::string& error) {
   glGenVertexArrays(1, &sky_vao_);
 
   // The sea: a grid in -1..1 that the vertex shader spreads out to the horizon.
-  water_grid_ = 96;
+  water_grid_ = 64;
   std::vector<Vec2> grid;
   for (int z = 0; z <= water_grid_; ++z)
     for (int x = 0; x <= water_grid_; ++x)
@@ -136,9 +136,8 @@ FrameView GlRenderer::make_view(const World& world, int width, int height) const
     near_plane = best->near_plane;
     far_plane = best->far_plane;
   }
-  // +X is to the right when looking along +Z: a left-handed view.
-  view.view = glm::lookAtLH(view.eye, view.eye + glm::normalize(forward), up);
-  view.projection = glm::perspectiveLH_NO(glm::radians(std::clamp(fov, 1.0f, 170.0f)), aspect, near_plane, far_plane);
+  view.view = camera_view(view.eye, forward, up);
+  view.projection = camera_projection(fov, aspect, near_plane, far_plane);
   view.view_projection = view.projection * view.view;
   return view;
 }
@@ -148,6 +147,28 @@ void GlRenderer::set_fog_uniforms(GlProgram& program, const SkySettings& sky, co
   program.set("u_fog_range", Vec2{sky.fog_start, sky.fog_end});
   program.set("u_fog_on", profile_.fog ? 1.0f : 0.0f);
   program.set("u_eye", view.eye);
+}
+
+void GlRenderer::set_light_uniforms(GlProgram& program, const FrameView& view) {
+  constexpr int kMaxLights = 4;
+  std::vector<const FlashLight*> nearest;
+  for (const auto& light : particles_.lights()) nearest.push_back(&light);
+  const auto closer = [&](const FlashLight* a, const FlashLight* b) {
+    return glm::distance(a->position, view.eye) < glm::distance(b->position, view.eye);
+  };
+  if (nearest.size() > size_t(kMaxLights)) {
+    std::partial_sort(nearest.begin(), nearest.begin() + kMaxLights, nearest.end(), closer);
+    nearest.resize(kMaxLights);
+  }
+  Vec4 positions[kMaxLights]{};
+  Vec3 colors[kMaxLights]{};
+  for (size_t i = 0; i < nearest.size(); ++i) {
+    positions[i] = Vec4(nearest[i]->position, nearest[i]->radius);
+    colors[i] = nearest[i]->now();
+  }
+  program.set("u_light_count", int(nearest.size()));
+  program.set("u_light_position", positions, kMaxLights);
+  program.set("u_light_color", colors, kMaxLights);
 }
 
 void GlRenderer::draw_sky(const FrameView& view, const SkySettings& sky) {
@@ -168,6 +189,7 @@ void GlRenderer::draw_water(const World& world, const FrameView& view, const Sky
     if (!water->enabled()) continue;
     water_program_.use();
     set_fog_uniforms(water_program_, sky, view);
+    set_light_uniforms(water_program_, view);
     // The grid moves with the camera in whole texture steps so the pattern stays put.
     const float step = 8.0f;
     water_program_.set("u_center", Vec2{std::floor(view.eye.x / step) * step, std::floor(view.eye.z / step) * step});
@@ -229,9 +251,32 @@ GpuMesh& GlRenderer::mesh(const std::string& name) {
   return meshes_.emplace(name, gpu).first->second;
 }
 
+bool FrameView::may_see(Vec3 center, float radius) const {
+  // Gribb and Hartmann: the frustum's planes are sums and differences of the matrix's rows.
+  const Mat4& m = view_projection;
+  const Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]}, row1{m[0][1], m[1][1], m[2][1], m[3][1]};
+  const Vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]}, row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+  const Vec4 planes[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+  for (const Vec4& plane : planes) {
+    const float length = glm::length(Vec3(plane));
+    if (length > 0.0f && (glm::dot(Vec3(plane), center) + plane.w) / length < -radius) return false;
+  }
+  return true;
+}
+
+namespace {
+// A sphere that holds a mesh drawn at that transform: its radius about the origin is measured in
+// x/z, so masts and superstructure get room above it.
+float drawn_radius(const GpuMesh& gpu, const Object& o) {
+  const Vec3 scale = glm::abs(o.local_scale());
+  return (gpu.radius * 1.3f + 4.0f) * std::max({scale.x, scale.y, scale.z});
+}
+}  // namespace
+
 void GlRenderer::draw_meshes(const World& world, const FrameView& view, const SkySettings& sky) {
   mesh_program_.use();
   set_fog_uniforms(mesh_program_, sky, view);
+  set_light_uniforms(mesh_program_, view);
   mesh_program_.set("u_view_projection", view.view_projection);
   mesh_program_.set("u_sun_direction", glm::normalize(sky.sun_direction));
   mesh_program_.set("u_sun_color", Vec3(sky.sun_color) * 0.75f);
@@ -239,7 +284,10 @@ void GlRenderer::draw_meshes(const World& world, const FrameView& view, const Sk
   for (auto* renderer : world.find_components<MeshRenderer>()) {
     if (!renderer->enabled() || renderer->mesh.empty()) continue;
     GpuMesh& gpu = mesh(renderer->mesh);
-    const Mat4 model = renderer->object().local_to_world();
+    const Vec3 at = renderer->object().position() + renderer->draw_offset;
+    if (!view.may_see(at, drawn_radius(gpu, renderer->object()))) continue;
+    Mat4 model = renderer->object().local_to_world();
+    model[3] += Vec4(renderer->draw_offset, 0.0f);
     mesh_program_.set("u_model", model);
     mesh_program_.set("u_normal_matrix", glm::inverseTranspose(glm::mat3(model)));
     mesh_program_.set("u_tint", renderer->tint);

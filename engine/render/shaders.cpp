@@ -1,4 +1,5 @@
-// GLSL sources. Lighting is one sun plus sky ambient; fog fades to the horizon colour.
+// GLSL sources. Lighting is one sun plus sky ambient and the flashes of explosions; fog fades
+// to the horizon colour.
 #include "engine/render/gl_program.hpp"
 
 namespace engine::render::shaders {
@@ -10,6 +11,23 @@ namespace engine::render::shaders {
   "vec3 apply_fog(vec3 c, float dist) {\n"                                   \
   "  float f = clamp((dist - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);\n" \
   "  return mix(c, u_fog_color, f * u_fog_on);\n"                        \
+  "}\n"
+
+// Point lights of explosions: xyz and radius, colour; a soft quadratic fall-off.
+#define FLASH_LIGHTS                                                         \
+  "uniform int u_light_count;\n"                                             \
+  "uniform vec4 u_light_position[4];\n"                                      \
+  "uniform vec3 u_light_color[4];\n"                                         \
+  "vec3 flash_light(vec3 p, vec3 n) {\n"                                     \
+  "  vec3 sum = vec3(0.0);\n"                                                \
+  "  for (int i = 0; i < u_light_count; ++i) {\n"                            \
+  "    vec3 d = u_light_position[i].xyz - p;\n"                              \
+  "    float dist = length(d);\n"                                            \
+  "    float fall = max(1.0 - dist / u_light_position[i].w, 0.0);\n"         \
+  "    float facing = 0.35 + 0.65 * max(dot(n, d / max(dist, 0.001)), 0.0);\n" \
+  "    sum += u_light_color[i] * fall * fall * facing;\n"                    \
+  "  }\n"                                                                    \
+  "  return sum;\n"                                                          \
   "}\n"
 
 const char* const kMeshVertex = R"(#version 330 core
@@ -31,7 +49,7 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = "#version 330 core\n" FOG_FUNCTIONS R"(
+const char* const kMeshFragment = "#version 330 core\n" FOG_FUNCTIONS FLASH_LIGHTS R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
@@ -48,7 +66,7 @@ void main() {
   vec3 to_eye = normalize(u_eye - v_world);
   if (dot(n, to_eye) < 0.0) n = -n;  // meshes are drawn two-sided
   float diffuse = max(dot(n, u_sun_direction), 0.0);
-  vec3 lit = base * (u_ambient + diffuse * u_sun_color);
+  vec3 lit = base * (u_ambient + diffuse * u_sun_color + flash_light(v_world, n));
   lit += pow(max(dot(reflect(-u_sun_direction, n), to_eye), 0.0), 24.0) * 0.08 * u_sun_color * u_material.rgb;
   frag = vec4(apply_fog(lit, distance(u_eye, v_world)), u_material.a);
 }
@@ -93,26 +111,28 @@ uniform float u_time;
 uniform mat4 u_view_projection;
 out vec3 v_world;
 out vec3 v_normal;
-float wave(vec2 p) {
-  return sin(p.x * 0.11 + u_time * 1.3) * 0.5 + sin(p.y * 0.083 + u_time * 0.9) * 0.35
-       + sin((p.x + p.y) * 0.17 + u_time * 1.9) * 0.15;
-}
 void main() {
   // Dense near the camera, coarse far away: grid cells grow with the square of the distance.
   vec2 g = a_grid * abs(a_grid);
   vec2 xz = u_center + g * u_extent;
-  float fade = clamp(1.0 - length(g) * 6.0, 0.0, 1.0);
-  float h = wave(xz) * u_wave_height * fade;
-  float e = 0.5;
-  float hx = (wave(xz + vec2(e, 0.0)) - wave(xz - vec2(e, 0.0))) * u_wave_height * fade / (2.0 * e);
-  float hz = (wave(xz + vec2(0.0, e)) - wave(xz - vec2(0.0, e))) * u_wave_height * fade / (2.0 * e);
+  float fade = clamp(1.0 - length(g) * 6.0, 0.0, 1.0) * u_wave_height;
+  float h = 0.0, hx = 0.0, hz = 0.0;
+  // Waves near the camera only (the vertex shader runs on the CPU with a software renderer):
+  // three travelling sines and their exact slopes.
+  if (fade > 0.0) {
+    float a = xz.x * 0.11 + u_time * 1.3, b = xz.y * 0.083 + u_time * 0.9, c = (xz.x + xz.y) * 0.17 + u_time * 1.9;
+    h = (sin(a) * 0.5 + sin(b) * 0.35 + sin(c) * 0.15) * fade;
+    float cc = cos(c) * 0.15 * 0.17;
+    hx = (cos(a) * 0.5 * 0.11 + cc) * fade;
+    hz = (cos(b) * 0.35 * 0.083 + cc) * fade;
+  }
   v_world = vec3(xz.x, u_height + h, xz.y);
   v_normal = normalize(vec3(-hx, 1.0, -hz));
   gl_Position = u_view_projection * vec4(v_world, 1.0);
 }
 )";
 
-const char* const kWaterFragment = "#version 330 core\n" FOG_FUNCTIONS R"(
+const char* const kWaterFragment = "#version 330 core\n" FOG_FUNCTIONS FLASH_LIGHTS R"(
 in vec3 v_world;
 in vec3 v_normal;
 uniform sampler2D u_texture;
@@ -137,6 +157,7 @@ void main() {
   vec3 c = mix(body, u_sky, clamp(fresnel * 0.85, 0.0, 0.85));
   float highlight = pow(max(dot(reflect(-u_sun_direction, n), to_eye), 0.0), 80.0);
   c += u_sun_color * highlight * 0.8;
+  c += flash_light(v_world, n) * 0.45;
   frag = vec4(apply_fog(c, distance(u_eye, v_world)), 1.0);
 }
 )";
@@ -199,5 +220,6 @@ void main() { frag = texture(u_texture, v_uv) * v_color; }
 )";
 
 #undef FOG_FUNCTIONS
+#undef FLASH_LIGHTS
 
 }  // namespace engine::render::shaders

@@ -189,6 +189,7 @@ void GlRenderer::draw_overlays(World& world, const FrameView& view) {
   forget_dead_textures();
   batch_.begin(width, height);
   draw_health_bars(world, view);
+  draw_threat_markers(world, view);
   draw_minimap(world);
   draw_ui(world);
   draw_toasts(world);
@@ -198,21 +199,40 @@ void GlRenderer::draw_overlays(World& world, const FrameView& view) {
 }
 
 void GlRenderer::draw_health_bars(const World& world, const FrameView& view) {
-  const float w_px = float(std::max(1, window_.width())), h_px = float(std::max(1, window_.height()));
+  const Vec2 canvas = ui::canvas_size();
   for (auto* bar : world.find_components<HealthBar>()) {
     if (!bar->enabled()) continue;
-    const Vec3 at = bar->object().position() + Vec3{0, bar->height, 0};
-    if (glm::distance(at, view.eye) > 900.0f) continue;
-    const Vec4 clip = view.view_projection * Vec4(at, 1.0f);
-    if (clip.w <= 0.01f) continue;
-    const Vec3 ndc = Vec3(clip) / clip.w;
-    if (std::abs(ndc.x) > 1.1f || std::abs(ndc.y) > 1.1f) continue;
-    const float x = (ndc.x * 0.5f + 0.5f) * w_px, y = (0.5f - ndc.y * 0.5f) * h_px;
-    const float bw = bar->width * ui_scale_x_, bh = 7.0f * ui_scale_y_;
+    const auto placed = place_health_bar(*bar, view.view_projection, view.eye, canvas);
+    if (!placed) continue;
     const float f = bar->fraction();
     const Vec4 fill = f < 0.3f ? Vec4{0.9f, 0.2f, 0.15f, 1.0f} : bar->fill;
-    batch_.rect(x - bw * 0.5f - 1, y - bh * 0.5f - 1, bw + 2, bh + 2, {0, 0, 0, 0.65f}, batch_.white());
-    batch_.rect(x - bw * 0.5f, y - bh * 0.5f, bw * f, bh, fill, batch_.white());
+    const ui::ScreenRect back = to_window(placed->frame), front = to_window(placed->fill);
+    batch_.rect(back.x, back.y, back.width, back.height, {0, 0, 0, 0.65f}, batch_.white());
+    batch_.rect(front.x, front.y, front.width, front.height, fill, batch_.white());
+  }
+}
+
+void GlRenderer::draw_threat_markers(const World& world, const FrameView& view) {
+  const Vec2 canvas = ui::canvas_size();
+  const ui::ScreenRect frame = ui::safe_area();
+  constexpr float kInset = 34.0f, kHalf = 17.0f;
+  for (auto* marker : world.find_components<ThreatMarker>()) {
+    if (!marker->enabled()) continue;
+    const Vec3 at = marker->object().position();
+    const float distance = glm::distance(at, view.eye);
+    if (distance > marker->range) continue;
+    const auto arrow = place_edge_arrow(view.view_projection, at, canvas, frame, kInset);
+    if (!arrow) continue;
+    const float cs = std::cos(arrow->angle), sn = std::sin(arrow->angle);
+    const Vec2 mid{arrow->position.x * ui_scale_x_, arrow->position.y * ui_scale_y_};
+    const float half = kHalf * ui_scale_y_;
+    auto corner = [&](float x, float y) { return mid + Vec2{x * cs - y * sn, x * sn + y * cs} * half; };
+    // A dark rim under the coloured arrow keeps it readable over sky and foam.
+    auto rim = [&](float x, float y) { return mid + Vec2{x * cs - y * sn, x * sn + y * cs} * (half * 1.3f); };
+    const GLuint texture = marker_texture("triangle");
+    batch_.quad(rim(-1, -1), rim(1, -1), rim(1, 1), rim(-1, 1), {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0, 0, 0.55f}, texture);
+    batch_.quad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), {0, 0}, {1, 0}, {1, 1}, {0, 1}, marker->color,
+                texture);
   }
 }
 

@@ -12,6 +12,8 @@
 #include "engine/packages/boat/boat.hpp"
 #include "engine/render/render.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
+#include "game/combat/unit_health/damage_smoke.hpp"
+#include "game/combat/unit_health/sinking_motion.hpp"
 #include "game/combat/player_health/health_controller.hpp"
 #include "game/control/battle_camera.hpp"
 #include "game/control/input_handler.hpp"
@@ -264,6 +266,11 @@ void build_boat(engine::Object& boat, const BoatRecord& b) {
   health.floatingOj = floating;
   health.folloCamera = rig;
   health.mesh = {hull_renderer};
+  auto& sinking = boat.add_component<SinkingMotion>();
+  sinking.depth = std::max(6.0f, b.size.y * 3.0f);
+  sinking.seconds = 6.0f;
+  health.sinking = sinking;
+  DamageSmoke::AddTo(boat, b.size.y * 0.6f, b.size.x / 4.0f);
   // The wake trails from the stern while the boat moves.
   Object& wake = boat.world().create("Wake", &boat);
   wake.set_local_position({0.0f, 0.0f, -b.size.z * 0.5f});

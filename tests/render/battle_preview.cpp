@@ -51,6 +51,7 @@ engine::Object& unit(engine::World& world, const char* name, const char* kind, V
   bar.max_value = 100;
   bar.value = 100 * hp_fraction;
   bar.height = 24;
+  o.add_component<render::ThreatMarker>();
   auto& marker = o.add_component<render::MinimapMarker>();
   marker.blinking = target;
   marker.size = target ? 10.0f : 6.5f;

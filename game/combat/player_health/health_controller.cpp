@@ -6,6 +6,7 @@
 #include "game/battle/battle_hud.hpp"
 #include "game/combat/weapons/battle_consumables.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
+#include "game/combat/unit_health/sinking_motion.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 
@@ -86,12 +87,14 @@ void HealthController::Dead() {
 void HealthController::WaitToStop() {
   if (engine::Object* floating = floatingOj.get()) floating->set_active(false);
   if (engine::Object* rig_node = folloCamera.get()) rig_node->set_parent(nullptr, true);
+  if (SinkingMotion* motion = sinking.get()) motion->Begin();
 }
 
 void HealthController::Revive() {
   DamageManager* damage = damageManager.get();
   if (isAlive || !damage) return;
   cancel_invoke("WaitToStop");
+  if (SinkingMotion* motion = sinking.get()) motion->Reset();  // hands the hull back to the physics
   for (auto& effect : fire)
     if (engine::Object* o = effect.get()) o->set_active(false);
   for (size_t i = 0; i < mesh.size() && i < afloat_.hullColours.size(); ++i)

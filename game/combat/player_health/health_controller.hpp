@@ -1,8 +1,8 @@
 #pragma once
 // HealthController: the player boat's repair kits and its sinking. A kit restores full hit
 // points; when the hit points run out the boat burns, stops, raises the defeat flag and, two
-// seconds later, loses its buoyancy while the camera rig stays where it was. A revive (the
-// continue after a watched video) undoes all of it.
+// seconds later, loses its buoyancy and goes down while the camera rig stays where it was. A
+// revive (the continue after a watched video) undoes all of it.
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "engine/render/render.hpp"
 
 class DamageManager;
+class SinkingMotion;
 
 class HealthController : public engine::Component {
  public:
@@ -21,6 +22,8 @@ class HealthController : public engine::Component {
   engine::Handle<engine::Component> anim;
   std::vector<engine::Handle<engine::Object>> fire;
   std::vector<engine::Handle<engine::render::MeshRenderer>> mesh;
+  // The hull's way down once it has lost its buoyancy; optional.
+  engine::Handle<SinkingMotion> sinking;
   int32_t maxhealth = 0;
   bool isAlive = true;
 

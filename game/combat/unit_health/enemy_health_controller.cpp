@@ -7,6 +7,7 @@
 #include "game/combat/boat_ai/boat_role.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
+#include "game/combat/unit_health/sinking_motion.hpp"
 
 namespace {
 constexpr float kWreckLifetime = 5.0f;
@@ -43,6 +44,8 @@ void EnemyHealthController::Dead() {
   if (aIController) aIController->set_enabled(false);
   if (agen) agen->set_enabled(false);
   if (healthBar) healthBar->set_enabled(false);
+  if (threatMarker) threatMarker->set_enabled(false);
+  if (sinking) sinking->Begin();
   if (floatingOj) {
     floatingOj->set_active(false);
     floatingOj->set_tag("Dead");

@@ -1,6 +1,6 @@
 #pragma once
 // EnemyHealthController: once an enemy's hit points reach 0 it turns the unit into a
-// sinking wreck (guns, AI and buoyancy off) and removes it 5 s later. It also publishes the
+// sinking wreck (guns, AI and buoyancy off, the hull going down) and removes it 5 s later. It also publishes the
 // hit points of the level's key ship for the objective bar and feeds the unit's floating
 // health bar.
 #include <vector>
@@ -13,6 +13,7 @@ class RigidBody;
 }
 class DamageManager;
 class DeadController;
+class SinkingMotion;
 
 class EnemyHealthController : public engine::Component {
  public:
@@ -30,6 +31,10 @@ class EnemyHealthController : public engine::Component {
   engine::Handle<DeadController> deadController;
   // The floating bar over the unit: full at the starting hit points, hidden with the wreck.
   engine::Handle<engine::render::HealthBar> healthBar;
+  // The arrow at the screen's edge while the unit is out of view, and the wreck's way down;
+  // both optional.
+  engine::Handle<engine::render::ThreatMarker> threatMarker;
+  engine::Handle<SinkingMotion> sinking;
   bool isAlive = true;
 
   void start() override;

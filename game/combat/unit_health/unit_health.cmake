@@ -4,9 +4,11 @@ target_sources(seawick_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/camera_shake.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cash_mode_particle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/damage_manager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/damage_smoke.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dead_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enemy_health_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/map_sprite_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sinking_motion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit_templates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/map_marker.cpp
 )

@@ -9,11 +9,14 @@
 #include "game/combat/unit_health/after_dead_effect.hpp"
 #include "game/combat/unit_health/cash_mode_particle.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
+#include "game/combat/unit_health/damage_smoke.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
 #include "game/combat/unit_health/enemy_health_controller.hpp"
 #include "game/combat/unit_health/map_marker.hpp"
 #include "game/combat/unit_health/map_sprite_controller.hpp"
+#include "game/combat/unit_health/sinking_motion.hpp"
 #include "game/content/content_reader.hpp"
+#include "game/looks/surfacing_look.hpp"
 #include "game/looks/unit_looks.hpp"
 
 namespace {
@@ -46,6 +49,23 @@ constexpr const char* kWreckParticles[] = {"fire", "smoke"};
 constexpr float kWreckParticleHeight = 4.0f;
 constexpr float kHealthBarHeight = 14.0f;
 constexpr engine::render::Color kAllyMarkerColour{0.35f, 0.85f, 0.4f, 1.0f};
+
+// How a wreck goes: ships list and sink, a platform's legs fold into the sea, guns and tanks
+// on land settle into their rubble. Depths follow the model's size so the hull ends under water.
+void set_sinking(SinkingMotion& sinking, LevelHandlerTypes::KillObjectType kind, float radius) {
+  using Kind = LevelHandlerTypes::KillObjectType;
+  if (kind == Kind::CostalGun || kind == Kind::Tank) {
+    sinking.depth = std::clamp(radius * 0.25f, 1.0f, 3.0f);
+    sinking.rollDegrees = 9.0f;
+    sinking.pitchDegrees = 5.0f;
+  } else if (kind == Kind::Oil) {
+    sinking.depth = std::clamp(radius * 1.2f, 12.0f, 40.0f);
+    sinking.rollDegrees = 14.0f;
+    sinking.pitchDegrees = 0.0f;
+  } else {
+    sinking.depth = std::clamp(radius * 0.6f, 6.0f, 30.0f);
+  }
+}
 
 bool is_particle_kind(std::string_view kind) {
   for (std::string_view known : engine::render::particle_kinds())
@@ -113,6 +133,15 @@ void build_unit(engine::Object& root, const UnitRecord& unit) {
   bar.height = kHealthBarHeight;
   bar.max_value = bar.value = float(unit.hp);
   health.healthBar = bar;
+  if (enemy) health.threatMarker = root.add_component<engine::render::ThreatMarker>();
+
+  const engine::render::MeshData* look = engine::render::find_mesh(unit.mesh);
+  const float radius = look ? look->radius : 10.0f;
+  DamageSmoke::AddTo(root, kWreckParticleHeight, std::clamp(radius / 10.0f, 0.6f, 2.2f));
+  if (unit.kind == LevelHandlerTypes::KillObjectType::Submarine) root.add_component<SurfacingLook>().hull = hull;
+  auto& sinking = root.add_component<SinkingMotion>();
+  set_sinking(sinking, unit.kind, radius);
+  health.sinking = sinking;
 
   if (!unit.moneyBurst.empty()) root.add_component<CashModeParticle>().moneyParticel = unit.moneyBurst;
 }

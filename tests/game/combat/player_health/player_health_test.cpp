@@ -5,6 +5,7 @@
 #include "game/battle/game_play.hpp"
 #include "game/combat/player_health/health_controller.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
+#include "game/combat/unit_health/sinking_motion.hpp"
 #include "game/control/boat_templates.hpp"
 #include "game/control/water_interface.hpp"
 #include "game/scenes/game_systems.hpp"
@@ -139,6 +140,31 @@ TEST_F(PlayerHealth, the_fatal_hit_sinks_the_boat_and_leaves_the_camera_rig_in_p
   EXPECT_LT(boat->position().y, afloat_y - 2.0f);
   EXPECT_EQ(rig->position(), rig_at);
   EXPECT_EQ(log.count("ISDead"), 1);
+}
+
+// What a boat brought back after its sinking relies on: Reset() returns the hull to where it
+// lost its buoyancy, upright, and gives it back to the physics.
+TEST_F(PlayerHealth, a_sunk_boat_reset_is_upright_where_it_went_down_and_floats_again) {
+  const float afloat_y = boat->position().y;
+  Hit(100);
+  world.step(1.0 / 60);
+  Seconds(2.1f);
+  const engine::Vec3 went_down = boat->position();
+  auto& sinking = *boat->get_component<SinkingMotion>();
+  EXPECT_TRUE(sinking.Sinking());
+  Seconds(6);
+  EXPECT_FLOAT_EQ(sinking.Progress(), 1.0f);
+  EXPECT_LT(boat->position().y, afloat_y - 5.0f);
+  EXPECT_LT(glm::dot(boat->up(), engine::Vec3{0, 1, 0}), 0.95f);
+
+  sinking.Reset();
+  boat->find_child("Floating")->set_active(true);
+  EXPECT_FALSE(sinking.Sinking());
+  EXPECT_LT(glm::distance(boat->position(), went_down), 0.05f);
+  EXPECT_GT(glm::dot(boat->up(), engine::Vec3{0, 1, 0}), 0.999f);
+  EXPECT_FALSE(boat->get_component<engine::RigidBody>()->is_kinematic);
+  Seconds(3);
+  EXPECT_NEAR(boat->position().y, afloat_y, 0.5f);
 }
 
 TEST_F(PlayerHealth, a_kit_after_the_sinking_started_restores_hit_points_but_not_the_battle) {

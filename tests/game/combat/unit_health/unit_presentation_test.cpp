@@ -1,6 +1,9 @@
 // What the renderer draws of a unit built from the repository's templates: its hull, its
-// minimap marker, its floating health bar and its wreck.
+// minimap marker, its floating health bar and edge arrow, its damage smoke and its wreck.
+#include <algorithm>
+
 #include "engine/render/render.hpp"
+#include "game/combat/unit_health/damage_smoke.hpp"
 #include "game/combat/unit_health/enemy_health_controller.hpp"
 #include "game/combat/unit_health/map_marker.hpp"
 #include "game/combat/unit_health/unit_templates.hpp"
@@ -55,8 +58,59 @@ TEST_F(UnitPresentation, a_unit_hit_to_death_is_a_black_burning_wreck_without_ba
   EXPECT_FALSE(bar->enabled());
   EXPECT_TRUE(world->find_components<render::MinimapMarker>().empty());
   std::vector<std::string> burning;
-  for (auto* effect : cruiser.get_components_in_children<render::ParticleEffect>()) burning.push_back(effect->effect);
-  EXPECT_EQ(burning, (std::vector<std::string>{"fire", "smoke"}));
+  for (auto* effect : cruiser.get_components_in_children<render::ParticleEffect>())
+    if (effect->object().active_in_hierarchy()) burning.push_back(effect->effect);
+  std::sort(burning.begin(), burning.end());
+  EXPECT_EQ(burning, (std::vector<std::string>{"fire", "fire", "smoke", "smoke"}));  // wreck fires and damage smoke
+}
+
+TEST_F(UnitPresentation, smoke_and_then_fire_thicken_with_the_damage_taken) {
+  struct Case { int32_t hp, full; float smoke, fire; };
+  for (const Case& c : {Case{300, 300, 0, 0}, Case{225, 300, 0, 0}, Case{150, 300, 1.0f / 3, 0}, Case{75, 300, 2.0f / 3, 0.5f},
+                        Case{0, 300, 1, 1}, Case{-40, 300, 1, 1}, Case{400, 300, 0, 0}, Case{10, 0, 0, 0}}) {
+    const DamageSmokeLevel level = DamageSmokeFor(c.hp, c.full);
+    EXPECT_NEAR(level.smoke, c.smoke, 1e-5f) << c.hp << "/" << c.full;
+    EXPECT_NEAR(level.fire, c.fire, 1e-5f) << c.hp << "/" << c.full;
+  }
+
+  // Through a unit of the templates: a healed-over hull shows nothing, a battered one smokes
+  // more and larger, and burns once half its hit points are gone.
+  MakeLevel(Level(Type::KillBase, {{Kind::Crusir, 1, "c"}}));
+  engine::Object& cruiser = Spawn("Cruiser");
+  auto& damage_smoke = *cruiser.get_component<DamageSmoke>();
+  render::ParticleEffect& smoke = *damage_smoke.smoke;
+  render::ParticleEffect& fire = *damage_smoke.fire;
+  Hit(cruiser, 60);
+  world->step(1.0 / 60);
+  EXPECT_FALSE(smoke.object().active_self());
+  EXPECT_FALSE(fire.object().active_self());
+  Hit(cruiser, 90);  // 150 of 300 left
+  world->step(1.0 / 60);
+  ASSERT_TRUE(smoke.object().active_self());
+  EXPECT_FALSE(fire.object().active_self());
+  const float light_rate = smoke.rate, light_scale = smoke.scale;
+  Hit(cruiser, 100);  // 50 left
+  world->step(1.0 / 60);
+  EXPECT_TRUE(fire.object().active_self());
+  EXPECT_GT(smoke.rate, light_rate);
+  EXPECT_GT(smoke.scale, light_scale);
+}
+
+TEST_F(UnitPresentation, a_wreck_lists_and_goes_under_before_it_is_removed_and_loses_its_edge_arrow) {
+  MakeLevel(Level(Type::KillBase, {{Kind::Crusir, 1, "c"}}));
+  engine::Object& cruiser = Spawn("Cruiser");
+  auto* arrow = cruiser.get_component<render::ThreatMarker>();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_TRUE(arrow->enabled());
+  const float afloat = cruiser.position().y;
+  Hit(cruiser, 400);
+  world->step(1.0 / 60);
+  EXPECT_FALSE(arrow->enabled());
+  Frames(4.9);
+  EXPECT_LT(cruiser.position().y, afloat - 6.0f);
+  EXPECT_GT(std::abs(glm::dot(cruiser.right(), engine::Vec3{0, 1, 0})), 0.3f);  // listing over
+  // Allies point at nothing: only enemies get an arrow.
+  EXPECT_EQ(Spawn("ProtectedShip").get_component<render::ThreatMarker>(), nullptr);
 }
 
 TEST_F(UnitPresentation, the_renderer_sees_objective_units_as_large_blinking_markers) {
