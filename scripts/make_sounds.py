@@ -92,6 +92,21 @@ def music_loop():
     return out
 
 
+def aircraft_loop():
+    """A propeller engine's drone, two seconds that loop seamlessly (whole cycles of every tone)."""
+    n = 2 * RATE
+    out = []
+    for i in range(n):
+        t = i / RATE
+        v = 0.0
+        for k, (freq, amp) in enumerate(((55, 0.5), (110, 0.35), (165, 0.2), (220, 0.12))):
+            v += amp * math.sin(2 * math.pi * freq * t + k)
+        beat = 0.75 + 0.25 * math.sin(2 * math.pi * 14 * t)  # the blades' throb
+        out.append(v * beat * 0.6)
+    hiss = noise(2.0, 0.15, decay=1e9, lowpass=0.3)
+    return [a + b for a, b in zip(out, hiss)]
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write("button_click", mix(tone(1800, 0.05, 0.6, decay=0.012), noise(0.03, 0.3, decay=0.008, lowpass=0.8)))
@@ -114,6 +129,7 @@ def main():
     write("music_loop", music_loop())
     write("splash", mix(noise(0.7, 0.7, decay=0.25, lowpass=0.35), tone(90, 0.4, 0.4, decay=0.12, sweep=-60)))
     write("hit", mix(noise(0.25, 0.8, decay=0.05, lowpass=0.9), tone(900, 0.15, 0.35, "square", decay=0.03, sweep=-2000)))
+    write("aircraft", aircraft_loop())
 
 
 if __name__ == "__main__":

@@ -56,7 +56,12 @@ bool GamepadSource::handle(const SDL_Event& event, Input& input) {
       switch (event.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX: input.set_axis("Horizontal", v, InputSource::Gamepad); return true;
         case SDL_CONTROLLER_AXIS_LEFTY: input.set_axis("Vertical", -v, InputSource::Gamepad); return true;  // stick up is negative
-        case SDL_CONTROLLER_AXIS_RIGHTX: input.set_axis("BowThruster", v, InputSource::Gamepad); return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX: input.set_axis(kCameraLookAxis, v, InputSource::Gamepad); return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+          triggers_[event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? 1 : 0] = std::max(v, 0.0f);
+          input.set_axis("BowThruster", triggers_[1] - triggers_[0], InputSource::Gamepad);
+          return true;
         default: return false;
       }
     }

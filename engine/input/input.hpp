@@ -177,8 +177,13 @@ class KeyboardSource {
   std::optional<Vec2> navigation_;
 };
 
+// The axis of a look around the boat (-1 left .. 1 right), from a controller's right stick.
+inline constexpr const char* kCameraLookAxis = "CameraLook";
+
 // A game controller through SDL's game-controller API. Controllers are opened as SDL
-// reports them; events of any controller drive the same axes.
+// reports them; events of any controller drive the same axes: the left stick throttle and
+// rudder, the triggers the bow thruster, the shoulders the stern thruster, the right stick
+// the camera.
 class GamepadSource {
  public:
   ~GamepadSource();
@@ -191,6 +196,7 @@ class GamepadSource {
  private:
   std::map<int, void*> open_;  // instance id -> SDL_GameController*
   float shoulders_[2] = {0, 0};
+  float triggers_[2] = {0, 0};
   bool pause_ = false, submit_ = false;
   std::optional<Vec2> navigation_;
 };

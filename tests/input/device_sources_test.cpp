@@ -102,7 +102,14 @@ TEST_F(Gamepad, sticks_map_to_axes_with_a_dead_zone) {
   pad.handle(pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 3000), input);  // inside the dead zone
   EXPECT_EQ(input.axis("Horizontal"), 0.0f);
   pad.handle(pad_axis(SDL_CONTROLLER_AXIS_RIGHTX, -32767), input);
+  EXPECT_FLOAT_EQ(input.axis(engine::kCameraLookAxis), -1.0f);
+  EXPECT_EQ(input.axis("BowThruster"), 0.0f);
+  pad.handle(pad_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767), input);
   EXPECT_FLOAT_EQ(input.axis("BowThruster"), -1.0f);
+  pad.handle(pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), input);
+  EXPECT_EQ(input.axis("BowThruster"), 0.0f);
+  pad.handle(pad_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0), input);
+  EXPECT_FLOAT_EQ(input.axis("BowThruster"), 1.0f);
   pad.handle(pad_button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true), input);
   EXPECT_EQ(input.axis("SternThruster"), 1.0f);
   pad.handle(pad_button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true), input);

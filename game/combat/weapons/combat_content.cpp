@@ -13,6 +13,7 @@
 #include "game/combat/weapons/target_tags.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
 #include "game/content/content_reader.hpp"
+#include "game/looks/fly_in_look.hpp"
 #include "game/looks/spin.hpp"
 #include "game/looks/unit_looks.hpp"
 
@@ -22,6 +23,7 @@ using Json = nlohmann::json;
 constexpr const char* kFile = "weapons/weapons.json";
 constexpr const char* kBoatFile = "boats/player_boats.json";
 constexpr const char* kAircraftLook = "aircraft";
+constexpr const char* kAircraftSound = "aircraft";
 constexpr engine::Vec3 kPropellerHub{0.0f, 0.0f, 5.6f};
 // Bounds of the unit and aircraft fields (content/README.md lists them for authors).
 constexpr engine::data::NumberRange kRange{1.0, 10000.0};          // firing and attack distances, m
@@ -297,6 +299,14 @@ void RegisterCombatTemplates(engine::World& world, const CombatContent& content)
     auto& flight = o.add_component<AirCraftController>();
     flight.speed = content.aircraftSpeed;
     flight.attackTime = content.aircraftAttackTime;
+    o.add_component<FlyInLook>().lifetime = content.aircraftAttackTime;
+    if (auto* mixer = o.world().service<engine::audio::Audio>()) {
+      auto& engine_sound = o.add_component<engine::audio::AudioSource>();
+      engine_sound.clip = mixer->clip(kAircraftSound);
+      engine_sound.loop = true;
+      engine_sound.spatial = true;
+      engine_sound.play_on_awake = true;
+    }
     if (!gun_design) return;
     TurretRecord record;
     record.offset = {0, -1, 2};

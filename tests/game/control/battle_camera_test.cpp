@@ -85,4 +85,18 @@ TEST_F(BattleCameraScene, dragging_over_open_water_turns_the_view_and_it_swings_
   EXPECT_NEAR(rig.position().x, 0.0f, 0.6f);
 }
 
+TEST_F(BattleCameraScene, the_right_stick_points_the_view_and_it_swings_back_when_let_go) {
+  auto& input = world.emplace_service<engine::Input>();
+  input.set_axis(engine::kCameraLookAxis, -0.5f);
+  Seconds(2);
+  EXPECT_NEAR(follow.look_yaw, -0.5f * rig.get_component<BattleCamera>()->maxLookDegrees, 2.0f);
+  EXPECT_LT(rig.forward().x, -0.3f) << "looking to port";
+  input.set_axis(engine::kCameraLookAxis, 0.0f);
+  world.step(1.0 / 60.0);
+  const float just_released = follow.look_yaw;
+  EXPECT_LT(just_released, -60.0f) << "no jump back";
+  Seconds(6);
+  EXPECT_NEAR(follow.look_yaw, 0.0f, 1.0f);
+}
+
 }  // namespace
