@@ -111,7 +111,12 @@ bool InstallServices(engine::World& world, const AppOptions& options, const Repl
   // Sound and the renderer's settings exist before the first scene; a window replaces the
   // null renderer with the OpenGL one.
   std::string error;
-  auto audio = engine::audio::Audio::open({.driver = options.headless ? "dummy" : ""}, error);
+  // Headless plays silently in the format the content's clips are stored in (22050 Hz mono),
+  // so that loading them is a copy, not a resampling.
+  const engine::audio::AudioConfig sound =
+      options.headless ? engine::audio::AudioConfig{.driver = "dummy", .frequency = 22050, .output_channels = 1}
+                       : engine::audio::AudioConfig{};
+  auto audio = engine::audio::Audio::open(sound, error);
   if (audio) {
     audio->set_clip_folder(options.content_dir / "audio");
     world.set_service(std::move(audio));

@@ -41,6 +41,7 @@ class AudioClip {
 struct AudioConfig {
   std::string driver;  // empty: SDL's choice (SDL_AUDIODRIVER wins when set)
   int frequency = 44100;
+  int output_channels = 2;  // 1 mono, 2 stereo
   int channels = 32;   // mixing channels; one-shots take free ones
 };
 

@@ -15,6 +15,8 @@ constexpr float kArrivalDistance = 0.1f;  // closer than this counts as there
 constexpr float kTeleportDistance = 1.0f; // an object moved by others this far is re-placed
 constexpr int kQueryNodes = 4096;
 constexpr float kMaxAgentRadius = 8.0f;
+// Slots of a new crowd; it doubles when more agents join (a battle has a handful).
+constexpr int kFirstCrowdCapacity = 16;
 
 double elapsed_ms(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
@@ -64,13 +66,15 @@ bool Navigation::install(const std::vector<unsigned char>& bytes, std::string& w
     return false;
   }
   std::unique_ptr<dtNavMeshQuery, DetourFree> query(dtAllocNavMeshQuery());
+  const int capacity = std::min(impl.max_agents, std::max(impl.crowd_capacity, kFirstCrowdCapacity));
   std::unique_ptr<dtCrowd, DetourFree> crowd(dtAllocCrowd());
   if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) || !crowd ||
-      !crowd->init(impl.max_agents, impl.max_agent_radius, mesh.get())) {
+      !crowd->init(capacity, impl.max_agent_radius, mesh.get())) {
     why = "cannot set up queries on the mesh";
     return false;
   }
   impl.crowd = std::move(crowd);
+  impl.crowd_capacity = capacity;
   impl.query = std::move(query);
   impl.mesh = std::move(mesh);
   // Agents of the old mesh join the new one on the next step.
@@ -201,10 +205,38 @@ void Navigation::detach(NavAgent& agent) {
 
 void Navigation::frame_begin(World& world) { step(world.time().delta_time); }
 
+// A crowd with room for every agent, its agents moved over with their motion: they join
+// the new crowd this step where they stand, at the velocity they had, and plan again.
+void Navigation::grow_crowd() {
+  Impl& impl = *impl_;
+  int capacity = impl.crowd_capacity;
+  while (capacity < int(impl.agents.size()) && capacity < impl.max_agents) capacity *= 2;
+  capacity = std::min(capacity, impl.max_agents);
+  std::unique_ptr<dtCrowd, DetourFree> crowd(dtAllocCrowd());
+  if (!crowd || !crowd->init(capacity, impl.max_agent_radius, impl.mesh.get())) {
+    log_error("navigation: cannot make room for " + std::to_string(impl.agents.size()) + " agents");
+    return;
+  }
+  for (auto& handle : impl.agents) {
+    NavAgent& a = *handle;
+    a.carried_velocity_.reset();
+    if (a.crowd_index_ >= 0)
+      if (const dtCrowdAgent* old = impl.crowd->getAgent(a.crowd_index_); old && old->active)
+        a.carried_velocity_ = Vec3{old->vel[0], old->vel[1], old->vel[2]};
+    a.crowd_index_ = -1;
+  }
+  impl.crowd = std::move(crowd);
+  impl.crowd_capacity = capacity;
+}
+
 void Navigation::step(float dt) {
   dtCrowd* crowd = impl_->crowd.get();
   if (!crowd || dt <= 0.0f) return;
   std::erase_if(impl_->agents, [](const Handle<NavAgent>& h) { return !h; });
+  if (int(impl_->agents.size()) > impl_->crowd_capacity && impl_->crowd_capacity < impl_->max_agents) {
+    grow_crowd();
+    crowd = impl_->crowd.get();
+  }
   dtQueryFilter filter = filter_for(kAllAreas);
   dtNavMeshQuery& query = *impl_->query;
 
@@ -235,6 +267,11 @@ void Navigation::step(float dt) {
       if (dtStatusFailed(query.findNearestPoly(&at.x, extents, &filter, &ref, snapped)) || !ref) continue;
       a.crowd_index_ = crowd->addAgent(snapped, &params);
       if (a.crowd_index_ < 0) continue;  // the crowd is full
+      if (a.carried_velocity_) {
+        dtCrowdAgent* joined = crowd->getEditableAgent(a.crowd_index_);
+        for (int k = 0; k < 3; ++k) joined->vel[k] = joined->nvel[k] = joined->dvel[k] = (*a.carried_velocity_)[k];
+        a.carried_velocity_.reset();
+      }
       a.applied_speed_ = a.speed;
       a.placed_at_ = {snapped[0], at.y, snapped[2]};
       if (a.has_destination_) a.request_pending_ = true;

@@ -98,6 +98,7 @@ class Navigation : public System {
   bool install(const std::vector<unsigned char>& bytes, std::string& why);
   void attach(NavAgent& agent);
   void detach(NavAgent& agent);
+  void grow_crowd();
   void step(float dt);
 
   World& world_;
@@ -133,6 +134,7 @@ class NavAgent : public Component {
   Vec3 target_{0.0f};  // where the path ends
   float remaining_ = 0.0f;
   float applied_speed_ = -1.0f;
+  std::optional<Vec3> carried_velocity_;  // kept across a move to a larger crowd
   int crowd_index_ = -1;
   bool has_destination_ = false;
   bool request_pending_ = false;

@@ -24,7 +24,8 @@ struct Navigation::Impl {
   std::unique_ptr<dtNavMeshQuery, DetourFree> query;
   std::unique_ptr<dtCrowd, DetourFree> crowd;
   std::vector<Handle<NavAgent>> agents;  // in the order they joined
-  int max_agents = 512;
+  int max_agents = 512;      // the most the crowd may grow to
+  int crowd_capacity = 0;    // the crowd's slots now: a crowd's update walks all of them
   float max_agent_radius = 2.0f;
 };
 

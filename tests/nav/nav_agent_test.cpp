@@ -84,4 +84,25 @@ TEST_F(NavAgentTest, no_agent_moves_while_the_game_is_paused) {
   EXPECT_EQ(a.object().position(), Vec3(-100, 0, -100));
 }
 
+TEST_F(NavAgentTest, agents_that_join_a_full_crowd_sail_too_and_those_under_way_keep_their_speed) {
+  std::vector<NavAgent*> fleet;
+  auto launch = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      NavAgent& a = boat({-150, 0, -120 + float(fleet.size()) * 10}, 10.0f);
+      a.set_destination({150, 0, -120 + float(fleet.size()) * 10});
+      fleet.push_back(&a);
+    }
+  };
+  launch(16);
+  seconds(2);
+  NavAgent& first = *fleet.front();
+  ASSERT_GT(glm::length(first.velocity()), 9.0f);
+  launch(8);  // more than the first crowd holds
+  world.step(1.0 / 60.0);
+  world.step(1.0 / 60.0);
+  EXPECT_GT(glm::length(first.velocity()), 9.0f);
+  seconds(40);
+  for (NavAgent* a : fleet) EXPECT_LT(a->remaining_distance(), 1.0f) << a->object().position().z;
+}
+
 }  // namespace

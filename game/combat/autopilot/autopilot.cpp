@@ -106,7 +106,9 @@ class Autopilot : public engine::System {
         best = o;
       }
     };
-    for (ReachPoint* point : world.find_components<ReachPoint>()) consider(&point->object());
+    if (const auto* points = world.service<ReachPoints>())
+      for (ReachPoint* point : points->woken)
+        if (!point->is_destroyed() && point->object().active_in_hierarchy()) consider(&point->object());
     for (engine::Object* enemy : world.find_with_tag("Enemy"))
       if (auto* dead = enemy->get_component<DeadController>(); dead && wanted(dead->objectType)) consider(enemy);
     if (best) return best;
@@ -182,8 +184,10 @@ class Autopilot : public engine::System {
     }
     auto* dead = target.get_component<DeadController>();
     // A bot never taps an empty weapon: that would only open the offer panels.
-    if (dead && is_ship(dead->objectType) && distance < kMissileRange && now >= next_missile_ && MissilesAvailable() > 0) {
-      input.tap("Fire2");
+    // The stock is read only when a shot is due (a read reaches the preference store): an
+    // empty rack is asked again no sooner than a loaded one would fire.
+    if (dead && is_ship(dead->objectType) && distance < kMissileRange && now >= next_missile_) {
+      if (MissilesAvailable() > 0) input.tap("Fire2");
       next_missile_ = now + 1.6;
     }
     int near = 0;
@@ -192,8 +196,8 @@ class Autopilot : public engine::System {
       finder->within(finder->tag_id("Enemy"), boat.position(), kCrowdRadius, found);
       near = int(found.size());
     }
-    if (near >= kCrowdCount && now >= next_strike_ && AirStrikesAvailable() > 0) {
-      input.tap("HelpCraft");
+    if (near >= kCrowdCount && now >= next_strike_) {
+      if (AirStrikesAvailable() > 0) input.tap("HelpCraft");
       next_strike_ = now + 2.5;
     }
   }
@@ -201,11 +205,12 @@ class Autopilot : public engine::System {
   void repair(engine::World&, engine::Input& input, engine::Object& boat, double now) {
     auto* health = boat.get_component<HealthController>();
     if (!health || health->maxhealth <= 0 || now < next_repair_) return;
+    if (GlobalConstant::currentHealth >= kRepairBelow * float(health->maxhealth)) return;
+    // Read only when hurt, and then once a second: the stored count comes from the
+    // preference store.
     const bool kit_left = GlobalConstant::healthKit > 0 || (GameData::Instance && GameData::Instance->GetHealthKit() > 0);
-    if (kit_left && GlobalConstant::currentHealth < kRepairBelow * float(health->maxhealth)) {
-      input.tap("HealthKit");
-      next_repair_ = now + 1.0;
-    }
+    if (kit_left) input.tap("HealthKit");
+    next_repair_ = now + 1.0;
   }
 
   engine::Handle<LevelHandler> briefing_level_, briefing_done_;
