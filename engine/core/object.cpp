@@ -39,6 +39,7 @@ void Object::set_parent(Object* parent, bool keep_world_pose) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  moved();
   if (keep_world_pose) {
     set_position(world_pos);
     set_rotation(world_rot);
@@ -77,31 +78,53 @@ std::string Object::path() const {
 }
 
 Mat4 Object::local_to_world() const {
-  Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-               glm::scale(Mat4(1.0f), local_scale_);
-  return parent_ ? parent_->local_to_world() * local : local;
+  const WorldTransform& w = world_pose();
+  Mat4 m(w.unscaled ? glm::mat3_cast(w.rotation) : w.linear);
+  m[3] = glm::vec4(w.position, 1.0f);
+  return m;
 }
 
-Vec3 Object::position() const {
-  return parent_ ? parent_->transform_point(local_position_) : local_position_;
+void Object::refresh_world() const {
+  WorldTransform& w = world_transform_;
+  const bool scaled = local_scale_ != Vec3{1.0f};
+  if (!parent_) {
+    w.position = local_position_;
+    w.rotation = local_rotation_;
+    w.unscaled = !scaled;
+  } else {
+    const WorldTransform& up = parent_->world_pose();
+    w.position = up.unscaled ? up.position + up.rotation * local_position_ : up.linear * local_position_ + up.position;
+    w.rotation = glm::normalize(up.rotation * local_rotation_);
+    w.unscaled = up.unscaled && !scaled;
+  }
+  if (!w.unscaled) {
+    glm::mat3 local = glm::mat3_cast(local_rotation_);
+    local[0] *= local_scale_.x;
+    local[1] *= local_scale_.y;
+    local[2] *= local_scale_.z;
+    if (parent_) {
+      const WorldTransform& up = parent_->world_transform_;
+      local = (up.unscaled ? glm::mat3_cast(up.rotation) : up.linear) * local;
+    }
+    w.linear = local;
+  }
+  world_stale_ = false;
 }
 
-Quat Object::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+void Object::mark_stale() {
+  world_stale_ = true;
+  for (Object* child : children_) child->moved();
 }
 
 void Object::set_position(Vec3 world_position) {
   local_position_ = parent_ ? parent_->inverse_transform_point(world_position) : world_position;
+  moved();
 }
 
 void Object::set_rotation(Quat world_rotation) {
   world_rotation = glm::normalize(world_rotation);
   local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world_rotation) : world_rotation;
-}
-
-Vec3 Object::transform_point(Vec3 local_point) const {
-  Vec3 p = local_position_ + local_rotation_ * (local_scale_ * local_point);
-  return parent_ ? parent_->transform_point(p) : p;
+  moved();
 }
 
 Vec3 Object::inverse_transform_point(Vec3 world_point) const {

@@ -47,22 +47,35 @@ class Object : public Trackable {
   // Names from the root down, joined with '/'.
   std::string path() const;
 
-  // Transform, local (relative to the parent) and world.
+  // Transform, local (relative to the parent) and world. The world transform is kept
+  // once worked out and worked out again only after this object or an ancestor moved.
   Vec3 local_position() const { return local_position_; }
   Quat local_rotation() const { return local_rotation_; }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
-  void set_local_rotation(Quat r) { local_rotation_ = glm::normalize(r); }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
-  Vec3 position() const;
-  Quat rotation() const;
+  void set_local_position(Vec3 p) {
+    local_position_ = p;
+    moved();
+  }
+  void set_local_rotation(Quat r) {
+    local_rotation_ = glm::normalize(r);
+    moved();
+  }
+  void set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    moved();
+  }
+  Vec3 position() const { return world_pose().position; }
+  Quat rotation() const { return world_pose().rotation; }
   void set_position(Vec3 world_position);
   void set_rotation(Quat world_rotation);
   Mat4 local_to_world() const;
   Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
   Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
   Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
-  Vec3 transform_point(Vec3 local_point) const;
+  Vec3 transform_point(Vec3 local_point) const {
+    const WorldTransform& w = world_pose();
+    return w.unscaled ? w.position + w.rotation * local_point : w.linear * local_point + w.position;
+  }
   Vec3 inverse_transform_point(Vec3 world_point) const;
   void look_at(Vec3 world_target, Vec3 world_up = {0, 1, 0});
 
@@ -99,6 +112,28 @@ class Object : public Trackable {
   template <class T>
   static T* as(Component* component);
 
+  // Where the object stands in the world: position and rotation as position() and
+  // rotation() give them. Local points map by position + rotation * point while neither
+  // the object nor an ancestor is scaled (the usual case); otherwise by the affine map
+  // linear * point + position (every ancestor's rotation and scale).
+  struct WorldTransform {
+    Vec3 position{0.0f};
+    Quat rotation{kIdentityRotation};
+    bool unscaled = true;
+    glm::mat3 linear{1.0f};  // only when scaled
+  };
+  const WorldTransform& world_pose() const {
+    if (world_stale_) refresh_world();
+    return world_transform_;
+  }
+  void refresh_world() const;
+  // Marks this object's world transform and its descendants' as out of date. A stale
+  // object's descendants are all stale already, so the walk stops there.
+  void moved() {
+    if (!world_stale_) mark_stale();
+  }
+  void mark_stale();
+
   World* world_;
   uint64_t id_;
   std::string name_;
@@ -112,6 +147,8 @@ class Object : public Trackable {
   Vec3 local_position_{0.0f};
   Quat local_rotation_{kIdentityRotation};
   Vec3 local_scale_{1.0f};
+  mutable WorldTransform world_transform_;
+  mutable bool world_stale_ = true;
 };
 
 namespace detail {

@@ -491,6 +491,7 @@ void World::destroy_hierarchy_now(Object& object) {
   }
   if (object.parent_) std::erase(object.parent_->children_, &object);
   object.parent_ = nullptr;
+  object.moved();
   lists_dirty_ = true;
 }
 

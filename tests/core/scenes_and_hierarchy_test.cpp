@@ -90,6 +90,55 @@ TEST(Hierarchy, WorldTransformsComposeAndDetachingKeepsTheWorldPose) {
   EXPECT_EQ(world.find_path("ship/gun"), &gun);
 }
 
+// The world pose of a grandchild is kept between reads; every kind of change above it
+// (move, turn, scale, a new parent) must show in the next read, as a fresh composition of
+// the local transforms gives it.
+TEST(Hierarchy, WorldPosesFollowEveryChangeOfAnAncestor) {
+  World world;
+  Object& ship = world.create("ship");
+  Object& turret = world.create("turret", &ship);
+  Object& barrel = world.create("barrel", &turret);
+  Object& other = world.create("other");
+  other.set_position({-5, 1, 7});
+  turret.set_local_position({0, 2, 4});
+  turret.set_local_rotation(engine::euler_degrees(0, 30, 0));
+  barrel.set_local_position({0, 0, 3});
+  auto local = [](const Object& o) {
+    return glm::translate(engine::Mat4(1.0f), o.local_position()) * glm::mat4_cast(o.local_rotation()) *
+           glm::scale(engine::Mat4(1.0f), o.local_scale());
+  };
+  auto expect_fresh = [&](const char* after) {
+    engine::Mat4 m = local(barrel);
+    for (const Object* o = barrel.parent(); o; o = o->parent()) m = local(*o) * m;
+    const Vec3 tip{1, -2, 5};
+    const Vec3 expected = Vec3(m * glm::vec4(tip, 1.0f));
+    const Vec3 got = barrel.transform_point(tip);
+    EXPECT_NEAR(glm::distance(got, expected), 0.0f, 1e-3f) << after;
+    EXPECT_NEAR(glm::distance(barrel.position(), Vec3(m[3])), 0.0f, 1e-3f) << after;
+    const Vec3 forward = glm::normalize(Vec3(m * glm::vec4(0, 0, 1, 0)));
+    if (ship.local_scale() == Vec3{1.0f}) {
+      EXPECT_NEAR(glm::distance(barrel.forward(), forward), 0.0f, 1e-5f) << after;
+    }
+  };
+  expect_fresh("start");
+  ship.set_position({100, 0, -20});
+  expect_fresh("ship moved");
+  ship.set_rotation(engine::euler_degrees(10, 90, 0));
+  expect_fresh("ship turned");
+  turret.set_local_rotation(engine::euler_degrees(-5, -60, 0));
+  expect_fresh("turret turned");
+  ship.set_local_scale({2, 1, 0.5f});
+  expect_fresh("ship scaled");
+  ship.set_local_scale({1, 1, 1});
+  expect_fresh("ship unscaled");
+  turret.set_parent(&other, false);
+  expect_fresh("turret moved to another parent");
+  other.set_position({0, 0, 0});
+  expect_fresh("new parent moved");
+  turret.set_parent(nullptr);
+  expect_fresh("turret detached");
+}
+
 TEST(Hierarchy, TagListsHoldActiveTaggedObjectsInCreationOrder) {
   World world;
   Object& a = world.create("a");

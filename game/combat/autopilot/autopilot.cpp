@@ -36,6 +36,7 @@ constexpr float kShoreSearch = 300.0f;
 // Land this close ahead of the bow: it goes astern rather than run onto the beach.
 constexpr float kLookAhead = 35.0f;
 constexpr float kWaterSearch = 4.0f;
+constexpr double kEmptyStockRecheck = 0.5;  // seconds before an empty weapon's stock is read again
 
 bool is_ship(Kind kind) {
   return kind == Kind::Crusir || kind == Kind::BattleShip || kind == Kind::Submarine || kind == Kind::Bismark ||
@@ -184,11 +185,12 @@ class Autopilot : public engine::System {
     }
     auto* dead = target.get_component<DeadController>();
     // A bot never taps an empty weapon: that would only open the offer panels.
-    // The stock is read only when a shot is due (a read reaches the preference store): an
-    // empty rack is asked again no sooner than a loaded one would fire.
+    // The stock is read only when a shot is due (a read reaches the preference store), and
+    // an empty one again after kEmptyStockRecheck.
     if (dead && is_ship(dead->objectType) && distance < kMissileRange && now >= next_missile_) {
-      if (MissilesAvailable() > 0) input.tap("Fire2");
-      next_missile_ = now + 1.6;
+      const bool loaded = MissilesAvailable() > 0;
+      if (loaded) input.tap("Fire2");
+      next_missile_ = now + (loaded ? 1.6 : kEmptyStockRecheck);
     }
     int near = 0;
     if (auto* finder = world.service<engine::weapons::TargetFinder>()) {
@@ -197,8 +199,9 @@ class Autopilot : public engine::System {
       near = int(found.size());
     }
     if (near >= kCrowdCount && now >= next_strike_) {
-      if (AirStrikesAvailable() > 0) input.tap("HelpCraft");
-      next_strike_ = now + 2.5;
+      const bool loaded = AirStrikesAvailable() > 0;
+      if (loaded) input.tap("HelpCraft");
+      next_strike_ = now + (loaded ? 2.5 : kEmptyStockRecheck);
     }
   }
 
@@ -206,11 +209,10 @@ class Autopilot : public engine::System {
     auto* health = boat.get_component<HealthController>();
     if (!health || health->maxhealth <= 0 || now < next_repair_) return;
     if (GlobalConstant::currentHealth >= kRepairBelow * float(health->maxhealth)) return;
-    // Read only when hurt, and then once a second: the stored count comes from the
-    // preference store.
+    // Read only when hurt: the stored count comes from the preference store.
     const bool kit_left = GlobalConstant::healthKit > 0 || (GameData::Instance && GameData::Instance->GetHealthKit() > 0);
     if (kit_left) input.tap("HealthKit");
-    next_repair_ = now + 1.0;
+    next_repair_ = now + (kit_left ? 1.0 : kEmptyStockRecheck);
   }
 
   engine::Handle<LevelHandler> briefing_level_, briefing_done_;

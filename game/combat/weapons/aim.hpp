@@ -6,31 +6,35 @@
 #include "engine/core/math.hpp"
 
 // The rotation whose forward axis points along direction, upright (no roll); identity for
-// a zero direction. Built from yaw and pitch half angles: no matrix, no trigonometry.
+// a zero direction. Yaw about Y, then pitch about X, each as a half-angle rotation built
+// without trigonometry: for an angle a with cosine c and sine s scaled by r,
+// (r + c, s) and (s, r - c) both point along (cos(a/2), sin(a/2)); the first is used for
+// |a| <= 90 degrees, the second beyond, where the first would cancel. Both are normalised
+// together by one square root of the product of their lengths.
 inline engine::Quat LookRotation(engine::Vec3 direction) {
-  float length2 = glm::dot(direction, direction);
+  const float length2 = glm::dot(direction, direction);
   if (length2 < 1e-12f) return engine::kIdentityRotation;
-  float horizontal = std::sqrt(direction.x * direction.x + direction.z * direction.z);
-  float length = std::sqrt(length2);
+  const float horizontal2 = direction.x * direction.x + direction.z * direction.z;
+  const float horizontal = std::sqrt(horizontal2);
+  const float length = std::sqrt(length2);
   if (horizontal < 1e-4f * length)  // straight up or down
     return glm::quatLookAtLH(direction / length, engine::Vec3{0, 0, 1});
-  float cos_yaw = direction.z / horizontal, sin_yaw = direction.x / horizontal;
-  float cos_pitch = horizontal / length, sin_pitch = -direction.y / length;
-  // Half angles from the full angle's cosine and sine, one square root each: the larger
-  // of cos(a/2) = sqrt((1 + cos a) / 2) and sin(a/2) = sqrt((1 - cos a) / 2) is taken from
-  // its root and the other as sin a / (2 * the first). The pitch is within 90 degrees.
-  float cy, sy;
-  if (cos_yaw >= 0.0f) {
-    cy = std::sqrt((1.0f + cos_yaw) * 0.5f);
-    sy = sin_yaw / (2.0f * cy);
+  // Yaw: cosine z, sine x, both scaled by the horizontal length; cos(a/2) kept >= 0.
+  float yaw_c, yaw_s;
+  if (direction.z >= 0.0f) {
+    yaw_c = horizontal + direction.z;
+    yaw_s = direction.x;
   } else {
-    sy = std::copysign(std::sqrt((1.0f - cos_yaw) * 0.5f), sin_yaw);
-    cy = sin_yaw / (2.0f * sy);
+    const float sign = direction.x < 0.0f ? -1.0f : 1.0f;
+    yaw_c = sign * direction.x;
+    yaw_s = sign * (horizontal - direction.z);
   }
-  float cp = std::sqrt((1.0f + cos_pitch) * 0.5f);
-  float sp = sin_pitch / (2.0f * cp);
-  // Yaw about Y, then pitch about X.
-  return engine::Quat{cy * cp, cy * sp, sy * cp, -sy * sp};
+  // Pitch: cosine horizontal, sine -y, scaled by the length; within 90 degrees.
+  const float pitch_c = length + horizontal, pitch_s = -direction.y;
+  const float scale =
+      1.0f / std::sqrt((yaw_c * yaw_c + yaw_s * yaw_s) * (pitch_c * pitch_c + pitch_s * pitch_s));
+  const float cy = yaw_c * scale, sy = yaw_s * scale;
+  return engine::Quat{cy * pitch_c, cy * pitch_s, sy * pitch_c, -sy * pitch_s};
 }
 
 // sin(t θ) / sin θ for cos θ = x in [0.5, 1]: t Σ a_i (x - 1)^i with a_0 = 1 and

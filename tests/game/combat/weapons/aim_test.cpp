@@ -36,4 +36,19 @@ TEST(SlerpClamped, holds_the_fraction_inside_zero_and_one) {
   EXPECT_LT(Difference(SlerpClamped(from, to, -2.0f), from), 1e-6f);
 }
 
+// The turret's aim must be the upright look rotation on every bearing: ahead, abeam,
+// astern (where one half-angle form cancels), steep, and at very short and long range.
+TEST(LookRotation, is_the_upright_look_rotation_in_every_direction) {
+  for (engine::Vec3 d : {engine::Vec3{0, 0, 1}, engine::Vec3{3, 0, 4}, engine::Vec3{1, 0, 0}, engine::Vec3{-1, 0, 0},
+                         engine::Vec3{2, -1, -7}, engine::Vec3{-2, 1, -7}, engine::Vec3{0, 0, -5},
+                         engine::Vec3{1e-3f, 0, -1}, engine::Vec3{-1e-3f, 0, -1}, engine::Vec3{1, 30, 1},
+                         engine::Vec3{-4, -9, 0.5f}, engine::Vec3{2e-4f, 1e-4f, -3e-4f}, engine::Vec3{-900, 40, 1200}}) {
+    const engine::Quat expected = glm::quatLookAtLH(glm::normalize(d), engine::Vec3{0, 1, 0});
+    const engine::Quat got = LookRotation(d);
+    EXPECT_LT(Difference(expected, got), 2e-6f) << d.x << " " << d.y << " " << d.z;
+    EXPECT_NEAR(glm::length(got), 1.0f, 1e-6f);
+  }
+  EXPECT_EQ(LookRotation(engine::Vec3{0.0f}), engine::kIdentityRotation);
+}
+
 }  // namespace
