@@ -1,4 +1,5 @@
 // The on-screen controls of a battle: stick, wheel, lever and the four battle buttons.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/input.hpp"
@@ -123,6 +124,8 @@ bool TouchControls::grab(Grip& grip, const std::vector<Finger>& fingers, std::st
     grip.held = false;
   }
   if (grip.held) return true;
+  // Only a finger that touched down this frame can take hold: none, no layout to work out.
+  if (std::none_of(fingers.begin(), fingers.end(), [](const Finger& f) { return f.began; })) return false;
   Object* target = part(part_name);
   if (!target || !target->active_in_hierarchy()) return false;
   const ui::ScreenRect area = grown(ui::compute_rect(*target), slack);
