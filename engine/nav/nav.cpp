@@ -101,8 +101,9 @@ BuildReport Navigation::build(const NavInput& input) {
 
 // Reads a mesh file of this input and installs it; false (with why) when it is absent,
 // unreadable, damaged or of other input.
-bool Navigation::install_file(const std::filesystem::path& file, uint64_t hash, BuildReport& report, std::string& why) {
-  auto bytes = read_cache(file, hash, why);
+bool Navigation::install_file(const std::filesystem::path& file, const NavInput& input, BuildReport& report,
+                              std::string& why) {
+  auto bytes = read_cache(file, input, why);
   if (!bytes) return false;
   if (!install(*bytes, why)) return false;
   report.ok = true;
@@ -118,14 +119,14 @@ BuildReport Navigation::load_or_build(const NavInput& input, const std::filesyst
   const auto file = cache_file(cache_dir, input);
   BuildReport report;
   std::string why;
-  if (install_file(file, hash, report, why)) {
+  if (install_file(file, input, report, why)) {
     report.milliseconds = elapsed_ms(start);
     return report;
   }
   // The meshes baked at build time serve content as shipped; hand-changed content has
   // another hash and is built below.
   std::string baked_why;
-  if (!baked_dir.empty() && install_file(cache_file(baked_dir, input), hash, report, baked_why)) {
+  if (!baked_dir.empty() && install_file(cache_file(baked_dir, input), input, report, baked_why)) {
     report.from_baked = true;
     report.milliseconds = elapsed_ms(start);
     return report;

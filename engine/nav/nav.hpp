@@ -94,7 +94,7 @@ class Navigation : public System {
  private:
   friend class NavAgent;
   struct Impl;
-  bool install_file(const std::filesystem::path& file, uint64_t hash, BuildReport& report, std::string& why);
+  bool install_file(const std::filesystem::path& file, const NavInput& input, BuildReport& report, std::string& why);
   bool install(const std::vector<unsigned char>& bytes, std::string& why);
   void attach(NavAgent& agent);
   void detach(NavAgent& agent);

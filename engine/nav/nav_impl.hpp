@@ -38,9 +38,14 @@ struct MeshData {
 MeshData build_mesh_data(const NavInput& input);
 
 // The cache file format: a header with the input hash and a checksum over the mesh bytes.
-std::optional<std::vector<unsigned char>> read_cache(const std::filesystem::path& file, uint64_t hash,
+// The file must hold a mesh of this input whose tile passes tile_is_whole.
+std::optional<std::vector<unsigned char>> read_cache(const std::filesystem::path& file, const NavInput& input,
                                                      std::string& why);
 bool write_cache(const std::filesystem::path& file, uint64_t hash, const std::vector<unsigned char>& bytes,
                  std::string& why);
+
+// Whether the bytes are one whole Detour tile of input's sea that Detour can set up and
+// query without reading outside them (why says not when false).
+bool tile_is_whole(const std::vector<unsigned char>& bytes, const NavInput& input, std::string& why);
 
 }  // namespace engine::nav

@@ -1,6 +1,7 @@
 // The navigation-mesh cache reader: a cache file with the right header and checksum
 // around arbitrary mesh bytes (what a damaged or crafted file in the data folder can
-// hold), or, when the first byte is odd, arbitrary bytes as the whole file.
+// hold), or, when the first byte is odd, arbitrary bytes as the whole file. A mesh read from
+// the file is queried and sailed on by an agent.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,13 +26,17 @@ struct Fixture {
   engine::nav::Navigation& nav = world.emplace_service<engine::nav::Navigation>(world, 4);
   engine::nav::NavInput input;
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("seawick-fuzz-nav-" + std::to_string(getpid()));
+  engine::Object& boat = world.create("Boat");
+  engine::nav::NavAgent& agent = boat.add_component<engine::nav::NavAgent>();
   Fixture() {
     engine::set_log_echo(false);
     // A small sea builds quickly, since every rejected cache is rebuilt.
-    input.sea_min = {-30.0f, -30.0f};
-    input.sea_max = {30.0f, 30.0f};
+    input.sea_min = {-40.0f, -40.0f};
+    input.sea_max = {40.0f, 40.0f};
     input.cell_size = 2.0f;
     input.islands.push_back(engine::nav::Footprint::box({0.0f, 0.0f}, {5.0f, 5.0f}));
+    input.islands.push_back(engine::nav::Footprint::box({-20.0f, 15.0f}, {6.0f, 3.0f}));
+    input.areas.push_back({engine::nav::Footprint::box({25.0f, -25.0f}, {8.0f, 8.0f}), 1});
     std::filesystem::create_directories(dir);
   }
   ~Fixture() {
@@ -63,10 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   auto report = f.nav.load_or_build(f.input, f.dir);
-  if (report.ok) {
-    // Queries walk the polygons and links the file described.
+  if (report.from_cache) {
+    // Queries and an agent of the crowd walk the polygons and links the file described.
     f.nav.nearest_point({10.0f, 0.0f, 10.0f}, 20.0f);
     f.nav.find_path({-20.0f, 0.0f, -20.0f}, {20.0f, 0.0f, 20.0f});
+    f.boat.set_position({-20.0f, 0.0f, -20.0f});
+    f.agent.set_destination({20.0f, 0.0f, 20.0f});
+    for (int frame = 0; frame < 4; ++frame) f.world.step(1.0 / 30.0);
   }
   return 0;
 }

@@ -1,9 +1,12 @@
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -175,8 +178,41 @@ TEST_F(NavMeshTest, a_baked_mesh_serves_its_content_and_changed_content_is_built
   EXPECT_TRUE(std::filesystem::exists(Navigation::cache_file(cache_dir, input)));
 }
 
+// The sections of a Detour tile in a cache file, to write lies into (Detour's layout: the
+// header, then each array padded to 4 bytes).
+struct Tile {
+  static constexpr size_t kFileHeader = 40;
+  std::vector<char>& file;
+  template <class T>
+  T read(size_t offset) const {
+    T value;
+    std::memcpy(&value, file.data() + offset, sizeof value);
+    return value;
+  }
+  // Reads the T at offset, lets change edit it, writes it back.
+  template <class T, class F>
+  void edit(size_t offset, F change) {
+    T value = read<T>(offset);
+    change(value);
+    std::memcpy(file.data() + offset, &value, sizeof value);
+  }
+  dtMeshHeader header() const { return read<dtMeshHeader>(kFileHeader); }
+  size_t verts() const { return kFileHeader + pad(sizeof(dtMeshHeader)); }
+  size_t polys() const { return verts() + pad(12 * size_t(header().vertCount)); }
+  size_t details() const {
+    const dtMeshHeader h = header();
+    return polys() + pad(sizeof(dtPoly) * size_t(h.polyCount)) + pad(sizeof(dtLink) * size_t(h.maxLinkCount));
+  }
+  size_t detail_tris() const {
+    const dtMeshHeader h = header();
+    return details() + pad(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) + pad(12 * size_t(h.detailVertCount));
+  }
+  size_t bv() const { return detail_tris() + pad(4 * size_t(header().detailTriCount)); }
+  static size_t pad(size_t n) { return (n + 3) & ~size_t(3); }
+};
+
 // A file made by hand (or by a bug) with a checksum that matches but a tile that lies about
-// its own size or indices: Detour would read past the data, so it is rebuilt instead.
+// its size or indices, or that Detour would crash or stall on: it is rebuilt instead.
 TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuilt) {
   NavInput input = sea_with_island();
   {
@@ -186,20 +222,45 @@ TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuil
   const auto file = Navigation::cache_file(cache_dir, input);
   std::ifstream in(file, std::ios::binary);
   const std::vector<char> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  constexpr size_t kFileHeader = 40, kChecksumAt = 32;
-  constexpr size_t kPolyCountAt = kFileHeader + 24;  // in Detour's tile header
+  using Header = dtMeshHeader;
   struct Lie {
     const char* what;
-    size_t offset;
-    uint32_t value;
+    std::function<void(Tile&)> tell;
   };
-  for (const Lie& lie : {Lie{"more polygons than the data holds", kPolyCountAt, 1u << 20},
-                         Lie{"a negative polygon count", kPolyCountAt, 0xffffffffu}}) {
+  const Lie lies[] = {
+      {"more polygons than the data holds",
+       [](Tile& t) { t.edit<Header>(Tile::kFileHeader, [](Header& h) { h.polyCount = 1 << 20; }); }},
+      {"a negative polygon count", [](Tile& t) { t.edit<Header>(Tile::kFileHeader, [](Header& h) { h.polyCount = -1; }); }},
+      {"a polygon corner past the vertices",
+       [](Tile& t) { t.edit<dtPoly>(t.polys(), [&](dtPoly& p) { p.verts[1] = uint16_t(t.header().vertCount + 9); }); }},
+      {"a neighbour past the polygons",
+       [](Tile& t) { t.edit<dtPoly>(t.polys(), [&](dtPoly& p) { p.neis[0] = uint16_t(t.header().polyCount + 9); }); }},
+      {"an off-mesh link among the ground polygons",
+       [](Tile& t) { t.edit<dtPoly>(t.polys(), [](dtPoly& p) { p.setType(DT_POLYTYPE_OFFMESH_CONNECTION); }); }},
+      {"a detail mesh without triangles",
+       [](Tile& t) { t.edit<dtPolyDetail>(t.details(), [](dtPolyDetail& d) { d.triCount = 0; }); }},
+      {"a detail mesh without a boundary edge",
+       [](Tile& t) {
+         const auto d = t.read<dtPolyDetail>(t.details());
+         for (size_t k = 0; k < d.triCount; ++k) t.file[t.detail_tris() + (d.triBase + k) * 4 + 3] = 0;
+       }},
+      {"a detail triangle corner past the detail vertices", [](Tile& t) { t.file[t.detail_tris()] = char(200); }},
+      {"a vertex that is not a number", [](Tile& t) { t.edit<float>(t.verts(), [](float& x) { x = std::nanf(""); }); }},
+      {"a bounding-volume leaf past the polygons",
+       [](Tile& t) { t.edit<dtBVNode>(t.bv(), [&](dtBVNode& n) { n.i = t.header().polyCount + 9; }); }},
+      {"a bounding-volume escape past the tree",
+       [](Tile& t) { t.edit<dtBVNode>(t.bv(), [](dtBVNode& n) { n.i = std::numeric_limits<int>::min(); }); }},
+      // Queries visit every tile-sized cell their box touches: millions for this one.
+      {"the bounds of a far smaller sea",
+       [](Tile& t) { t.edit<Header>(Tile::kFileHeader, [](Header& h) { h.bmax[0] = h.bmin[0] + 0.001f; }); }},
+  };
+  for (const Lie& lie : lies) {
     std::vector<char> bytes = good;
-    std::memcpy(bytes.data() + lie.offset, &lie.value, sizeof lie.value);
+    Tile tile{bytes};
+    lie.tell(tile);
     uint64_t sum = 1469598103934665603ull;
-    for (size_t i = kFileHeader; i < bytes.size(); ++i) sum = (sum ^ uint8_t(bytes[i])) * 1099511628211ull;
-    std::memcpy(bytes.data() + kChecksumAt, &sum, sizeof sum);
+    for (size_t i = Tile::kFileHeader; i < bytes.size(); ++i) sum = (sum ^ uint8_t(bytes[i])) * 1099511628211ull;
+    std::memcpy(bytes.data() + 32, &sum, sizeof sum);
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
     LogCapture log;
     Navigation nav(world);
