@@ -175,6 +175,7 @@ ReplayRecorder::ReplayRecorder(engine::World& world, ReplayHeader header)
         add(EventText(now_, {{"pointer", action}, {"id", e.pointer}, {"x", e.position.x}, {"y", e.position.y}}));
         break;
       }
+      case Kind::Wheel: add(EventText(now_, {{"wheel", e.value}, {"x", e.position.x}, {"y", e.position.y}})); break;
     }
   });
   if (auto* input = world.service<engine::Input>()) input->set_listener(on_input);
@@ -211,6 +212,11 @@ void ReplayRecorder::frame(double elapsed, double seconds) {
   now_ = elapsed;
   frame_start_ = elapsed;
   if (seconds_ != seconds) add(EventText(now_, {{"step", seconds}}));
+  // The accelerometer's reading is state the window's sensor sets between frames.
+  if (const auto* tilt = world_.service<engine::Tilt>(); tilt && tilt->available && tilt_ != tilt->steer) {
+    tilt_ = tilt->steer;
+    add(EventText(now_, {{"tilt", tilt->steer}}));
+  }
   seconds_ = seconds;
   now_ = elapsed + seconds;
   if (out_) {

@@ -6,7 +6,8 @@
 //                        "now": SECONDS SINCE 1970 or null,
 //                        "prefs": {"ints": {KEY: N}, "floats": {KEY: X}}}}
 // followed by every input given to the world between frames (axes, button taps, holds and
-// releases, fingers, clicks), the frame length whenever it changes, and a final quit.
+// releases, fingers, the mouse wheel, clicks, the tilt sensor's readings), the frame length
+// whenever it changes, and a final quit.
 // The same binary and content, started from the same store, play it to the same state.
 #include <cstdint>
 #include <cstdio>
@@ -78,6 +79,7 @@ class ReplayRecorder : public engine::System {
   double now_ = 0.0;                // start of the coming frame
   double frame_start_ = 0.0;        // start of the frame running or last run
   std::optional<double> seconds_;  // length of the last frame
+  std::optional<float> tilt_;      // the last tilt reading written
   std::filesystem::path file_;
   std::FILE* out_ = nullptr;
   std::filesystem::path battle_folder_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <sstream>
 #include <nlohmann/json.hpp>
 
@@ -30,6 +32,11 @@ std::optional<engine::InputSource> InputSourceNamed(std::string_view name) {
 
 namespace {
 
+// A number that fits a float (JSON's may not).
+bool has_float(const nlohmann::json& e, const char* key) {
+  return e.contains(key) && e[key].is_number() && std::fabs(e[key].get<double>()) <= FLT_MAX;
+}
+
 // The events only a recorded run writes. False with `error` empty when `e` is none of them.
 bool ParseRecordedEvent(const nlohmann::json& e, ScriptPlayer::Event& event, const std::string& path, std::string& error) {
   using Kind = ScriptPlayer::Event::Kind;
@@ -42,8 +49,7 @@ bool ParseRecordedEvent(const nlohmann::json& e, ScriptPlayer::Event& event, con
   } else if (e.contains("pointer")) {
     const auto& action = e["pointer"];
     if (!(action == "down" || action == "move" || action == "up") || !e.contains("id") ||
-        !e["id"].is_number_integer() || !e.contains("x") || !e["x"].is_number() || !e.contains("y") ||
-        !e["y"].is_number()) {
+        !e["id"].is_number_integer() || !has_float(e, "x") || !has_float(e, "y")) {
       error = path + ": a pointer event needs \"pointer\": \"down\"|\"move\"|\"up\", \"id\": INTEGER, \"x\", \"y\"";
       return false;
     }
@@ -52,6 +58,22 @@ bool ParseRecordedEvent(const nlohmann::json& e, ScriptPlayer::Event& event, con
     event.pointer = e["id"].get<int64_t>();
     event.x = e["x"].get<float>();
     event.y = e["y"].get<float>();
+  } else if (e.contains("wheel")) {
+    if (!has_float(e, "wheel") || !has_float(e, "x") || !has_float(e, "y")) {
+      error = path + ": a wheel event needs \"wheel\": PIXELS, \"x\", \"y\"";
+      return false;
+    }
+    event.kind = Kind::Wheel;
+    event.value = e["wheel"].get<float>();
+    event.x = e["x"].get<float>();
+    event.y = e["y"].get<float>();
+  } else if (e.contains("tilt")) {
+    if (!e["tilt"].is_number() || std::fabs(e["tilt"].get<double>()) > 1.0) {
+      error = path + ".tilt: expected the sensor's reading, -1 to 1";
+      return false;
+    }
+    event.kind = Kind::Tilt;
+    event.value = e["tilt"].get<float>();
   } else if (e.contains("step")) {
     if (!e["step"].is_number() || !(e["step"].get<double>() > 0) || e["step"].get<double>() > 1.0) {
       error = path + ".step: expected a frame length in seconds, above 0 and at most 1";
@@ -206,6 +228,15 @@ bool ScriptPlayer::apply_until(engine::World& world, double seconds) {
         if (event.name == "down") pointers.down(event.pointer, at);
         if (event.name == "move") pointers.move(event.pointer, at);
         if (event.name == "up") pointers.up(event.pointer, at);
+        break;
+      }
+      case Event::Kind::Wheel:
+        engine::Pointers::of(world).wheel({event.x, event.y}, event.value);
+        break;
+      case Event::Kind::Tilt: {
+        auto& tilt = world.installed<engine::Tilt>("tilt sensor");
+        tilt.available = true;
+        tilt.steer = event.value;
         break;
       }
       case Event::Kind::Step:

@@ -10,6 +10,8 @@
 // and, as a recorded run writes them (see app/replay.hpp),
 //   "hold": BUTTON / "release": BUTTON         a button held down until released
 //   "pointer": "down"|"move"|"up", "id": N, "x": X, "y": Y   a finger, reference pixels
+//   "wheel": PIXELS, "x": X, "y": Y            the mouse wheel over a point: scrolls by PIXELS
+//   "tilt": V                                  the tilt sensor reads V (-1 left .. 1 right)
 //   "step": SECONDS                            the length of this and later frames
 //   "ping": MS                                 the game's oldest waiting ping answers in
 //                                              this frame (-1: it failed)
@@ -29,9 +31,9 @@ class ScriptPlayer {
  public:
   struct Event {
     double at = 0;
-    enum class Kind { Axis, Press, Hold, Release, Click, Pointer, Step, Ping, Quit } kind = Kind::Quit;
+    enum class Kind { Axis, Press, Hold, Release, Click, Pointer, Wheel, Tilt, Step, Ping, Quit } kind = Kind::Quit;
     std::string name;  // axis, button, click target or pointer action
-    float value = 0;
+    float value = 0;  // axis value, wheel pixels or tilt reading
     engine::InputSource source = engine::InputSource::Program;
     int64_t pointer = 0;
     float x = 0, y = 0;

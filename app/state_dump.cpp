@@ -59,9 +59,12 @@ std::string DumpState(const engine::World& world) {
   nlohmann::json panels = nlohmann::json::array();
   nlohmann::json labels = nlohmann::json::array();
   nlohmann::json objects = nlohmann::json::array();
+  nlohmann::json scrolls = nlohmann::json::array();
   for (const auto& o : world.objects()) {
     if (o->is_destroyed() || !o->active_in_hierarchy()) continue;
     if (o->get_component<engine::ui::Panel>()) panels.push_back(o->path());
+    if (auto* view = o->get_component<engine::ui::ScrollView>())
+      scrolls.push_back({{"path", o->path()}, {"position", view->normalized_position()}});
     if (auto* text = o->get_component<engine::ui::Text>(); text && text->enabled())
       labels.push_back({{"path", o->path()}, {"text", text->text}});
     if (o->tag() != engine::kUntagged) {
@@ -77,6 +80,7 @@ std::string DumpState(const engine::World& world) {
       {"hud", DumpHud()},
       {"panels", panels},
       {"labels", labels},
+      {"scrolls", scrolls},
       {"objects", objects},
   };
   // Labels may hold text that is not UTF-8 (a fault line quoting a broken file): replace

@@ -1,7 +1,8 @@
 #pragma once
 // The --dump-state file: JSON with every preference key and value, every GlobalConstant
 // field, the active scene, the paths of active panels, the path and text of every active
-// label, and the name, tag and world position of every active object that has a tag.
+// label, the path and position (0..1) of every active scroll view, and the name, tag and
+// world position of every active object that has a tag.
 #include <filesystem>
 #include <string>
 

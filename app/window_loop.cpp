@@ -53,14 +53,9 @@ bool pump_events(engine::World& world, SDL_Window* window, Devices& devices) {
           pointers.move(engine::Pointers::kMouse, to_reference(window, event.motion.x, event.motion.y));
         break;
       case SDL_MOUSEWHEEL: {
-        // The wheel scrolls the scroll view under the mouse.
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        for (auto* o = engine::ui::hit_test(world, to_reference(window, x, y)); o; o = o->parent())
-          if (auto* view = o->get_component<engine::ui::ScrollView>()) {
-            view->scroll_by(float(event.wheel.x - event.wheel.y) * 60.0f);
-            break;
-          }
+        pointers.wheel(to_reference(window, x, y), float(event.wheel.x - event.wheel.y) * 60.0f);
         break;
       }
       case SDL_FINGERDOWN:

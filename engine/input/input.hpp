@@ -43,12 +43,12 @@ enum class InputSource : uint8_t { Program, Keyboard, Gamepad, Touch };
 
 // One call made on Input or Pointers, as a listener sees it (to record a run).
 struct InputEvent {
-  enum class Kind { Axis, Tap, Press, Release, PointerDown, PointerMove, PointerUp } kind = Kind::Axis;
+  enum class Kind { Axis, Tap, Press, Release, PointerDown, PointerMove, PointerUp, Wheel } kind = Kind::Axis;
   std::string_view name;  // axis or button
-  float value = 0.0f;     // axis value
+  float value = 0.0f;     // axis value, or the wheel's scroll in reference pixels
   InputSource source = InputSource::Program;  // who wrote the axis
   int64_t pointer = 0;    // finger id
-  Vec2 position{0.0f};    // finger position, reference pixels
+  Vec2 position{0.0f};    // finger (or wheel) position, reference pixels
 };
 using InputListener = std::function<void(const InputEvent&)>;
 
@@ -112,7 +112,8 @@ struct Finger {
 
 // Fingers as of the current frame. Events between frames are applied at frame_begin,
 // which then works the UI: a finger that goes down on a button presses it and clicks it
-// when lifted over it; one on a slider drags it; one in a scroll view scrolls it.
+// when lifted over it; one on a slider drags it; one in a scroll view scrolls it; the
+// mouse wheel scrolls the scroll view under the mouse.
 class Pointers : public System {
  public:
   static constexpr int64_t kMouse = -1;
@@ -121,7 +122,10 @@ class Pointers : public System {
   void down(int64_t id, Vec2 reference_point);
   void move(int64_t id, Vec2 reference_point);
   void up(int64_t id, Vec2 reference_point);
-  // Sees every down, move and up.
+  // The wheel turned with the mouse at the point: scrolls by pixels (positive shows more
+  // of the right side).
+  void wheel(Vec2 reference_point, float pixels);
+  // Sees every down, move, up and wheel.
   void set_listener(InputListener listener) { listener_ = std::move(listener); }
 
   const std::vector<Finger>& fingers() const { return fingers_; }
@@ -145,7 +149,12 @@ class Pointers : public System {
     Handle<Component> scroll;  // the scroll view a press may turn into a drag of
     bool dragging = false;
   };
+  struct Wheel {
+    Vec2 position;
+    float pixels;
+  };
   void route_to_ui(World& world);
+  void scroll_wheels(World& world);
 
   void tell(InputEvent::Kind kind, int64_t id, Vec2 p) {
     if (listener_) listener_({kind, {}, 0.0f, InputSource::Touch, id, p});
@@ -153,6 +162,7 @@ class Pointers : public System {
 
   InputListener listener_;
   std::vector<Event> pending_;
+  std::vector<Wheel> wheels_;
   std::vector<Finger> fingers_;
   std::vector<Capture> captures_;
 };

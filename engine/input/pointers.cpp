@@ -23,6 +23,11 @@ void Pointers::up(int64_t id, Vec2 p) {
   pending_.push_back({EventKind::Up, id, p});
 }
 
+void Pointers::wheel(Vec2 p, float pixels) {
+  if (listener_) listener_({InputEvent::Kind::Wheel, {}, pixels, InputSource::Touch, kMouse, p});
+  wheels_.push_back({p, pixels});
+}
+
 const Finger* Pointers::finger(int64_t id) const {
   for (auto& f : fingers_)
     if (f.id == id) return &f;
@@ -56,6 +61,17 @@ void Pointers::frame_begin(World& world) {
   }
   pending_.clear();
   route_to_ui(world);
+  scroll_wheels(world);
+}
+
+void Pointers::scroll_wheels(World& world) {
+  for (const Wheel& w : wheels_)
+    for (Object* o = ui::hit_test(world, w.position); o; o = o->parent())
+      if (auto* view = o->get_component<ui::ScrollView>()) {
+        view->scroll_by(w.pixels);
+        break;
+      }
+  wheels_.clear();
 }
 
 namespace {

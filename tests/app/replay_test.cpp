@@ -11,6 +11,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/platform/prefs.hpp"
 #include "tests/app/run_seawick.hpp"
 
 extern char** environ;
@@ -85,6 +86,45 @@ TEST_F(Replay, a_replay_of_other_content_says_so_and_does_not_run) {
   EXPECT_NE(last_errors.find("recorded by seawick"), std::string::npos) << last_errors;
   EXPECT_NE(last_errors.find("only plays on the version and content it was recorded with"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "replayed.json"));
+}
+
+// The tilt sensor and the mouse wheel are input the game reads too. With tilt steering on, a
+// battle steered by the sensor replays to the same state; without its readings the boat
+// would sail elsewhere.
+TEST(ReplayDevices, tilt_readings_and_the_mouse_wheel_are_recorded_and_replayed) {
+  TempDir dir;
+  // The battle with the given tilt readings in it.
+  auto script = [](const std::string& readings) {
+    return R"([{"at": 0, "tilt": 0},
+      {"at": 0.3, "click": "btnNextObjective"}, {"at": 0.45, "click": "btnNextObjective"},
+      {"at": 0.6, "click": "btnNextObjective"}, {"at": 0.75, "click": "btnNextObjective"},
+      {"at": 0.9, "axis": "Vertical", "value": 1}, )" +
+           readings + R"({"at": 3.0, "wheel": 120, "x": 640, "y": 300}])";
+  };
+  // Records the script on a store of its own with tilt steering; the dump, "" on failure.
+  auto record = [&](const std::string& name, const std::string& text) {
+    engine::Prefs::open(dir / name)->set_int("Controls", 1);
+    WriteFile(dir / (name + ".script.json"), text);
+    RunResult run = RunSeawick("--headless --scene CareerMode --sim-seconds 4 --data-dir " + (dir / name).string() +
+                                   " --script " + (dir / (name + ".script.json")).string() + " --record " +
+                                   (dir / (name + ".replay.json")).string() + " --dump-state " +
+                                   (dir / (name + ".json")).string(),
+                               dir);
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    return ReadText(dir / (name + ".json"));
+  };
+  const std::string tilted = record("tilted", script(R"({"at": 1.0, "tilt": 0.9}, {"at": 2.5, "tilt": -0.7}, )"));
+  ASSERT_NE(tilted, "");
+  ASSERT_NE(tilted, record("level", script(""))) << "the tilt steers the boat";
+
+  const std::string text = ReadText(dir / "tilted.replay.json");
+  for (const char* recorded : {R"("tilt":0.0)", R"("tilt":0.899)", R"("tilt":-0.699)", R"("wheel":120.0,"x":640.0,"y":300.0)"})
+    EXPECT_NE(text.find(recorded), std::string::npos) << recorded;
+  RunResult replayed = RunSeawick("--headless --replay " + (dir / "tilted.replay.json").string() + " --data-dir " +
+                                      (dir / "other").string() + " --dump-state " + (dir / "replayed.json").string(),
+                                  dir);
+  ASSERT_EQ(replayed.exit_code, 0) << replayed.errors;
+  EXPECT_EQ(ReadText(dir / "replayed.json"), tilted);
 }
 
 TEST(ReplayCrash, a_crash_logs_the_replay_which_then_runs_up_to_the_crash) {

@@ -16,6 +16,9 @@ TEST(ScriptPlayer, MalformedScriptsAreRefusedWithThePlaceOfTheFault) {
       {"[{\"click\": \"x\"}]", "s.json: $[0].at: expected a number of seconds >= 0"},
       {"[{\"at\": 1, \"axis\": \"Vertical\"}]", "s.json: $[0]: an axis event needs"},
       {"[{\"at\": 1, \"jump\": true}]", "s.json: $[0]: expected one of"},
+      {"[{\"at\": 1, \"tilt\": 1.5}]", "s.json: $[0].tilt: expected the sensor's reading, -1 to 1"},
+      {"[{\"at\": 1, \"wheel\": 60, \"x\": 1e300, \"y\": 0}]", "s.json: $[0]: a wheel event needs"},
+      {"[{\"at\": 1, \"pointer\": \"down\", \"id\": 1, \"x\": 0, \"y\": -1e39}]", "s.json: $[0]: a pointer event needs"},
   };
   for (const Case& c : cases) {
     std::string error;

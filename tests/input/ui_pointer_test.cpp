@@ -77,6 +77,19 @@ TEST_F(UiPointer, dragging_in_a_scroll_view_scrolls_it_instead_of_clicking) {
   EXPECT_EQ(item_clicks, 0);  // the item has scrolled away from under that point
 }
 
+// The wheel scrolls the view under the mouse in the next frame (overflow 800 pixels), and
+// nothing elsewhere.
+TEST_F(UiPointer, the_mouse_wheel_scrolls_the_scroll_view_under_it) {
+  pointers.wheel({640, 144}, 200.0f);
+  EXPECT_EQ(scroll->normalized_position(), 0.0f);
+  frame();
+  EXPECT_NEAR(scroll->normalized_position(), 0.25f, 1e-4);
+  pointers.wheel({640, 360}, 200.0f);  // over the play button
+  pointers.wheel({640, 144}, -100.0f);
+  frame();
+  EXPECT_NEAR(scroll->normalized_position(), 0.125f, 1e-4);
+}
+
 TEST_F(UiPointer, over_the_interface_follows_the_ui_model) {
   pointers.down(1, {640, 360});
   pointers.down(2, {100, 650});
