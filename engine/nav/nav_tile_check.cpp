@@ -4,9 +4,11 @@
 // be read out of bounds when the mesh is set up, or crash a later query. Everything Detour
 // dereferences is checked here: the section sizes against the bytes, the polygons' vertex
 // and neighbour indices, the detail meshes and their triangles, the bounding-volume tree,
-// the off-mesh connections, and the coordinates it measures distances between.
+// the off-mesh connections, and the coordinates it measures distances between; and the
+// polygons' shapes and shared edges that its walks over the mesh rely on to end.
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/nav/nav_impl.hpp"
 
@@ -77,8 +79,7 @@ bool header_fits(const dtMeshHeader& h, const NavInput& sea) {
 
 // Vertices near the tile's bounds (grown by their size on each side: Detour's builder rounds
 // to cells): finite, so that the nearest-edge search of a query always finds an edge.
-bool vertices_fit(const unsigned char* at, int count, const dtMeshHeader& h) {
-  const std::vector<float> coords = records<float>(at, count * 3);
+bool vertices_fit(const std::vector<float>& coords, const dtMeshHeader& h) {
   for (size_t i = 0; i < coords.size(); ++i) {
     const size_t axis = i % 3;
     const float margin = h.bmax[axis] - h.bmin[axis] + 1.0f;
@@ -101,6 +102,42 @@ bool polygons_fit(const std::vector<dtPoly>& polys, const dtMeshHeader& h) {
       if (p.verts[j] >= h.vertCount) return false;
       const unsigned short nei = p.neis[j];
       if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 >= h.offMeshBase) return false;
+    }
+  }
+  return true;
+}
+
+// Each ground polygon convex, with its corners clockwise seen from above (as Detour's
+// builder makes them), and each inner edge shared with its neighbour, which names this
+// polygon across the same edge. A ray cast over the mesh (an agent's path straightening)
+// walks from polygon to polygon across the edge it leaves by, and on a mesh without these
+// it can walk in a circle for ever.
+bool polygons_tile_the_sea(const std::vector<dtPoly>& polys, const std::vector<float>& coords, const dtMeshHeader& h) {
+  for (int i = 0; i < h.offMeshBase; ++i) {
+    const dtPoly& p = polys[size_t(i)];
+    const int n = p.vertCount;
+    auto corner = [&](int k) {
+      const size_t v = size_t(p.verts[k % n]) * 3;
+      return std::pair<double, double>{coords[v], coords[v + 2]};
+    };
+    double area = 0.0;
+    for (int k = 0; k < n; ++k) {
+      const auto [ax, az] = corner(k);
+      const auto [bx, bz] = corner(k + 1);
+      const auto [cx, cz] = corner(k + 2);
+      if ((bx - ax) * (cz - bz) - (bz - az) * (cx - bx) > 0.0) return false;
+      area += ax * bz - bx * az;
+    }
+    if (!(area < 0.0)) return false;
+    for (int j = 0; j < n; ++j) {
+      const unsigned short nei = p.neis[j];
+      if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+      const dtPoly& q = polys[size_t(nei - 1)];
+      if (nei - 1 == i) return false;
+      bool shared = false;
+      for (int m = 0; m < q.vertCount && !shared; ++m)
+        shared = q.verts[m] == p.verts[(j + 1) % n] && q.verts[(m + 1) % q.vertCount] == p.verts[j] && q.neis[m] == i + 1;
+      if (!shared) return false;
     }
   }
   return true;
@@ -163,8 +200,9 @@ bool tile_is_whole(const std::vector<unsigned char>& bytes, const NavInput& sea,
   if (s.end != bytes.size()) return false;
   const unsigned char* at = bytes.data();
   const std::vector<dtPoly> polys = records<dtPoly>(at + s.polys, h.polyCount);
-  return vertices_fit(at + s.verts, h.vertCount, h) && vertices_fit(at + s.detail_verts, h.detailVertCount, h) &&
-         polygons_fit(polys, h) &&
+  const std::vector<float> coords = records<float>(at + s.verts, h.vertCount * 3);
+  return vertices_fit(coords, h) && vertices_fit(records<float>(at + s.detail_verts, h.detailVertCount * 3), h) &&
+         polygons_fit(polys, h) && polygons_tile_the_sea(polys, coords, h) &&
          detail_meshes_fit(polys, records<dtPolyDetail>(at + s.details, h.detailMeshCount), at + s.detail_tris, h) &&
          bv_tree_fits(records<dtBVNode>(at + s.bv, h.bvNodeCount), h) &&
          off_mesh_fits(records<dtOffMeshConnection>(at + s.off_mesh, h.offMeshConCount), h);

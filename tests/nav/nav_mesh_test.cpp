@@ -1,6 +1,7 @@
 #include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -235,6 +236,18 @@ TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuil
        [](Tile& t) { t.edit<dtPoly>(t.polys(), [&](dtPoly& p) { p.verts[1] = uint16_t(t.header().vertCount + 9); }); }},
       {"a neighbour past the polygons",
        [](Tile& t) { t.edit<dtPoly>(t.polys(), [&](dtPoly& p) { p.neis[0] = uint16_t(t.header().polyCount + 9); }); }},
+      {"a polygon its own neighbour",
+       [](Tile& t) { t.edit<dtPoly>(t.polys(), [](dtPoly& p) { p.neis[0] = 1; }); }},
+      // An agent's path straightening walks across the mesh and, on these, in circles.
+      {"a polygon with its corners the other way round",
+       [](Tile& t) { t.edit<dtPoly>(t.polys(), [](dtPoly& p) { std::reverse(p.verts, p.verts + p.vertCount); }); }},
+      {"a polygon that is not convex",  // its second corner mirrored across the line of its first and third
+       [](Tile& t) {
+         const auto p = t.read<dtPoly>(t.polys());
+         auto at = [&](int corner, size_t axis) { return t.verts() + 12 * size_t(p.verts[corner]) + axis; };
+         for (size_t axis : {size_t(0), size_t(8)})
+           t.edit<float>(at(1, axis), [&](float& x) { x = t.read<float>(at(0, axis)) + t.read<float>(at(2, axis)) - x; });
+       }},
       {"an off-mesh link among the ground polygons",
        [](Tile& t) { t.edit<dtPoly>(t.polys(), [](dtPoly& p) { p.setType(DT_POLYTYPE_OFFMESH_CONNECTION); }); }},
       {"a detail mesh without triangles",
