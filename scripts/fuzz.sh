@@ -4,7 +4,8 @@
 # its seed corpus. Inputs that crash a target are saved in tests/fuzz/crashes/NAME: fix
 # the fault, keep the file, and the ordinary test run replays it from then on.
 #   scripts/fuzz.sh [SECONDS] [TARGET[:SECONDS]...]
-# FUZZ_PARALLEL=N runs N targets at a time (one core each; default 1). The targets' own
+# FUZZ_PARALLEL=N runs N targets at a time (one core each; default 1); FUZZ_FORK=N gives
+# each target N processes (libFuzzer's -fork) for slow targets. The targets' own
 # temporary files go to /dev/shm where it exists, so the disk does not slow them down.
 # Ends with a table of each target's executions.
 set -euo pipefail
@@ -14,6 +15,8 @@ shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(script promo_descriptor image remote_settings nav_cache layout content_levels content_units content_weapons content_boats content_seas content_settings)
 parallel="${FUZZ_PARALLEL:-1}"
+fork=()
+[ -n "${FUZZ_FORK:-}" ] && fork=(-fork="$FUZZ_FORK")
 
 missing=()
 for p in clang-16 libfuzzer-16-dev; do
@@ -41,10 +44,12 @@ run_target() {
   [[ "$1" == *:* ]] && time="${1##*:}"
   local work="build/fuzz/corpus/$t" crashes="tests/fuzz/crashes/$t"
   mkdir -p "$work" "$crashes"
+  rm -f "build/fuzz/$t.crashed"
   echo "== fuzz_$t for $time s"
   if ! build/fuzz/tests/fuzz/fuzz_$t "$work" "tests/fuzz/corpus/$t" -max_total_time="$time" -max_len=65536 \
-       -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$crashes/" -print_final_stats=1 2>"build/fuzz/$t.log"; then
+       -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$crashes/" -print_final_stats=1 "${fork[@]}" 2>"build/fuzz/$t.log"; then
     echo "fuzz_$t: crashed, input kept in $crashes (log: build/fuzz/$t.log)"
+    touch "build/fuzz/$t.crashed"
     return 1
   fi
 }
@@ -66,7 +71,10 @@ done
 
 echo "target                  executions"
 for t in "${names[@]}"; do
-  runs=$(grep -oE "stat::number_of_executed_units: [0-9]+|Done [0-9]+ runs" "build/fuzz/$t.log" | tail -1 | grep -oE "[0-9]+" || true)
-  printf "%-22s  %s\n" "$t" "${runs:-crashed (see build/fuzz/$t.log)}"
+  # The last count libFuzzer printed (in -fork mode: the "#N:" progress lines).
+  runs=$(grep -oE "stat::number_of_executed_units: [0-9]+|Done [0-9]+ runs|^#[0-9]+" "build/fuzz/$t.log" | tail -1 |
+         grep -oE "[0-9]+" || true)
+  [ -e "build/fuzz/$t.crashed" ] && runs="${runs:-0}, then crashed (see build/fuzz/$t.log)"
+  printf "%-22s  %s\n" "$t" "${runs:-none}"
 done
 exit $status
