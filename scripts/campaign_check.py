@@ -7,7 +7,8 @@ Two checks, both through the real executable and its battle log ("Battle won/los
              the seeds win and the median winning time stays under 70 % of the level's time
              (the timer of a timed level; the run budget below for an untimed one).
   idle       the player reads the briefing and then does nothing: level 0 must leave such a
-             player afloat for 60 s, every later level must defeat them.
+             player afloat for 60 s, every later level must defeat them, and a level with a
+             ship to protect must have lost that ship by the end.
 
 The open arenas (free and cash mode) are played for ten minutes by the bot and reported.
 
@@ -117,12 +118,22 @@ def judge_autopilot(level, runs):
     return {"wins": len(wins), "runs": len(runs), "median_win": median, "limit": limit, "ok": ok}
 
 
-def judge_idle(index, outcome, fought):
+def escort_afloat(state):
+    """Whether the dump still shows a ship to protect (a lost one loses its tag, then its object)."""
+    return any(o.get("tag") == "Protected" for o in state.get("objects", []))
+
+
+def judge_idle(index, level, outcome, fought, state):
     if index == 0:
         ok = not (outcome == "lost" and fought < IDLE_SURVIVAL)
     else:
         ok = outcome == "lost"
-    return {"outcome": outcome or "undecided", "after": fought, "ok": ok}
+    result = {"outcome": outcome or "undecided", "after": fought, "ok": ok}
+    if level["isProtectedLevel"]:
+        # The enemies must really sink the ship an idle player leaves alone, before any clock runs out.
+        result["escort_lost"] = not escort_afloat(state)
+        result["ok"] = ok and result["escort_lost"]
+    return result
 
 
 def main():
@@ -156,8 +167,8 @@ def main():
             entry = {"scene": scene, "level": index, "type": level["levelType"],
                      "autopilot": judge_autopilot(level, bot[(scene, index)].result())}
             if (scene, index) in idle:
-                outcome, fought, _ = idle[(scene, index)].result()
-                entry["idle"] = judge_idle(index, outcome, fought)
+                outcome, fought, state = idle[(scene, index)].result()
+                entry["idle"] = judge_idle(index, level, outcome, fought, state)
             results.setdefault(scene, []).append(entry)
         arena_results = {scene: future.result() for scene, future in arenas.items()}
 
@@ -170,7 +181,8 @@ def main():
             if "idle" in e:
                 i = e["idle"]
                 after = f" after {i['after']:.0f} s" if i["after"] is not None else ""
-                idle_text = f"  idle: {i['outcome']}{after} {'ok' if i['ok'] else 'FAIL'}"
+                escort = {True: ", ship lost", False: ", ship afloat"}.get(i.get("escort_lost"), "")
+                idle_text = f"  idle: {i['outcome']}{after}{escort} {'ok' if i['ok'] else 'FAIL'}"
             ok = a["ok"] and e.get("idle", {"ok": True})["ok"]
             failed += not ok
             print(f"{scene} {e['level']:2d} {e['type']:8s} won {a['wins']}/{a['runs']} median {median} "

@@ -34,7 +34,7 @@ def calm_sea(content, directory):
     scene = json.loads(path.read_text())
     scene["levelPrefeb"] = [[]]
     level = scene["levels"][0]
-    level.update({"maxEnemy": 0, "totalEnemyGen": 0, "EnemeyPos": [], "Enemey": ""})
+    level.update({"maxEnemy": 0, "totalEnemyGen": 0, "EnemeyPos": [], "Enemey": "", "islands": []})
     path.write_text(json.dumps(scene))
     return copy
 
@@ -87,8 +87,8 @@ def enemies_text(level, placements):
 
 
 def campaign_table(content, results):
-    lines = ["| level | type | objectives | time | enemies | autopilot wins | median win |",
-             "|---|---|---|---|---|---|---|"]
+    lines = ["| level | type | objectives | time | enemies | islands | autopilot wins | median win |",
+             "|---|---|---|---|---|---|---|---|"]
     for scene, file in check.MODES.items():
         scene_file = json.loads((Path(content) / file).read_text())
         for index, level in enumerate(scene_file["levels"]):
@@ -96,7 +96,8 @@ def campaign_table(content, results):
             time = f"{level['levelTime']:.0f} s" if level["levelType"] in check.TIMED else "none"
             median = f"{r['median_win']:.0f} s" if r["median_win"] is not None else "-"
             lines.append(f"| {scene} {index} | {level['levelType']} | {objectives_text(level)} | {time} | "
-                         f"{enemies_text(level, scene_file['levelPrefeb'][index])} | {r['wins']}/{r['runs']} | {median} |")
+                         f"{enemies_text(level, scene_file['levelPrefeb'][index])} | {len(level.get('islands', []))} | "
+                         f"{r['wins']}/{r['runs']} | {median} |")
     return lines
 
 

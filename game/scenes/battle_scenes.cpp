@@ -17,6 +17,7 @@
 #include "game/battle/objective_text_manager.hpp"
 #include "game/battle/target_kill_manager.hpp"
 #include "game/combat/setup/battle_combat.hpp"
+#include "game/combat/setup/islands.hpp"
 #include "game/combat/unit_health/camera_shake.hpp"
 #include "game/combat/pickups/pickup_templates.hpp"
 #include "game/combat/unit_health/unit_templates.hpp"
@@ -181,8 +182,14 @@ void build_battle(engine::World& world, const BattleSceneContent& content, const
   for (size_t i = 0; i < content.levelPrefeb.size(); ++i) {
     engine::Object& holder = world.create("LevelContent" + std::to_string(i));
     holder.set_active(false);
-    for (const auto& placement : content.levelPrefeb[i])
-      world.spawn(placement.templateName, placement.pose.position, placement.pose.rotation, &holder);
+    const std::vector<Island> no_islands;
+    const auto& islands = i < content.levels.size() ? content.levels[i].islands : no_islands;
+    for (const auto& placement : content.levelPrefeb[i]) {
+      // What stands ashore stands on the island's slope, not inside it.
+      engine::Vec3 at = placement.pose.position;
+      at.y = std::max(at.y, IslandGround(islands, {at.x, at.z}));
+      world.spawn(placement.templateName, at, placement.pose.rotation, &holder);
+    }
     handler.levelPrefeb.emplace_back(holder);
   }
 

@@ -1,6 +1,8 @@
 #include "game/combat/setup/islands.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
@@ -10,6 +12,8 @@ namespace {
 // line 54.67 m from the middle, 30 m high, at scale 1.
 constexpr int kShoreCorners = 18;
 constexpr float kModelShoreRadius = 54.67f;
+// The model's profile, from the beach inland, at scale 1: distance from the middle and height.
+constexpr float kProfile[][2] = {{60.0f, -3.0f}, {52.0f, 1.5f}, {36.0f, 9.0f}, {18.0f, 20.0f}, {0.0f, 30.0f}};
 // The rock reaches below any hull and above any deck.
 constexpr float kRockBelow = 15.0f;
 constexpr float kRockAbove = 25.0f;
@@ -31,6 +35,21 @@ engine::nav::NavInput SeaWithIslands(engine::nav::NavInput sea, const std::vecto
 
 bool IslandHolds(const Island& island, engine::Vec2 point, float margin) {
   return glm::distance(point, island.center) < island.radius + margin;
+}
+
+float IslandGround(const std::vector<Island>& islands, engine::Vec2 point) {
+  float ground = 0.0f;
+  for (const Island& island : islands) {
+    const float scale = island.radius / kModelShoreRadius;
+    const float r = glm::distance(point, island.center) / scale;
+    for (size_t k = 0; k + 1 < std::size(kProfile); ++k)
+      if (r <= kProfile[k][0] && r >= kProfile[k + 1][0]) {
+        const float t = (kProfile[k][0] - r) / (kProfile[k][0] - kProfile[k + 1][0]);
+        ground = std::max(ground, scale * (kProfile[k][1] + t * (kProfile[k + 1][1] - kProfile[k][1])));
+        break;
+      }
+  }
+  return ground;
 }
 
 void AddIslands(engine::World& world, const std::vector<Island>& islands, float water_height) {

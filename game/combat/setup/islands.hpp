@@ -13,5 +13,7 @@ engine::nav::Footprint IslandShore(const Island& island);
 engine::nav::NavInput SeaWithIslands(engine::nav::NavInput sea, const std::vector<Island>& islands);
 // Whether point lies on the island or within margin metres of its shore.
 bool IslandHolds(const Island& island, engine::Vec2 point, float margin);
+// Height of the island's ground above the water at point (the model's slopes); 0 off every island.
+float IslandGround(const std::vector<Island>& islands, engine::Vec2 point);
 // One object per island: the model over its shore and a solid rock in the shape of the shore.
 void AddIslands(engine::World& world, const std::vector<Island>& islands, float water_height);

@@ -64,8 +64,8 @@ TEST_F(BattlePresentation, the_minimap_follows_the_player_and_touch_controls_wai
   EXPECT_FALSE(touch->active_self());
 }
 
-// Career level 1 has an island dead ahead of the start: the navigation mesh holds no water
-// inside it, and the player's boat at full throttle stops at its beach instead of sailing on.
+// Career level 1 has an island dead ahead of the start, with tanks ashore: the navigation mesh
+// holds no water inside it, and the player's boat at full throttle stops at its beach.
 TEST_F(BattlePresentation, a_level_s_islands_keep_the_mesh_off_the_land_and_stop_the_players_boat) {
   std::ifstream file(std::filesystem::path(SEAWICK_TEST_CONTENT_DIR) / "levels/career_mode.json");
   const nlohmann::json level = nlohmann::json::parse(file)["levels"][1];
@@ -85,6 +85,15 @@ TEST_F(BattlePresentation, a_level_s_islands_keep_the_mesh_off_the_land_and_stop
   const auto& nav = *world->service<engine::nav::Navigation>();
   EXPECT_FALSE(nav.nearest_point(centre, radius - 5.0f)) << "water inside the island";
   EXPECT_TRUE(nav.nearest_point(centre + engine::Vec3{0, 0, -radius - 10.0f}, 5.0f)) << "no water off its beach";
+
+  // Its tanks stand on the island's slope, not buried in it.
+  int ashore = 0;
+  for (const engine::Object* unit : world->find_path("LevelContent1")->children())
+    if (unit->name() == "Tank") {
+      EXPECT_GT(unit->position().y, 1.0f) << "a tank inside the island";
+      ++ashore;
+    }
+  EXPECT_EQ(ashore, 3);
 
   StartBattle();
   engine::Object& boat = *LevelHandler::Instance->currentPlayer;

@@ -1,7 +1,8 @@
 // Every career and time-attack level played through the executable: the autopilot wins it with
 // time to spare, and a player who reads the briefing and then does nothing is not carried to a
-// win (level 0 leaves them afloat for a minute, every later level defeats them). The long sweep
-// over ten seeds is scripts/campaign_check.py; this is its short version.
+// win (level 0 leaves them afloat for a minute, every later level defeats them, and the ship
+// they were to protect is sunk). The long sweep over ten seeds is scripts/campaign_check.py;
+// this is its short version.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ struct Level {
   bool timed = false;
   double time = 0.0;
   int briefing_lines = 0;
+  bool protects_a_ship = false;
   double budget() const { return timed ? time : kUntimedBudget; }
 };
 
@@ -48,7 +50,7 @@ std::vector<Level> CampaignLevels() {
     for (size_t i = 0; i < records.size(); ++i) {
       const std::string type = records[i]["levelType"];
       levels.push_back({scene, int(i), type == "TimeBase" || type == "Both", records[i]["levelTime"].get<double>(),
-                        int(records[i]["StartObjective"].size())});
+                        int(records[i]["StartObjective"].size()), records[i]["isProtectedLevel"].get<bool>()});
     }
   }
   return levels;
@@ -58,15 +60,17 @@ struct Outcome {
   bool decided = false;
   bool won = false;
   double after = 0.0;  // seconds fought since the briefing ended
+  bool escort_afloat = false;  // a ship to protect is still tagged at the end
 };
 
 // One headless battle of `level`; reads the outcome line of the battle log.
 Outcome Play(const Level& level, const std::string& arguments, double seconds) {
   const TempDir temp;
   const fs::path log = temp.path() / "log.txt";
+  const fs::path dump = temp.path() / "dump.json";
   const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --data-dir \"" + temp.path().string() +
                               "\" --content \"" + SEAWICK_TEST_CONTENT_DIR + "\" --scene " + level.scene + " --level " +
-                              std::to_string(level.index) + " --sim-seconds " + std::to_string(seconds) + " " + arguments +
+                              std::to_string(level.index) + " --sim-seconds " + std::to_string(seconds) + " --dump-state \"" + dump.string() + "\" " + arguments +
                               " 2>\"" + log.string() + "\" >/dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(log);
@@ -75,8 +79,11 @@ Outcome Play(const Level& level, const std::string& arguments, double seconds) {
   static const std::regex line("Battle (won|lost) after ([0-9.]+) s");
   std::smatch match;
   const std::string all = text.str();
-  if (!std::regex_search(all, match, line)) return {};
-  return {true, match[1] == "won", std::stod(match[2])};
+  bool escort = false;
+  if (std::ifstream state(dump); state)
+    for (const auto& object : nlohmann::json::parse(state)["objects"]) escort = escort || object.value("tag", "") == "Protected";
+  if (!std::regex_search(all, match, line)) return {false, false, 0.0, escort};
+  return {true, match[1] == "won", std::stod(match[2]), escort};
 }
 
 class Campaign : public ::testing::TestWithParam<Level> {};
@@ -111,6 +118,9 @@ TEST_P(Campaign, the_autopilot_wins_with_time_to_spare_and_an_idle_player_is_not
     EXPECT_FALSE(idle.decided && !idle.won && idle.after < kIdleSurvival) << "an idle newcomer sank after " << idle.after << " s";
   } else {
     EXPECT_TRUE(idle.decided && !idle.won) << "an idle player was not defeated";
+  }
+  if (level.protects_a_ship) {
+    EXPECT_FALSE(idle.escort_afloat) << "the enemies left the ship of an idle player afloat";
   }
 }
 

@@ -151,21 +151,21 @@ TEST_F(BattleScene, enemies_sink_the_protected_ship_of_an_idle_player_and_its_ba
 }
 
 TEST_F(BattleScene, a_pause_freezes_the_level_timer_and_the_objective_rows_refresh_after_it) {
-  GlobalConstant::selectedLevel = 4;  // a 180 s timer and raiders to sink, counted on the row
+  GlobalConstant::selectedLevel = 4;  // a 30 s timer and raiders to sink, counted on the row
   StartBattle("CareerMode", 0);
   const auto* timer = world->find_path("Canvas/controlCanvas/TimerText/timer")->get_component<engine::ui::Text>();
   const auto* kills = world->find_path("Canvas/controlCanvas/objectiveRows/ObjectiveRow/row/totalKill")->get_component<engine::ui::Text>();
   Frames(10);
-  EXPECT_EQ(timer->text, "02:50");
+  EXPECT_EQ(timer->text, "00:20");
   for (int pause = 0; pause < 2; ++pause) {
     ASSERT_TRUE(ClickNamed(*world, "btnPause"));
     Frames(5);
     ASSERT_TRUE(ClickNamed(*world, "btnResume"));
     world->step(1.0 / 60);
-    EXPECT_EQ(timer->text, "02:50") << "pause " << pause;
+    EXPECT_EQ(timer->text, "00:20") << "pause " << pause;
   }
   Frames(1);
-  EXPECT_EQ(timer->text, "02:49");
+  EXPECT_EQ(timer->text, "00:19");
   EXPECT_EQ(kills->text, "0");
   Hit(*Enemies("SmallShip").front(), 1000);
   Frames(0.6);

@@ -70,7 +70,7 @@ TEST_F(ContentCheck, dangling_references_and_unplayable_numbers_are_faults) {
   };
   const Case cases[] = {
       {"weapons/weapons.json", [](Json& j) { j["units"].push_back({{"unit", "CoastGun"}, {"hitRadius", 3}, {"turrets", Json::array()}}); },
-       "weapons/weapons.json: $.units[11].unit: no unit named \"CoastGun\" in units/units.json"},
+       "weapons/weapons.json: $.units[12].unit: no unit named \"CoastGun\" in units/units.json"},
       {"weapons/weapons.json", [](Json& j) { j["units"].erase(0); },
        "units/units.json: $.units[0].name: \"CoastalGun\" has no equipment entry in weapons/weapons.json"},
       {"units/units.json", [](Json& j) { j["effects"][0]["sound"] = "boom"; },

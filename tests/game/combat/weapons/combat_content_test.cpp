@@ -23,7 +23,7 @@ TEST(CombatContent, the_authored_weapons_read_without_faults_and_every_unit_is_e
   EXPECT_TRUE(faults.empty()) << faults.front();
   EXPECT_TRUE(content.weapons.contains("deck_gun"));
   EXPECT_EQ(content.weapons.at("ship_missile").projectile.kind, engine::weapons::ProjectileKind::Missile);
-  EXPECT_EQ(content.units.size(), 11u);
+  EXPECT_EQ(content.units.size(), 12u);
   EXPECT_EQ(content.units.at("SmallShip").boatType, AIController::BoatType::Small);
 }
 
