@@ -203,10 +203,10 @@ TEST(Executable, TheDumpIsWrittenWhenAShownFaultQuotesBytesThatAreNotUtf8) {
   EXPECT_NE(text.find("\xEF\xBF\xBD"), std::string::npos) << "the broken bytes show as replacement characters";
 }
 
-// The shipped seas' meshes are baked by the build: a first battle on a fresh data directory
-// reads them and builds nothing, so no mesh cache of its own appears.
+// The shipped levels' meshes (sea and islands) are baked by the build: a first battle on a
+// fresh data directory reads them and builds nothing, so no mesh cache of its own appears.
 TEST(Executable, AFirstBattleOnAFreshDataDirectoryUsesTheBakedNavigationMeshes) {
-  for (const char* scene : {"CareerMode", "TimeAttack", "FreeMode", "CashMode"}) {
+  for (const char* scene : {"CareerMode --level 0", "CareerMode --level 13", "TimeAttack --level 9", "FreeMode", "CashMode"}) {
     TempDir dir;
     RunResult run = RunSeawick(std::string("--headless --frames 2 --scene ") + scene + " --data-dir " + dir.path().string(), dir);
     EXPECT_EQ(run.exit_code, 0) << scene << run.errors;
