@@ -80,8 +80,10 @@ Outcome Play(const Level& level, const std::string& arguments, double seconds) {
   std::smatch match;
   const std::string all = text.str();
   bool escort = false;
-  if (std::ifstream state(dump); state)
-    for (const auto& object : nlohmann::json::parse(state)["objects"]) escort = escort || object.value("tag", "") == "Protected";
+  if (std::ifstream in_dump(dump); in_dump) {
+    const nlohmann::json state = nlohmann::json::parse(in_dump);
+    for (const auto& object : state["objects"]) escort = escort || object.value("tag", "") == "Protected";
+  }
   if (!std::regex_search(all, match, line)) return {false, false, 0.0, escort};
   return {true, match[1] == "won", std::stod(match[2]), escort};
 }
