@@ -19,7 +19,7 @@ constexpr engine::data::IntRange kMaxEnemy{0, 50};             // traffic boats 
 constexpr engine::data::IntRange kTotalEnemy{0, 100000};       // traffic boats in all
 constexpr engine::data::IntRange kAllotment{0, 999};           // missiles and air strikes of a battle
 constexpr engine::data::IntRange kCash{0, 1000000};            // cash per kill in cash mode
-constexpr engine::data::NumberRange kIslandCentre{-100000.0, 100000.0};  // m
+constexpr engine::data::NumberRange kIslandCentre{-100000.0, 100000.0};  // m, also patrol points
 constexpr engine::data::NumberRange kIslandRadius{10.0, 2000.0};         // m, from the middle to the beach
 
 bool counts_kills(KillObjectType kind) { return kind != KillObjectType::None && kind != KillObjectType::CashMode; }
@@ -115,6 +115,22 @@ class SceneLoader {
       reader_.fault(join_path(path, "targetKillData"), "a protected-ship level needs a ProtectedShip objective");
   }
 
+  // [[x, z], ...]: at least two points.
+  void patrol(const Json& node, const std::string& path, ContentPlacement& out) {
+    if (!node.is_array() || node.size() < 2) {
+      reader_.fault(path, "expected at least two points [x, z]");
+      return;
+    }
+    for (size_t k = 0; k < node.size(); ++k) {
+      const std::string point_path = index_path(path, k);
+      double x = 0.0, z = 0.0;
+      if (!node[k].is_array() || node[k].size() != 2) reader_.fault(point_path, "expected [x, z]");
+      else if (reader_.number(node[k][0], index_path(point_path, 0), x, kIslandCentre) &
+               reader_.number(node[k][1], index_path(point_path, 1), z, kIslandCentre))
+        out.patrol.push_back({float(x), 0.0f, float(z)});
+    }
+  }
+
   void placements(const Json& node, const std::string& path, std::vector<ContentPlacement>& out) {
     if (!node.is_array()) {
       reader_.fault(path, "expected an array of placements");
@@ -128,6 +144,7 @@ class SceneLoader {
       engine::Vec3 degrees{0.0f};
       if (reader_.read(node[i], item_path, "rotation", degrees))
         placement.pose.rotation = engine::euler_degrees(degrees.x, degrees.y, degrees.z);
+      if (node[i].is_object() && node[i].contains("patrol")) patrol(node[i]["patrol"], join_path(item_path, "patrol"), placement);
       out.push_back(std::move(placement));
     }
   }

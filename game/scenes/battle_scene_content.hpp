@@ -15,6 +15,8 @@
 struct ContentPlacement {
   std::string templateName;
   Pose pose;
+  // A boat's beat, sailed in a loop until the player comes near; empty for none.
+  std::vector<engine::Vec3> patrol;
 };
 
 struct BattleSceneContent {

@@ -18,6 +18,7 @@
 #include "game/battle/target_kill_manager.hpp"
 #include "game/combat/setup/battle_combat.hpp"
 #include "game/combat/setup/islands.hpp"
+#include "game/combat/boat_ai/patrol_route.hpp"
 #include "game/combat/unit_health/camera_shake.hpp"
 #include "game/combat/pickups/pickup_templates.hpp"
 #include "game/combat/unit_health/unit_templates.hpp"
@@ -188,7 +189,8 @@ void build_battle(engine::World& world, const BattleSceneContent& content, const
       // What stands ashore stands on the island's slope, not inside it.
       engine::Vec3 at = placement.pose.position;
       at.y = std::max(at.y, IslandGround(islands, {at.x, at.z}));
-      world.spawn(placement.templateName, at, placement.pose.rotation, &holder);
+      engine::Object* unit = world.spawn(placement.templateName, at, placement.pose.rotation, &holder);
+      if (unit && !placement.patrol.empty()) unit->add_component<PatrolRoute>().points = placement.patrol;
     }
     handler.levelPrefeb.emplace_back(holder);
   }

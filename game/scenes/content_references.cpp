@@ -155,8 +155,12 @@ class ReferenceCheck {
       for (size_t k = 0; k < content.levelPrefeb[index].size(); ++k) {
         const ContentPlacement& placement = content.levelPrefeb[index][k];
         // Shore guns, tanks and platforms may stand on land; boats, pickups and goals may not.
+        const std::string placed = index_path(index_path("levelPrefeb", index), k);
         if (!unit_kinds_.contains(placement.templateName) || boats_.contains(placement.templateName))
-          afloat(placement.pose.position, index_path(index_path("levelPrefeb", index), k));
+          afloat(placement.pose.position, placed);
+        if (!placement.patrol.empty() && !boats_.contains(placement.templateName))
+          fault(file, placed + ".patrol", "only a boat (a unit with a boat role in " + std::string(kWeaponsFile) + ") can patrol");
+        for (size_t p = 0; p < placement.patrol.size(); ++p) afloat(placement.patrol[p], index_path(placed + ".patrol", p));
       }
   }
 

@@ -1,9 +1,10 @@
-# Computer boats and turrets: boat AI on the navigation mesh, traffic spawner, turrets, range markers, path follower.
+# Computer boats and turrets: boat AI on the navigation mesh, patrols, traffic spawner, turrets, range markers, path follower.
 target_sources(seawick_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ai_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ai_look.cpp
   ${CMAKE_CURRENT_LIST_DIR}/battle_navigation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/create_ai_traffic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/patrol_route.cpp
   ${CMAKE_CURRENT_LIST_DIR}/range_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/waypoints.cpp
 )

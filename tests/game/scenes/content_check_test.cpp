@@ -125,6 +125,15 @@ TEST_F(ContentCheck, dangling_references_and_unplayable_numbers_are_faults) {
       {"levels/career_mode.json", [](Json& j) { j["levels"][1]["islands"][1]["center"] = Json::array({1550, 900}); },
        "levels/career_mode.json: $.levels[1].islands[1]: the island reaches beyond the sea of navigation/seas.json (and "
        "20 m of water around it)"},
+      // Only boats patrol, and only over water: career level 10's cruisers have beats.
+      {"levels/career_mode.json", [](Json& j) { j["levelPrefeb"][0][0]["patrol"] = Json::parse("[[0, 200], [0, 300]]"); },
+       "levels/career_mode.json: $.levelPrefeb[0][0].patrol: only a boat (a unit with a boat role in "
+       "weapons/weapons.json) can patrol"},
+      {"levels/career_mode.json", [](Json& j) { j["levelPrefeb"][10][1]["patrol"][1] = Json::array({-450, 900}); },
+       "levels/career_mode.json: $.levelPrefeb[10][1].patrol[1]: lies on island 0 or within 20 m of its beach; it must "
+       "be on open water"},
+      {"levels/career_mode.json", [](Json& j) { j["levelPrefeb"][10][1]["patrol"] = Json::parse("[[0, 200]]"); },
+       "levels/career_mode.json: $.levelPrefeb[10][1].patrol: expected at least two points [x, z]"},
       {"levels/career_mode.json", [](Json& j) { j["levels"][1]["islands"][1]["radius"] = 0; },
        "levels/career_mode.json: $.levels[1].islands[1].radius: expected a number from 10 to 2000, not 0"},
       {"navigation/seas.json", [](Json& j) { j["seas"][2]["cellSize"] = 0; },

@@ -4,6 +4,7 @@
 #include "game/combat/boat_ai/ai_controller.hpp"
 #include "game/combat/boat_ai/ai_look.hpp"
 #include "game/combat/boat_ai/create_ai_traffic.hpp"
+#include "game/combat/boat_ai/patrol_route.hpp"
 #include "game/combat/boat_ai/range_controller.hpp"
 #include "game/combat/boat_ai/waypoints.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
@@ -93,6 +94,35 @@ TEST_F(BoatAI, a_chasing_boat_follows_its_moving_target) {
   player->set_position({150, 0, -50});
   Seconds(12.0f);
   EXPECT_LT(glm::distance(ai.object().position(), player->position()), 8.0f);
+}
+
+// A beat round the island, corner to corner: the boat sails it in a loop while the player
+// keeps away, then chases the player for good once they come near.
+TEST_F(BoatAI, a_patrol_sails_its_beat_round_the_island_until_the_player_comes_near) {
+  player->set_position({190, 0, 190});
+  AIController& ai = Boat(Type::None, {-120, 0, -120}, 5.0f);
+  auto& patrol = ai.object().add_component<PatrolRoute>();
+  patrol.points = {{-120, 0, -120}, {120, 0, -120}, {120, 0, 120}, {-120, 0, 120}};
+  patrol.engageDistance = 60.0f;
+  std::vector<bool> visited(patrol.points.size(), false);
+  float nearest_island = 1e9f;
+  for (int frame = 0; frame < 60 * 120; ++frame) {
+    world.step(1.0 / 60);
+    const Vec3 at = ai.object().position();
+    nearest_island = std::min(nearest_island, std::max(std::abs(at.x), std::abs(at.z)));
+    for (size_t k = 0; k < patrol.points.size(); ++k) visited[k] = visited[k] || glm::distance(at, patrol.points[k]) < 30.0f;
+  }
+  EXPECT_EQ(visited, std::vector<bool>(patrol.points.size(), true)) << "not every point of the beat was reached";
+  EXPECT_GT(nearest_island, 40.0f) << "the patrol crossed the island";
+  EXPECT_FALSE(ai.enabled()) << "the boat chased a player far away";
+
+  player->set_position(ai.object().position() + Vec3{30, 0, 0});
+  world.step(1.0 / 60);
+  EXPECT_TRUE(ai.enabled());
+  EXPECT_FALSE(patrol.enabled());
+  player->set_position({190, 0, 190});
+  Seconds(20.0f);
+  EXPECT_LT(glm::distance(ai.object().position(), player->position()), 15.0f) << "the boat went back to its beat";
 }
 
 TEST_F(BoatAI, a_static_boat_never_moves_although_it_draws_a_speed) {
