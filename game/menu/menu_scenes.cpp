@@ -227,7 +227,10 @@ void BindSettings(Settings& settings, engine::Object& panel) {
   settings.soundOnSprite = LoadObjectiveIcon(panel.world(), "sound_on");
   settings.soundOffSprite = LoadObjectiveIcon(panel.world(), "sound_off");
   BindParts<ui::Text>(settings, panel, layout,
-                      {{&S::soundLabel, "btnSetSound/label"}, {&S::sensitivityText, "sensitivityText"}, {&S::deadZoneText, "deadZoneText"}});
+                      {{&S::soundLabel, "btnSetSound/label"},
+                       {&S::sensitivityText, "sensitivityText"},
+                       {&S::deadZoneText, "deadZoneText"},
+                       {&S::interstitialsLabel, "btnSetInterstitials/label"}});
   BindParts<ui::Slider>(settings, panel, layout,
                         {{&S::sensitivitySlider, "sensitivitySlider"}, {&S::deadZoneSlider, "deadZoneSlider"}});
 }

@@ -6,6 +6,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/render/render.hpp"
+#include "game/ads/ad_break_comfort.hpp"
 #include "game/menu/menu_text.hpp"
 #include "game/menu/sound_manager.hpp"
 #include "game/state/pref_keys.hpp"
@@ -38,6 +39,7 @@ void Settings::start() {
   if (sensitivityText && sensitivitySlider) sensitivityText->text = FloatText(std::round(sensitivitySlider->value() * 10) / 10) + "x";
   if (deadZoneText && deadZoneSlider) deadZoneText->text = std::to_string(std::lround(deadZoneSlider->value() * 100)) + "%";
   showFrameRateCap(pref_keys::ValidFrameRateCap(prefs.get_int(pref_keys::FrameRateCap, pref_keys::kFrameRateCapDefault)));
+  showInterstitials();
   const int32_t controls = prefs.get_int(pref_keys::Controls, 0);
   if (controls == 1)
     SetTiltControl();
@@ -127,6 +129,16 @@ void Settings::SetFrameRateCap(int32_t fps) {
   PlayClick();
 }
 
+void Settings::showInterstitials() {
+  if (interstitialsLabel) interstitialsLabel->text = AdBreakComfort::SwitchedOff(world()) ? "Break ads off" : "Break ads on";
+}
+
+void Settings::SetInterstitials() {
+  world().service<engine::Prefs>()->set_int(pref_keys::InterstitialsOff, AdBreakComfort::SwitchedOff(world()) ? 0 : 1);
+  showInterstitials();
+  PlayClick();
+}
+
 MenuOperations Settings::operations() {
   return {{"SetLowQuality", [this] { SetLowQuality(); }, {}},
           {"SetMediumQuality", [this] { SetMediumQuality(); }, {}},
@@ -138,5 +150,6 @@ MenuOperations Settings::operations() {
           {"SetSteeringnsControl", [this] { SetSteeringnsControl(); }, {}},
           {"SetSound", [this] { SetSound(); }, {}},
           {"Back", [this] { Back(); }, {}},
-          {"SetFrameRateCap", {}, [this](int32_t fps) { SetFrameRateCap(fps); }}};
+          {"SetFrameRateCap", {}, [this](int32_t fps) { SetFrameRateCap(fps); }},
+          {"SetInterstitials", [this] { SetInterstitials(); }, {}}};
 }

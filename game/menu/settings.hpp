@@ -2,7 +2,7 @@
 // Settings: the settings panel's stored choices, each written at once and, for quality, sound
 // and the frame-rate cap, applied to the engine at once: graphics quality, sound, the control
 // scheme, steering sensitivity and the stick's dead zone (both read by the next battle's
-// touch controls) and the frame-rate cap.
+// touch controls), the frame-rate cap and the interstitials at the game's breaks.
 #include <cstdint>
 #include <memory>
 
@@ -22,6 +22,7 @@ class Settings : public engine::Component {
   engine::Handle<engine::ui::Text> sensitivityText, deadZoneText;
   // The marks of the frame-rate choices 30, 60 and the display's rate.
   engine::Handle<engine::Object> frameRate30Mark, frameRate60Mark, frameRateDisplayMark;
+  engine::Handle<engine::ui::Text> interstitialsLabel;  // "Break ads on" / "Break ads off"
 
   void start() override;
 
@@ -39,6 +40,8 @@ class Settings : public engine::Component {
   void SetDeadZone(float value);
   // 30, 60 or 0 (the display's rate); any other value changes nothing.
   void SetFrameRateCap(int32_t fps);
+  // Turns the interstitials at the breaks off, or on again (rewarded videos stay).
+  void SetInterstitials();
 
   MenuOperations operations();
 
@@ -47,4 +50,5 @@ class Settings : public engine::Component {
   void showControls(int32_t scheme);
   void showSound(int32_t sound);
   void showFrameRateCap(int32_t fps);
+  void showInterstitials();
 };

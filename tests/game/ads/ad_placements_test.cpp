@@ -52,6 +52,31 @@ TEST_F(MenuPlacements, the_menu_is_silent_when_it_opens_and_shows_at_the_boat_se
   EXPECT_EQ(fakes->breaks.shown(), 2) << "the menu's second break of the run shows";
 }
 
+TEST_F(MenuPlacements, the_players_switch_in_the_settings_turns_the_breaks_off_for_good) {
+  ASSERT_TRUE(click("Canvas/policyPanel/btnAcceptPolicy"));
+  ASSERT_TRUE(click("Canvas/mainPanel/btnOpenSettings"));
+  Frames(1);
+  EXPECT_EQ(text("Canvas/settingsPanel/btnSetInterstitials/label"), "Break ads on");
+  ASSERT_TRUE(click("Canvas/settingsPanel/btnSetInterstitials"));
+  EXPECT_EQ(text("Canvas/settingsPanel/btnSetInterstitials/label"), "Break ads off");
+  EXPECT_EQ(prefs().get_int("InterstitialsOff"), 1);
+  ASSERT_TRUE(click("Canvas/settingsPanel/btnCloseSettings"));
+
+  StartRun();  // the next launch
+  ASSERT_TRUE(click("Canvas/mainPanel/btnPlay"));
+  Frames(2);
+  ASSERT_TRUE(shown("Canvas/vehicleSelectionPanel"));
+  EXPECT_EQ(fakes->breaks.calls, Calls{});
+  EXPECT_EQ(fakes->pings.made, 0);
+
+  ASSERT_TRUE(click("Canvas/vehicleSelectionPanel/btnBack"));
+  ASSERT_TRUE(click("Canvas/mainPanel/btnOpenSettings"));
+  Frames(1);
+  EXPECT_EQ(text("Canvas/settingsPanel/btnSetInterstitials/label"), "Break ads off");
+  ASSERT_TRUE(click("Canvas/settingsPanel/btnSetInterstitials"));
+  EXPECT_EQ(prefs().get_int("InterstitialsOff"), 0);
+}
+
 class BattlePlacements : public BattleFixture {
  protected:
   void SetUp() override {
