@@ -191,12 +191,12 @@ TEST_F(AdscallerTest, an_error_while_choosing_an_advert_is_logged_and_the_loadin
   fakes.breaks.videoThrows = true;
   AdPriorities::AdPriority0 = 2;
   Adscaller_Seawick& end = Placement(Location::GameEnd);
-  engine::Object& loading = world.create("adsLoadPanel");
+  engine::Handle<engine::Object> loading(world.create("adsLoadPanel"));
   end.AdloadP = loading;
   engine::LogCapture log;
   Visit(end);
   EXPECT_EQ(log.count("video network crashed"), 1);
-  EXPECT_TRUE(loading.is_destroyed());
+  EXPECT_FALSE(loading);
   EXPECT_EQ(end.count, 0);
 
   // The pause break's own show step logs the error too, and the game goes on.
