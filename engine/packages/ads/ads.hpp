@@ -9,7 +9,8 @@
 // complete after a set time of real (unscaled) time, adverts drawn as UI elements on a
 // canvas of their own ("AdsCanvas", kept across scenes), notifications delivered on the
 // main thread through a queue (any thread may post to it). Not implemented: outside
-// networks, mediation, impressions or revenue reporting. It knows nothing of rewards or
+// networks, mediation, impressions or revenue reporting; "left the application" never fires,
+// since a house advert's call to action stays in the game. It knows nothing of rewards or
 // of the game's panels: a creative's call to action is handed to the installed opener.
 //
 // [SECTION] Settings and creatives   NetworkSettings, Creative, load_creatives
