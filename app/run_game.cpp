@@ -24,7 +24,7 @@
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/ads/advertising.hpp"
-#include "game/combat/autopilot/autopilot.hpp"
+#include "game/autopilot/autopilot.hpp"
 #include "game/scenes/content_check.hpp"
 #include "game/scenes/game_systems.hpp"
 #include "game/state/global_constant.hpp"

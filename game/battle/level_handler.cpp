@@ -14,6 +14,8 @@ const engine::Vec3 kTrafficOffset{0.0f, 0.0f, 150.0f};
 
 const LevelData& LevelHandler::CurrentLevel() const { return levels.at(size_t(GlobalConstant::selectedLevel)); }
 
+BattleLevel* BattleLevel::Current() { return LevelHandler::Instance.get(); }
+
 const LevelData* LevelHandler::Current() {
   if (!Instance) return nullptr;
   const size_t index = size_t(GlobalConstant::selectedLevel);

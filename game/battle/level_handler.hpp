@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "game/battle/battle_level.hpp"
 #include "game/content/level_data.hpp"
 #include "game/content/level_types.hpp"
 
-class LevelHandler : public engine::Component, public LevelHandlerTypes {
+class LevelHandler : public engine::Component, public LevelHandlerTypes, public BattleLevel {
  public:
   // Everything else in a battle scene reads Instance; set-up must come first.
   static constexpr int execution_order = -1000;
@@ -41,6 +42,12 @@ class LevelHandler : public engine::Component, public LevelHandlerTypes {
   const LevelData& CurrentLevel() const;
   // The current level of the scene's handler; nullptr when the scene has none.
   static const LevelData* Current();
+
+  const LevelData* Record() const override { return Current(); }
+  engine::Object* Player() const override { return currentPlayer.get(); }
+  engine::Object* ProtectedShip() const override { return ship_Protected.get(); }
+  engine::Vec3 ProtectedShipGoal() const override { return ship_Target.position; }
+  const std::vector<TargetKillData>& Targets() const override { return targetKillData; }
 
  private:
   bool set_up_ = false;

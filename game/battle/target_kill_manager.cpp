@@ -7,6 +7,8 @@ namespace {
 constexpr int32_t kCashPerKill = 10;
 }
 
+BattleReferee* BattleReferee::Current() { return TargetKillManager::Instance.get(); }
+
 void TargetKillManager::on_enable() {
   if (!Instance) Instance = this;
 }

@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "engine/core/core.hpp"
+#include "game/battle/battle_level.hpp"
 #include "game/content/level_types.hpp"
 
-class TargetKillManager : public engine::Component {
+class TargetKillManager : public engine::Component, public BattleReferee {
  public:
   using KillObjectType = LevelHandlerTypes::KillObjectType;
   inline static engine::Handle<TargetKillManager> Instance;
@@ -31,6 +32,9 @@ class TargetKillManager : public engine::Component {
   void on_enable() override;
   void start() override;
   void KillCounter(KillObjectType killObjectType);
+
+  void UnitDestroyed(KillObjectType kind) override { KillCounter(kind); }
+  void KeyShipHitPoints(float hit_points) override { healthbar_ShipStatus = hit_points; }
 
   // A protected-ship objective has reached its losses: the defeat it raised is final.
   bool ProtectedShipLost() const;

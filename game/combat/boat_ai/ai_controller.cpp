@@ -1,29 +1,29 @@
 #include "game/combat/boat_ai/ai_controller.hpp"
 
-#include "game/battle/level_handler.hpp"
+#include "game/battle/battle_level.hpp"
 
 void AIController::start() {
   if (!agent) agent = object().get_component<engine::nav::NavAgent>();
-  LevelHandler* level = LevelHandler::Instance.get();
-  const LevelData* record = level ? LevelHandler::Current() : nullptr;
+  BattleLevel* level = BattleLevel::Current();
+  const LevelData* record = level ? level->Record() : nullptr;
   bool draw_speed = false;
   switch (boatType) {
     case BoatType::None:
-      if (level) target = level->currentPlayer;
+      if (level) target = level->Player();
       break;
     case BoatType::Protected:
-      if (level) target = goal_node(level->ship_Target.position);
+      if (level) target = goal_node(level->ProtectedShipGoal());
       break;
     case BoatType::Destroyer:
-      if (level) target = level->ship_Protected;
+      if (level) target = level->ProtectedShip();
       draw_speed = true;
       break;
     case BoatType::Small:
       if (record && record->isProtectedLevel) {
-        target = level->ship_Protected;
+        target = level->ProtectedShip();
         draw_speed = true;
       } else if (level) {
-        target = level->currentPlayer;
+        target = level->Player();
       }
       break;
     case BoatType::Static:

@@ -1,8 +1,7 @@
 #include "game/combat/unit_health/dead_controller.hpp"
 
 #include "engine/physics/physics.hpp"
-#include "game/battle/level_handler.hpp"
-#include "game/battle/target_kill_manager.hpp"
+#include "game/battle/battle_level.hpp"
 #include "game/combat/unit_health/after_dead_effect.hpp"
 #include "game/combat/unit_health/map_marker.hpp"
 #include "game/state/global_constant.hpp"
@@ -34,11 +33,12 @@ void DeadController::DeadEffect() {
     if (gun) gun->set_enabled(false);
 
   // In a cash-mode level every kill pays cash, whatever the unit was.
-  if (!TargetKillManager::Instance) return;
-  const LevelData* level = LevelHandler::Current();
-  if (!level) return;
+  BattleReferee* referee = BattleReferee::Current();
+  BattleLevel* battle = BattleLevel::Current();
+  const LevelData* level = battle ? battle->Record() : nullptr;
+  if (!referee || !level) return;
   const auto reported = level->levelType == LevelHandlerTypes::LevelType::CashMode
                             ? LevelHandlerTypes::KillObjectType::CashMode
                             : objectType;
-  TargetKillManager::Instance->KillCounter(reported);
+  referee->UnitDestroyed(reported);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/physics.hpp"
-#include "game/battle/target_kill_manager.hpp"
+#include "game/battle/battle_level.hpp"
 #include "game/combat/boat_ai/boat_role.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
@@ -30,7 +30,7 @@ void EnemyHealthController::update() {
   using Kind = LevelHandlerTypes::KillObjectType;
   // The key ship's bar keeps following its hit points after it sinks.
   if (deadController && (deadController->objectType == Kind::ProtectedShip || deadController->objectType == Kind::BattleShip))
-    if (TargetKillManager::Instance) TargetKillManager::Instance->healthbar_ShipStatus = float(damageManager->HP);
+    if (BattleReferee* referee = BattleReferee::Current()) referee->KeyShipHitPoints(float(damageManager->HP));
 }
 
 void EnemyHealthController::Dead() {

@@ -1,6 +1,6 @@
 #include "game/combat/unit_health/map_sprite_controller.hpp"
 
-#include "game/battle/level_handler.hpp"
+#include "game/battle/battle_level.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
 #include "game/combat/unit_health/map_marker.hpp"
 
@@ -13,8 +13,9 @@ void Map_SpriteController::on_enable() {
   mapMarker = object().get_component<MapMarker>();
   deadController = object().get_component<DeadController>();
   if (!mapMarker) return;
-  if (deadController && LevelHandler::Instance) {
-    for (const auto& record : LevelHandler::Instance->targetKillData) {
+  BattleLevel* level = BattleLevel::Current();
+  if (deadController && level) {
+    for (const auto& record : level->Targets()) {
       if (record.targetType == deadController->objectType) {
         mapMarker->image = target;
         mapMarker->blinking = true;

@@ -1,5 +1,5 @@
+#include "game/autopilot/autopilot.hpp"
 #include "game/battle/level_handler.hpp"
-#include "game/combat/autopilot/autopilot.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/combat/autopilot/autopilot.hpp"
+#include "game/autopilot/autopilot.hpp"
 
 #include <algorithm>
 #include <cmath>
