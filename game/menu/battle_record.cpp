@@ -3,13 +3,10 @@
 #include "engine/platform/prefs.hpp"
 #include "game/state/coins.hpp"
 #include "game/state/global_constant.hpp"
+#include "game/state/modes.hpp"
 #include "game/state/pref_keys.hpp"
 
 namespace {
-
-bool IsBattleScene(std::string_view scene) {
-  return scene == "CareerMode" || scene == "TimeAttack" || scene == "FreeMode" || scene == "CashMode";
-}
 
 void Add(engine::Prefs& prefs, std::string_view key, int64_t amount) {
   if (amount > 0) prefs.set_int(key, AddCoins(prefs.get_int(key, 0), amount));
@@ -19,9 +16,10 @@ void Add(engine::Prefs& prefs, std::string_view key, int64_t amount) {
 
 void BattleRecorder::scene_loaded(engine::World& world) {
   auto* prefs = world.service<engine::Prefs>();
-  if (prefs && IsBattleScene(last_scene_)) {
+  const Mode* battle = ModeOfScene(last_scene_);
+  if (prefs && battle) {
     Add(*prefs, pref_keys::BattlesWon, GlobalConstant::isGameSuccess ? 1 : 0);
-    Add(*prefs, pref_keys::CashModeBattles, last_scene_ == "CashMode" ? 1 : 0);
+    Add(*prefs, pref_keys::CashModeBattles, battle->id == GameMode::Cash ? 1 : 0);
     // The kill counter runs for the whole program: only what this battle added counts.
     Add(*prefs, pref_keys::UnitsDestroyed, int64_t(GlobalConstant::TotalKill) - kills_seen_);
   }

@@ -21,7 +21,6 @@
 #include "game/ads/store_page.hpp"
 #include "game/content/objective_icons.hpp"
 #include "game/looks/unit_looks.hpp"
-#include "game/menu/battle_record.hpp"
 #include "game/menu/boat_catalogue.hpp"
 #include "game/menu/level_selection.hpp"
 #include "game/menu/main_menu.hpp"
@@ -51,25 +50,22 @@ const std::filesystem::path& ContentDir(const engine::World& world) {
   return paths ? paths->content_dir : none;
 }
 
-nlohmann::json ReadSettingsFile(const engine::World& world, const char* file) {
+// One field of a settings file in the content folder; false (after one error line that
+// ends with `otherwise`) when the file or the field is missing or wrong.
+template <class T>
+bool ReadSetting(const engine::World& world, const char* file, std::string_view key, T& out, std::string_view otherwise) {
   std::vector<std::string> faults;
   engine::data::JsonReader reader(file, faults);
   auto doc = reader.parse_file(ContentDir(world) / file);
   if (doc && !doc->is_object()) reader.fault("", "expected a JSON object");
-  if (!doc || !doc->is_object()) {
-    engine::log_error(faults.front());
-    return nlohmann::json::object();
-  }
-  return *doc;
+  if (doc && doc->is_object() && reader.read(*doc, "", key, out)) return true;
+  engine::log_error(faults.front() + "; " + std::string(otherwise));
+  return false;
 }
 
 int32_t ReadStartDelay(const engine::World& world) {
-  nlohmann::json settings = ReadSettingsFile(world, "settings/start_scene.json");
-  if (!settings.contains("time") || !settings["time"].is_number_integer()) {
-    engine::log_error("settings/start_scene.json: $.time: expected whole seconds; starting at once");
-    return 0;
-  }
-  return settings["time"].get<int32_t>();
+  int32_t seconds = 0;
+  return ReadSetting(world, "settings/start_scene.json", "time", seconds, "starting at once") ? seconds : 0;
 }
 
 // Holds GameData for the whole run: the first scene creates it, later ones find it alive.
@@ -249,11 +245,7 @@ void BindMainMenu(MainMenu& menu, engine::Object& canvas, const engine::World& w
   menu.coinsText = Need<ui::Text>(*canvas.find_child("mainPanel"), "coinsText", "ui/menu/main_panel.json");
   if (auto* platform = world.service<engine::PlatformSettings>()) {
     menu.rateUsAddress = StorePageAddress(platform->store_web_address, platform->app_identifier);
-    nlohmann::json settings = ReadSettingsFile(world, kMenuSettings);
-    if (settings.contains("developerPage") && settings["developerPage"].is_string())
-      menu.moreGameAddress = settings["developerPage"].get<std::string>();
-    else
-      engine::log_error(std::string(kMenuSettings) + ": $.developerPage: expected the developer page's address");
+    ReadSetting(world, kMenuSettings, "developerPage", menu.moreGameAddress, "the developer page's button opens nothing");
   }
 }
 
@@ -323,7 +315,6 @@ void BuildMenu(engine::World& world) {
 }  // namespace
 
 void RegisterMenuScenes(engine::World& world) {
-  InstallBattleRecorder(world);
   world.register_scene("Start", BuildStart);
   world.register_scene("Menu", BuildMenu);
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/json_reader.hpp"
 #include "engine/platform/platform.hpp"
 
 namespace {
@@ -48,11 +49,12 @@ void EnsureSoundManager(engine::World& world) {
   auto* audio = world.service<engine::audio::Audio>();
   auto* paths = world.service<engine::AppPaths>();
   if (!audio || !paths) return;
-  std::string failure;
-  auto text = engine::read_all_text(paths->content_dir / kSettings, &failure);
-  nlohmann::json clips = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-  if (!clips.is_object()) {
-    engine::log_error(std::string(kSettings) + ": " + (text ? "not a JSON object" : failure) + "; the menus play no sounds");
+  std::vector<std::string> faults;
+  engine::data::JsonReader reader(kSettings, faults);
+  const auto clips = reader.parse_file(paths->content_dir / kSettings);
+  if (clips && !clips->is_object()) reader.fault("", "expected a JSON object");
+  if (!clips || !clips->is_object()) {
+    engine::log_error(faults.front() + "; the menus play no sounds");
     return;
   }
   const std::pair<const char*, SoundManager::Clip*> fields[] = {
@@ -62,12 +64,10 @@ void EnsureSoundManager(engine::World& world) {
       {"levelCompleteClip", &manager.levelCompleteClip}, {"coinsCounting", &manager.coinsCounting},
       {"bipClip", &manager.bipClip},                 {"beepClip", &manager.beepClip}};
   for (auto [key, clip] : fields) {
-    if (!clips.contains(key)) continue;
-    if (!clips[key].is_string()) {
-      engine::log_error(std::string(kSettings) + ": /" + key + ": expected a clip name");
-      continue;
-    }
-    *clip = audio->clip(clips[key].get<std::string>());
-    if (!*clip) engine::log_error(std::string(kSettings) + ": /" + key + ": no clip \"" + clips[key].get<std::string>() + "\"");
+    std::string name;
+    if (reader.absent(*clips, key) || !reader.read(*clips, "", key, name)) continue;
+    *clip = audio->clip(name);
+    if (!*clip) reader.fault(key, "no clip \"" + name + "\"");
   }
+  for (const auto& fault : faults) engine::log_error(fault);
 }

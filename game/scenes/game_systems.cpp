@@ -7,6 +7,7 @@
 #include "engine/render/render.hpp"
 #include "game/combat/weapons/combat_weapons.hpp"
 #include "game/content/objective_icons.hpp"
+#include "game/menu/battle_record.hpp"
 
 void InstallGameSystems(engine::World& world) {
   world.emplace_service<engine::render::Toasts>();
@@ -19,4 +20,5 @@ void InstallGameSystems(engine::World& world) {
   world.emplace_service<engine::nav::Navigation>(world);
   world.emplace_service<engine::WaterLookup>();
   world.emplace_service<ObjectiveIcons>();
+  InstallBattleRecorder(world);
 }
