@@ -6,20 +6,18 @@
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 
 #include "app/crash_log.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/state/modes.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-const std::set<std::string, std::less<>> kBattleScenes = {"CareerMode", "TimeAttack", "FreeMode", "CashMode"};
 
 // FNV-1a, 64 bits: enough to tell one set of content files from another.
 struct Fnv1a {
@@ -239,7 +237,7 @@ void ReplayRecorder::record_battles_into(const fs::path& folder, size_t keep) {
 }
 
 void ReplayRecorder::scene_loaded(engine::World& world) {
-  if (battle_folder_.empty() || !kBattleScenes.contains(world.scene_name())) return;
+  if (battle_folder_.empty() || !ModeOfScene(world.scene_name())) return;
   // Names sort by time: the oldest go first when more than the kept number are there.
   char name[96];
   std::snprintf(name, sizeof name, "%s-%d-%03d-%s.json", Stamp().c_str(), int(getpid()), ++battles_,
