@@ -136,7 +136,9 @@ class Autopilot : public engine::System {
     if (now >= next_path_ || path_target_.get() != &target) {
       next_path_ = now + kPathSeconds;
       path_target_ = target;
-      const Vec3 goal = nav->nearest_point(target.position(), kShoreSearch).value_or(target.position());
+      // A target afloat is its own goal; the wide search (many polygons) only for one ashore.
+      auto afloat = nav->nearest_point(target.position(), kWaterSearch);
+      const Vec3 goal = afloat ? *afloat : nav->nearest_point(target.position(), kShoreSearch).value_or(target.position());
       path_ = nav->find_path(boat.position(), goal);
     }
     const Vec3 here = boat.position();
