@@ -9,6 +9,7 @@
 #include "game/ads/ad_break_comfort.hpp"
 #include "game/ads/adscaller_seawick.hpp"
 #include "game/ads/check_internet_ping_seawick.hpp"
+#include "game/ads/destroy_ads_load_pannel.hpp"
 
 namespace {
 
@@ -67,6 +68,9 @@ void PlaceAdBreaks(engine::Object& canvas, std::string_view scene_kind) {
     auto& caller = placement.panel->add_component<Adscaller_Seawick>();
     caller.adLocation = placement.location;
     caller.AdloadP = placement.loadingPanel;
+    // The loading strip shows with its panel and takes itself away a moment later.
+    if (placement.loadingPanel && !placement.loadingPanel->get_component<DestroyAdsLoadPannel>())
+      placement.loadingPanel->add_component<DestroyAdsLoadPannel>();
   }
 }
 

@@ -118,9 +118,14 @@ TEST_F(BattlePlacements, the_pause_prefers_the_video_network_and_a_lost_battle_w
   fakes->breaks.interstitialReady = fakes->breaks.videoReady = false;
   GlobalConstant::isGameOver = true;
   for (int i = 0; i < 30 * 60 && !world->find_path("Canvas/gameOverPanel")->active_self(); ++i) world->step(1.0 / 60.0);
+  // The loading strip comes with the defeat panel and goes a moment later.
+  EXPECT_NE(world->find_path("Canvas/gameOverPanel/adLoadingPanel"), nullptr);
   Frames(0.2);
   EXPECT_EQ(fakes->breaks.calls, (Calls{"admob?", "admob?", "video?", "admob?"}));
   EXPECT_EQ(prefs().get_int("AdsShow"), 1);
+  Frames(0.2);
+  EXPECT_EQ(world->find_path("Canvas/gameOverPanel/adLoadingPanel"), nullptr);
+  EXPECT_NE(world->find_path("Canvas/gameSuccessPanel/adLoadingPanel"), nullptr);
 }
 
 TEST(AdPlacementsFile, faulty_entries_are_named_and_skipped) {
