@@ -91,14 +91,16 @@ void BattleSeries::finish(const char* outcome) {
   in_battle_ = false;
   ++played_;
   char line[160];
+  const uint64_t resident = ResidentBytes();
+  highest_logged_ = std::max(highest_logged_, resident);
   std::snprintf(line, sizeof line, "battle %d of %d: %.*s level %d %s; resident memory %.1f MiB", played_, total_,
-                int(kModes[mode_].scene.size()), kModes[mode_].scene.data(), int(level_), outcome, MiB(ResidentBytes()));
+                int(kModes[mode_].scene.size()), kModes[mode_].scene.data(), int(level_), outcome, MiB(resident));
   engine::log_info(line);
 }
 
 std::string BattleSeries::summary() const {
   char line[160];
   std::snprintf(line, sizeof line, "battles: %d, wins: %d, losses: %d, unfinished: %d, peak RSS: %.1f MiB", played_,
-                wins_, losses_, unfinished_, MiB(PeakResidentBytes()));
+                wins_, losses_, unfinished_, MiB(std::max(PeakResidentBytes(), highest_logged_)));
   return line;
 }

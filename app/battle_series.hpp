@@ -38,6 +38,9 @@ class BattleSeries {
   size_t mode_ = 0;
   int32_t level_ = 0;
   std::array<int32_t, 4> authored_levels_{};  // learnt from each mode's first battle
+  // The kernel's high-water mark can lag behind a reading of the resident memory, so the
+  // peak reported is never below the highest one logged.
+  uint64_t highest_logged_ = 0;
 };
 
 // Resident memory now and at its peak, in bytes.
