@@ -75,6 +75,17 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
     font->atlas_[i * 4 + 0] = font->atlas_[i * 4 + 1] = font->atlas_[i * 4 + 2] = 255;
     font->atlas_[i * 4 + 3] = coverage[i];
   }
+  // A white patch in the bottom right corner, where the packer (filling rows from the top) left
+  // no glyph; four texels wide so filtering at its centre sees only white.
+  constexpr int kPatch = 4;
+  bool corner_free = true;
+  for (int y = kAtlasSize - kPatch; y < kAtlasSize; ++y)
+    for (int x = kAtlasSize - kPatch; x < kAtlasSize; ++x) corner_free &= coverage[size_t(y) * kAtlasSize + size_t(x)] == 0;
+  if (corner_free) {
+    for (int y = kAtlasSize - kPatch; y < kAtlasSize; ++y)
+      for (int x = kAtlasSize - kPatch; x < kAtlasSize; ++x) font->atlas_[(size_t(y) * kAtlasSize + size_t(x)) * 4 + 3] = 255;
+    font->white_uv_ = Vec2{float(kAtlasSize - kPatch / 2) / kAtlasSize, float(kAtlasSize - kPatch / 2) / kAtlasSize};
+  }
   for (auto& p : packed)
     font->chars_.push_back({p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xadvance, p.xoff2, p.yoff2});
   int ascent = 0, descent = 0, gap = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -25,6 +26,9 @@ class Font {
   static std::unique_ptr<Font> load(const std::string& path, std::string& error);
 
   const std::vector<uint8_t>& atlas_rgba() const { return atlas_; }
+  // The centre of an opaque white patch of the atlas, so plain rectangles can share the
+  // text's texture (and its draw call); empty when the glyphs left no room for one.
+  std::optional<Vec2> white_uv() const { return white_uv_; }
   // Glyph of a code point at `size` pixels, advancing pen_x; false for unknown code points
   // (they advance like a space).
   bool glyph(uint32_t code_point, float size, float& pen_x, GlyphQuad& quad) const;
@@ -41,6 +45,7 @@ class Font {
     float xoff, yoff, xadvance, xoff2, yoff2;
   };
   std::vector<uint8_t> atlas_;
+  std::optional<Vec2> white_uv_;
   std::vector<Packed> chars_;  // code points 32..255
   float ascent_ = 0.76f;
 };

@@ -106,6 +106,12 @@ class UiBatch {
   void clip(const std::optional<ui::ScreenRect>& window_rect);
   void flush();
   GLuint white() const { return white_; }
+  // Plain rectangles sample this texture at `uv` instead of white(): fewer texture changes,
+  // so fewer draw calls between rectangles and text.
+  void share_white(GLuint texture, Vec2 uv) {
+    shared_white_ = texture;
+    shared_white_uv_ = uv;
+  }
 
  private:
   struct Vertex {
@@ -114,7 +120,8 @@ class UiBatch {
     Vec4 color;
   };
   GlProgram program_;
-  GLuint vao_ = 0, vbo_ = 0, white_ = 0, texture_ = 0;
+  GLuint vao_ = 0, vbo_ = 0, white_ = 0, texture_ = 0, shared_white_ = 0;
+  Vec2 shared_white_uv_{0.0f};
   std::vector<Vertex> vertices_;
   int width_ = 1, height_ = 1;
   std::optional<ui::ScreenRect> clip_;

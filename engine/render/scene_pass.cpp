@@ -112,7 +112,9 @@ bool GlRenderer::init(std::string& error) {
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  return batch_.init(error);
+  if (!batch_.init(error)) return false;
+  if (const auto uv = font_->white_uv()) batch_.share_white(font_texture_, *uv);
+  return true;
 }
 
 FrameView GlRenderer::make_view(const World& world, int width, int height) const {

@@ -62,6 +62,10 @@ void UiBatch::quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Vec2 uv0, Vec2 uv1, Vec2 
 }
 
 void UiBatch::rect(float x, float y, float w, float h, Vec4 color, GLuint texture, Vec2 uv_min, Vec2 uv_max) {
+  if (texture == white_ && shared_white_) {
+    texture = shared_white_;
+    uv_min = uv_max = shared_white_uv_;
+  }
   quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, uv_min, {uv_max.x, uv_min.y}, uv_max, {uv_min.x, uv_max.y},
        color, texture);
 }
