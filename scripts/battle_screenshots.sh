@@ -16,7 +16,7 @@ mkdir -p "$out"
 
 # scene: seconds to the results panel (loading, briefing, the autopilot's battle, the delay);
 # the open arenas run ten minutes, too long for a picture run, so they have no results shot.
-declare -A results=([CareerMode]=45 [TimeAttack]=38)
+declare -A results=([CareerMode]=45 [TimeAttack]=65)
 declare -A shapes=([16x9]=1280x720 [19.5x9]=1560x720 [4x3]=960x720)
 
 shots=()
