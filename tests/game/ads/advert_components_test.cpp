@@ -202,7 +202,7 @@ TEST_F(NativePanelTest, an_unfilled_request_fails_and_the_next_opening_asks_agai
   EXPECT_EQ(controller->adStatus, AdStatus::Progress);
 }
 
-TEST_F(AdsTest, a_loading_panel_removes_itself_shortly_after_it_appears) {
+TEST_F(AdsTest, a_loading_panel_removes_itself_shortly_after_it_appears_even_while_an_advert_pauses_the_game) {
   engine::Object& loading = world->create("AdsLoadPannel");
   loading.set_active(false);
   loading.add_component<DestroyAdsLoadPannel>();
@@ -210,6 +210,7 @@ TEST_F(AdsTest, a_loading_panel_removes_itself_shortly_after_it_appears) {
   Run(1.0);
   EXPECT_TRUE(handle);
   loading.set_active(true);
+  world->set_time_scale(0.0f);
   Run(0.25);
   EXPECT_TRUE(handle);
   Run(0.1);
