@@ -1,9 +1,6 @@
 #include "engine/platform/ping.hpp"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,27 +8,10 @@
 
 #include "engine/platform/platform_settings.hpp"
 #include "engine/platform/reachability.hpp"
+#include "tests/support/loopback_port.hpp"
 
 namespace {
 using namespace std::chrono_literals;
-
-// A TCP port on 127.0.0.1: listening (connects are accepted by the kernel), or closed.
-struct LoopbackPort {
-  int fd = -1;
-  int port = 0;
-  explicit LoopbackPort(bool listening) {
-    fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    if (listening) listen(fd, 8);
-  }
-  ~LoopbackPort() { close(fd); }
-};
 
 bool WaitDone(const engine::Ping& ping) {
   for (auto deadline = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < deadline;) {

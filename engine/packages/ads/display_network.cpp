@@ -90,6 +90,23 @@ struct AdState {
   }
 };
 
+// Loads an interstitial or a rewarded advert: `loaded` or `failed_to_load` on the main thread.
+template <class State>
+void load_full_screen(const std::shared_ptr<State>& state, const AdRequest& request) {
+  state->loaded = false;
+  std::weak_ptr<State> weak = state;
+  state->load(state, request, [weak](const Creative* creative, const std::string& message) {
+    auto s = weak.lock();
+    DisplayNetwork* network = s ? s->live_network() : nullptr;
+    if (!network) return;
+    s->loaded = creative != nullptr;
+    if (creative)
+      notify(network->platform(), s, [](State& st) { fire(st.events.loaded); });
+    else
+      notify(network->platform(), s, [message](State& st) { fire(st.events.failed_to_load, message); });
+  });
+}
+
 // [2] ------------------------------------------------------------------------------------
 
 struct BannerView::State : AdState {
@@ -172,20 +189,7 @@ InterstitialAd::InterstitialAd(DisplayNetwork& network, std::string unit_id)
 
 InterstitialAd::~InterstitialAd() { Destroy(); }
 
-void InterstitialAd::LoadAd(const AdRequest& request) {
-  state_->loaded = false;
-  std::weak_ptr<State> weak = state_;
-  state_->load(state_, request, [weak](const Creative* creative, const std::string& message) {
-    auto s = weak.lock();
-    DisplayNetwork* network = s ? s->live_network() : nullptr;
-    if (!network) return;
-    s->loaded = creative != nullptr;
-    if (creative)
-      notify(network->platform(), s, [](State& st) { fire(st.events.loaded); });
-    else
-      notify(network->platform(), s, [message](State& st) { fire(st.events.failed_to_load, message); });
-  });
-}
+void InterstitialAd::LoadAd(const AdRequest& request) { load_full_screen(state_, request); }
 
 bool InterstitialAd::IsLoaded() const { return state_->loaded && !state_->destroyed; }
 
@@ -223,20 +227,7 @@ RewardedAd::RewardedAd(DisplayNetwork& network, std::string unit_id)
 
 RewardedAd::~RewardedAd() = default;
 
-void RewardedAd::LoadAd(const AdRequest& request) {
-  state_->loaded = false;
-  std::weak_ptr<State> weak = state_;
-  state_->load(state_, request, [weak](const Creative* creative, const std::string& message) {
-    auto s = weak.lock();
-    DisplayNetwork* network = s ? s->live_network() : nullptr;
-    if (!network) return;
-    s->loaded = creative != nullptr;
-    if (creative)
-      notify(network->platform(), s, [](State& st) { fire(st.events.loaded); });
-    else
-      notify(network->platform(), s, [message](State& st) { fire(st.events.failed_to_load, message); });
-  });
-}
+void RewardedAd::LoadAd(const AdRequest& request) { load_full_screen(state_, request); }
 
 bool RewardedAd::IsLoaded() const { return state_->loaded; }
 

@@ -4,34 +4,16 @@
 // refusal may reach the game after the headless frames' one second: either way it has
 // shown by a second and a half after the click.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 
 #include "tests/app/run_seawick.hpp"
+#include "tests/support/loopback_port.hpp"
 
 namespace {
 
-// A loopback port that refuses connections: bound, never listening.
-struct RefusingPort {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  int port = 0;
-  RefusingPort() {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-  }
-  ~RefusingPort() { close(fd); }
-};
-
 TEST(AdBreaksInTheGame, the_boat_selection_shows_an_interstitial_when_online_and_nothing_offline) {
-  RefusingPort refusing;
+  LoopbackPort refusing(false);  // bound, never listening: the ping is refused
   TempDir dir;
   const auto content = dir / "content";
   std::filesystem::copy(SEAWICK_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
