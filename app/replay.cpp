@@ -52,6 +52,7 @@ json HeaderJson(const ReplayHeader& h) {
           {"autopilot", h.autopilot},
           {"boat", h.boat ? json(*h.boat) : json(nullptr)},
           {"now", h.now ? json(*h.now) : json(nullptr)},
+          {"size", {h.width, h.height}},
           {"prefs", {{"ints", ints}, {"floats", floats}}}};
 }
 
@@ -115,10 +116,19 @@ std::optional<ReplayHeader> ReadReplayHeader(const fs::path& file, std::string& 
     header.autopilot = h.value("autopilot", false);
     if (h.contains("boat") && !h["boat"].is_null()) header.boat = h["boat"].get<int32_t>();
     if (h.contains("now") && !h["now"].is_null()) header.now = h["now"].get<int64_t>();
+    if (h.contains("size")) {
+      header.width = h["size"].at(0).get<int>();
+      header.height = h["size"].at(1).get<int>();
+    }
     for (const auto& [key, value] : h.at("prefs").at("ints").items())
       header.prefs.push_back({key, false, value.get<int32_t>(), 0.0f});
     for (const auto& [key, value] : h.at("prefs").at("floats").items())
       header.prefs.push_back({key, true, 0, value.get<float>()});
+    if (header.width < 320 || header.height < 240 || header.width > 16384 || header.height > 16384) {
+      error = file.string() + ": damaged replay header: the window size " + std::to_string(header.width) + "x" +
+              std::to_string(header.height) + " is out of range";
+      return std::nullopt;
+    }
     return header;
   } catch (const json::exception& e) {
     error = file.string() + ": damaged replay header: " + e.what();

@@ -29,6 +29,7 @@ struct ReplayHeader {
   bool autopilot = false;
   std::optional<int32_t> boat;
   std::optional<int64_t> now;  // the wall clock at start, seconds since 1970
+  int width = 1280, height = 720;  // the window's size, which shapes the canvas and where touches land
   std::vector<engine::Prefs::Entry> prefs;
 };
 

@@ -181,6 +181,8 @@ int RunGame(const AppOptions& given) {
     options.autopilot = replay->autopilot;
     options.boat = replay->boat;
     options.now = replay->now;
+    options.width = replay->width;
+    options.height = replay->height;
   } else if (!options.script.empty()) {
     std::string error;
     script = ScriptPlayer::load(options.script, error);
@@ -216,7 +218,7 @@ int RunGame(const AppOptions& given) {
   }
   // The store as this run found it, before the first scene writes anything.
   ReplayHeader header{SEAWICK_VERSION, "", options.seed, start, options.level, options.autopilot, options.boat,
-                      options.now, world.service<engine::Prefs>()->entries()};
+                      options.now, options.width, options.height, world.service<engine::Prefs>()->entries()};
   engine::ui::set_canvas_for_window(options.width, options.height);
   world.load_scene(start);
   StartAdvertising(world);

@@ -91,6 +91,24 @@ TEST_F(Replay, a_replay_of_other_content_says_so_and_does_not_run) {
 // The tilt sensor and the mouse wheel are input the game reads too. With tilt steering on, a
 // battle steered by the sensor replays to the same state; without its readings the boat
 // would sail elsewhere.
+// A wide phone's canvas puts the touch stick elsewhere: the replay takes the recorded size.
+TEST(ReplayShape, a_run_recorded_at_another_window_size_replays_at_that_size) {
+  TempDir dir;
+  WriteFile(dir / "script.json", kBattleScript);
+  const fs::path replay = dir / "wide.replay.json";
+  RunResult run = RunSeawick("--headless --scene CareerMode --sim-seconds 4 --size 1560x720 --data-dir " +
+                                 (dir / "data").string() + " --script " + (dir / "script.json").string() + " --record " +
+                                 replay.string() + " --dump-state " + (dir / "recorded.json").string(),
+                             dir);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(ReadText(replay).find("\"size\":[1560,720]"), std::string::npos);
+  run = RunSeawick("--headless --replay " + replay.string() + " --data-dir " + (dir / "other").string() +
+                       " --dump-state " + (dir / "replayed.json").string(),
+                   dir);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(ReadText(dir / "replayed.json"), ReadText(dir / "recorded.json"));
+}
+
 TEST(ReplayDevices, tilt_readings_and_the_mouse_wheel_are_recorded_and_replayed) {
   TempDir dir;
   // The battle with the given tilt readings in it.
