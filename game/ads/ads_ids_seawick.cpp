@@ -8,18 +8,6 @@
 #include "game/ads/admob_seawick.hpp"
 #include "game/ads/native_ads_controller.hpp"
 
-void AdsIds_Seawick::Configure(const AdsSettings& settings) {
-  adAppId = settings.adAppId;
-  adMobBanner = settings.adMobBanner;
-  adMobInterstitial = settings.adMobInterstitial;
-  adMobRewarded = settings.adMobRewarded;
-  adMobNative = settings.adMobNative;
-  videoAdsId = settings.videoAdsId;
-  testDeviceId = settings.testDeviceId;
-  bannerPosition = settings.bannerPosition;
-  bannerSize = settings.bannerSize;
-}
-
 void AdsIds_Seawick::awake() {
   const std::array<int32_t*, 5> priorities{&AdPriority0, &AdPriority1, &AdPriority2, &AdPriority3, &AdPriority4};
   const auto* reachability = world().service<engine::Reachability>();

@@ -3,28 +3,16 @@
 // which game-end placements try the networks (remote settings when the network is
 // reachable, else 0..4), hands the identifiers and banner choice to AdMob_Seawick and the
 // native ad unit to Native_AdsController, and initialises the video network.
-#include <string>
-
 #include "engine/core/core.hpp"
 #include "game/ads/ad_priorities.hpp"
 #include "game/ads/ads_settings.hpp"
 
-class AdsIds_Seawick : public engine::Component, public AdPriorities {
+class AdsIds_Seawick : public engine::Component, public AdPriorities, public AdsIdentifiers {
  public:
   // Created before AdMob_Seawick's first run, and before it in a scene built together.
   static constexpr int execution_order = -50;
 
-  std::string adAppId;
-  std::string adMobBanner;
-  std::string adMobInterstitial;
-  std::string adMobRewarded;
-  std::string adMobNative;
-  std::string videoAdsId;
-  std::string testDeviceId;
-  BannerPosition bannerPosition = BannerPosition::Bottom;
-  BannerSize bannerSize = BannerSize::Banner;
-
   void awake() override;
 
-  void Configure(const AdsSettings& settings);
+  void Configure(const AdsSettings& settings) { static_cast<AdsIdentifiers&>(*this) = settings; }
 };

@@ -12,7 +12,8 @@
 enum class BannerPosition : int32_t { Bottom = 0, Top = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
 enum class BannerSize : int32_t { Banner = 0, SmartBanner = 1, MediumRectangle = 2, IABBanner = 3, Leaderboard = 4, Adaptive = 5 };
 
-struct AdsSettings {
+// The identifiers and banner choice AdsIds_Seawick carries as its designer fields.
+struct AdsIdentifiers {
   std::string adAppId;
   std::string adMobBanner;
   std::string adMobInterstitial;
@@ -22,6 +23,9 @@ struct AdsSettings {
   std::string testDeviceId;  // the one device CreateAdRequest names
   BannerPosition bannerPosition = BannerPosition::Bottom;
   BannerSize bannerSize = BannerSize::Banner;
+};
+
+struct AdsSettings : AdsIdentifiers {
   engine::ads::NetworkSettings adMob;
   engine::ads::NetworkSettings video;
   std::string creatives = "ads/creatives.json";
