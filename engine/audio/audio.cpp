@@ -17,7 +17,7 @@ namespace {
 // A positioned sound fades to the mixer's quietest at this distance.
 constexpr float kAudibleDistance = 900.0f;
 
-bool open_mixer(const std::string& driver, int frequency, int output_channels, std::string& error) {
+bool open_mixer(const std::string& driver, const AudioConfig& config, std::string& error) {
   // The hint is process-wide: an earlier open's choice must not stick.
   if (driver.empty())
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
@@ -27,7 +27,7 @@ bool open_mixer(const std::string& driver, int frequency, int output_channels, s
     error = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(frequency, AUDIO_S16SYS, output_channels, 1024) != 0) {
+  if (Mix_OpenAudio(config.frequency, AUDIO_S16SYS, config.output_channels, config.buffer_samples) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -40,9 +40,9 @@ bool open_mixer(const std::string& driver, int frequency, int output_channels, s
 std::unique_ptr<Audio> Audio::open(const AudioConfig& config, std::string& error) {
   std::unique_ptr<Audio> audio(new Audio());
   std::string why;
-  if (!open_mixer(config.driver, config.frequency, config.output_channels, why)) {
+  if (!open_mixer(config.driver, config, why)) {
     log_info("Audio: no sound device (" + why + "); playing silently");
-    if (!open_mixer("dummy", config.frequency, config.output_channels, why)) {
+    if (!open_mixer("dummy", config, why)) {
       error = "cannot open even the silent audio driver: " + why;
       return nullptr;
     }

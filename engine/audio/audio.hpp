@@ -43,6 +43,9 @@ struct AudioConfig {
   int frequency = 44100;
   int output_channels = 2;  // 1 mono, 2 stereo
   int channels = 32;   // mixing channels; one-shots take free ones
+  // Samples the device asks for at a time. The silent driver sleeps this long between
+  // requests, and closing the device waits out that sleep.
+  int buffer_samples = 1024;
 };
 
 // The mixer, a world service. Clips are looked up by name in content_dir/audio/NAME.wav.
