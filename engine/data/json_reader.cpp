@@ -40,8 +40,10 @@ std::string index_path(std::string_view path, size_t index) {
 std::string shown_path(std::string_view path) {
   if (path.empty()) return "$";
   if (path.front() == '$') return std::string(path);
-  if (path.front() == '[') return "$" + std::string(path);
-  return "$." + std::string(path);
+  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+  std::string shown(path.front() == '[' ? "$" : "$.");
+  shown.append(path);
+  return shown;
 }
 
 std::string names_list(std::span<const std::string_view> names) {
