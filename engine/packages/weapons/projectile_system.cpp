@@ -25,7 +25,9 @@ Quat facing(Vec3 direction) {
   return glm::quatLookAtLH(dir, up);
 }
 
-const Template kBareProjectile = [](Object&) {};
+// Finished entries are dropped once they are this share of the list: dropping moves every
+// later entry, so it is not done for each one.
+constexpr size_t kDropShare = 8;
 
 }  // namespace
 
@@ -43,35 +45,35 @@ void ProjectileSystem::launch(const ProjectileDesign& design, Vec3 position, Vec
                               std::span<const std::string> target_tags, Object* attacker) {
   if (glm::dot(direction, direction) < 1e-12f) direction = {0, 0, 1};
   direction = glm::normalize(direction);
-  Flight flight{};
-  flight.attacker = Handle<Object>(attacker);
-  flight.position = position;
-  flight.velocity = direction * design.speed;
-  flight.lifetime = design.lifetime;
-  flight.speed = design.speed;
-  flight.hit_radius = design.hit_radius;
-  flight.explosion_radius = design.explosion_radius;
-  flight.turn_rate = glm::radians(design.turn_rate);
-  flight.seek_range = design.seek_range;
-  flight.damage = design.damage;
-  flight.effect = effect_index(design.explosion_effect);
-  flight.miss_effect = effect_index(design.miss_effect);
-  flight.missile = design.kind == ProjectileKind::Missile;
+  Motion motion{};
+  motion.position = position;
+  motion.velocity = direction * design.speed;
+  motion.lifetime = design.lifetime;
+  motion.hit_radius = design.hit_radius;
+  motion.missile = design.kind == ProjectileKind::Missile;
   for (const std::string& tag : target_tags) {
     if (is_wreck_tag(tag)) continue;
-    if (flight.tag_count == kMaxTargetTags) {
+    if (motion.tag_count == kMaxTargetTags) {
       log_warning("projectile: more than 4 target tags; \"" + tag + "\" is ignored");
       continue;
     }
-    flight.tags[flight.tag_count++] = finder_.tag_id(tag);
+    motion.tags[motion.tag_count++] = finder_.tag_id(tag);
   }
-  auto* pool = world_.service<ObjectPool>();
-  Object* body = nullptr;
+  Payload payload;
+  payload.attacker = Handle<Object>(attacker);
+  payload.speed = design.speed;
+  payload.explosion_radius = design.explosion_radius;
+  payload.turn_rate = glm::radians(design.turn_rate);
+  payload.seek_range = design.seek_range;
+  payload.damage = design.damage;
+  payload.effect = effect_index(design.explosion_effect);
+  payload.miss_effect = effect_index(design.miss_effect);
+  // Only a model is seen; a projectile without one flies as data alone.
   if (!design.model.empty() && world_.has_template(design.model))
-    body = pool->spawn(design.model, position, facing(direction));
-  if (!body) body = &pool->spawn("Projectile", kBareProjectile, position, facing(direction));
-  flight.body = Handle<Object>(body);
-  flights_.push_back(std::move(flight));
+    payload.body = Handle<Object>(world_.service<ObjectPool>()->spawn(design.model, position, facing(direction)));
+  motion.has_body = bool(payload.body);
+  motion_.push_back(motion);
+  payload_.push_back(std::move(payload));
   ++launched_;
 }
 
@@ -80,47 +82,53 @@ void ProjectileSystem::frame_begin(World& world) {
   step(world.time().delta_time);
 }
 
-Object& ProjectileSystem::unit_of(const Flight& flight, Object& found) const {
+void ProjectileSystem::scene_loaded(World&) {
+  motion_.clear();
+  payload_.clear();
+  finished_ = 0;
+}
+
+Object& ProjectileSystem::unit_of(const Motion& motion, Object& found) const {
   Object* unit = &found;
-  while (unit->parent() && carries_target_tag(flight, *unit->parent())) unit = unit->parent();
+  while (unit->parent() && carries_target_tag(motion, *unit->parent())) unit = unit->parent();
   return *unit;
 }
 
-bool ProjectileSystem::carries_target_tag(const Flight& flight, const Object& object) const {
-  TagId tag = finder_.find_tag_id(object.tag());
+bool ProjectileSystem::carries_target_tag(const Motion& motion, const Object& object) const {
+  TagId tag = finder_.tag_of(object);
   if (tag == kNoTag) return false;
-  for (uint8_t i = 0; i < flight.tag_count; ++i)
-    if (flight.tags[i] == tag) return true;
+  for (uint8_t i = 0; i < motion.tag_count; ++i)
+    if (motion.tags[i] == tag) return true;
   return false;
 }
 
-void ProjectileSystem::steer(Flight& flight, float dt) {
-  Object* target = flight.homing_target.get();
-  if (!target || !carries_target_tag(flight, *target) || !target->active_in_hierarchy()) {
+void ProjectileSystem::steer(Motion& motion, Payload& payload, float dt) {
+  Object* target = payload.homing_target.get();
+  if (!target || !carries_target_tag(motion, *target) || !target->active_in_hierarchy()) {
     target = nullptr;
-    float best = flight.seek_range;
-    for (uint8_t i = 0; i < flight.tag_count; ++i) {
+    float best = payload.seek_range;
+    for (uint8_t i = 0; i < motion.tag_count; ++i) {
       float d = 0.0f;
-      if (Object* found = finder_.nearest(flight.tags[i], flight.position, best, &d)) {
+      if (Object* found = finder_.nearest(motion.tags[i], motion.position, best, &d)) {
         target = found;
         best = d;
       }
     }
-    flight.homing_target = Handle<Object>(target);
+    payload.homing_target = Handle<Object>(target);
   }
   if (!target) return;
-  Vec3 to_target = target->position() - flight.position;
+  Vec3 to_target = target->position() - motion.position;
   if (glm::dot(to_target, to_target) < 1e-12f) return;
-  Vec3 heading = turn_towards(glm::normalize(flight.velocity), glm::normalize(to_target), flight.turn_rate * dt);
-  flight.velocity = heading * flight.speed;
+  Vec3 heading = turn_towards(glm::normalize(motion.velocity), glm::normalize(to_target), payload.turn_rate * dt);
+  motion.velocity = heading * payload.speed;
 }
 
-Object* ProjectileSystem::find_hit(const Flight& flight, Vec3 from, Vec3 to, float* fraction) const {
+Object* ProjectileSystem::find_hit(const Motion& motion, Vec3 from, Vec3 to, float* fraction) const {
   Object* hit = nullptr;
   float best = 2.0f;
-  for (uint8_t i = 0; i < flight.tag_count; ++i) {
+  for (uint8_t i = 0; i < motion.tag_count; ++i) {
     float t = 0.0f;
-    Object* found = finder_.first_along(flight.tags[i], from, to, flight.hit_radius, &t);
+    Object* found = finder_.first_along(motion.tags[i], from, to, motion.hit_radius, &t);
     if (!found || t >= best) continue;
     hit = found;
     best = t;
@@ -129,51 +137,81 @@ Object* ProjectileSystem::find_hit(const Flight& flight, Vec3 from, Vec3 to, flo
   return hit;
 }
 
-void ProjectileSystem::finish(const Flight& flight, Vec3 where, Object* hit) {
+void ProjectileSystem::finish(const Motion& motion, const Payload& payload, Vec3 where, Object* hit) {
   if (hit) {
     ++hits_;
-    if (flight.explosion_radius > 0.0f) {
+    if (payload.explosion_radius > 0.0f) {
       std::vector<std::string> names;
-      for (uint8_t i = 0; i < flight.tag_count; ++i) names.push_back(finder_.tag_name(flight.tags[i]));
-      explode(world_, where, flight.explosion_radius, flight.damage, names, flight.attacker.get());
+      for (uint8_t i = 0; i < motion.tag_count; ++i) names.push_back(finder_.tag_name(motion.tags[i]));
+      explode(world_, where, payload.explosion_radius, payload.damage, names, payload.attacker.get());
     } else {
-      deliver_damage(world_, unit_of(flight, *hit), DamagePack{flight.damage, flight.attacker});
+      deliver_damage(world_, unit_of(motion, *hit), DamagePack{payload.damage, payload.attacker});
     }
-    if (flight.effect != kNoEffect) world_.service<ObjectPool>()->spawn(effects_[flight.effect], where, kIdentityRotation);
-  } else if (flight.miss_effect != kNoEffect && where.y < kMissSplashHeight) {
-    world_.service<ObjectPool>()->spawn(effects_[flight.miss_effect], Vec3{where.x, 0.0f, where.z}, kIdentityRotation);
+    if (payload.effect != kNoEffect)
+      world_.service<ObjectPool>()->spawn(effects_[payload.effect], where, kIdentityRotation);
+  } else if (payload.miss_effect != kNoEffect && where.y < kMissSplashHeight) {
+    world_.service<ObjectPool>()->spawn(effects_[payload.miss_effect], Vec3{where.x, 0.0f, where.z}, kIdentityRotation);
   }
-  if (Object* body = flight.body.get()) world_.service<ObjectPool>()->release(*body);
+  if (Object* body = payload.body.get()) world_.service<ObjectPool>()->release(*body);
+}
+
+void ProjectileSystem::drop_finished() {
+  size_t kept = 0;
+  for (size_t i = 0; i < motion_.size(); ++i) {
+    if (motion_[i].done) continue;
+    if (kept != i) {
+      motion_[kept] = motion_[i];
+      payload_[kept] = std::move(payload_[i]);
+    }
+    ++kept;
+  }
+  motion_.resize(kept);
+  payload_.resize(kept);
+  finished_ = 0;
 }
 
 void ProjectileSystem::step(float dt) {
   if (dt <= 0.0f) return;
-  // Hits may launch or remove projectiles: walk by index over those in flight now, and
-  // drop finished ones afterwards.
-  const size_t count = flights_.size();
+  // Hits may launch projectiles (and so move both lists): walk by index over those in
+  // flight now, and hold no reference across a hit.
+  const size_t count = motion_.size();
   for (size_t i = 0; i < count; ++i) {
-    Flight& flight = flights_[i];
-    if (!flight.body) continue;
-    if (flight.missile) steer(flight, dt);
-    Vec3 from = flight.position;
-    Vec3 to = from + flight.velocity * dt;
-    flight.age += dt;
-    float t = 0.0f;
-    Object* hit = find_hit(flight, from, to, &t);
-    Vec3 where = hit ? from + (to - from) * t : to;
-    flight.position = where;
-    if (hit || flight.age >= flight.lifetime) {
-      // Taken out of the list first: a hit may launch more and move the list.
-      Flight done = std::move(flight);
-      flights_[i].body.reset();
-      finish(done, where, hit);
+    Motion& motion = motion_[i];
+    if (motion.done) continue;
+    Object* body = nullptr;
+    if (motion.has_body && !(body = payload_[i].body.get())) {
+      motion.done = true;  // its model went with its scene
+      ++finished_;
       continue;
     }
-    Object* body = flight.body.get();
-    body->set_position(to);
-    if (flight.missile) body->set_rotation(facing(flight.velocity));
+    if (motion.missile) steer(motion, payload_[i], dt);
+    const Vec3 from = motion.position;
+    const Vec3 to = from + motion.velocity * dt;
+    motion.age += dt;
+    // Most shells are nowhere near anything they could hit: the bounds of their target
+    // tags say so without a search.
+    const Vec3 reach{motion.hit_radius};
+    const Vec3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
+    bool near = false;
+    for (uint8_t k = 0; k < motion.tag_count; ++k) near = near || finder_.may_reach(motion.tags[k], lo, hi);
+    float t = 0.0f;
+    Object* hit = near ? find_hit(motion, from, to, &t) : nullptr;
+    Vec3 where = hit ? from + (to - from) * t : to;
+    motion.position = where;
+    if (hit || motion.age >= motion.lifetime) {
+      motion.done = true;
+      ++finished_;
+      const Motion done = motion;
+      const Payload payload = std::move(payload_[i]);
+      finish(done, payload, where, hit);
+      continue;
+    }
+    if (body) {
+      body->set_position(to);
+      if (motion.missile) body->set_rotation(facing(motion.velocity));
+    }
   }
-  std::erase_if(flights_, [](const Flight& flight) { return !flight.body; });
+  if (finished_ * kDropShare >= motion_.size()) drop_finished();
 }
 
 }  // namespace engine::weapons

@@ -21,10 +21,14 @@ float closest_fraction(Vec3 a, Vec3 b, Vec3 p) {
 
 // Tags with this few objects are scanned whole: cheaper than working out their cells.
 constexpr size_t kScanBelow = 8;
+constexpr size_t kMinBuckets = 16;
+// Cell coordinates stay in this range, however far (or not a number) a position is.
+constexpr float kCellLimit = 1e9f;
 
 }  // namespace
 
-TargetFinder::TargetFinder(World& world, float cell_size) : world_(world), cell_size_(cell_size > 0 ? cell_size : 32.0f) {
+TargetFinder::TargetFinder(World& world, float cell_size)
+    : world_(world), cell_size_(cell_size > 0 ? cell_size : 32.0f), inverse_cell_size_(1.0f / cell_size_) {
   // Objects tagged before the finder existed.
   for (auto& object : world.objects())
     if (!object->is_destroyed() && !object->compare_tag(kUntagged)) insert(*object, tag_id(object->tag()));
@@ -33,22 +37,65 @@ TargetFinder::TargetFinder(World& world, float cell_size) : world_(world), cell_
 TagId TargetFinder::tag_id(std::string_view tag) {
   if (TagId id = find_tag_id(tag); id != kNoTag) return id;
   TagId id = TagId(tags_.size());
-  tags_.push_back(TagSet{std::string(tag), {}, {}, 0.0f});
+  tags_.push_back(TagSet{});
+  tags_.back().name = std::string(tag);
+  bounds_.emplace_back();
   tag_ids_.emplace(std::string(tag), id);
   return id;
 }
 
 TagId TargetFinder::find_tag_id(std::string_view tag) const {
-  auto it = tag_ids_.find(std::string(tag));
+  auto it = tag_ids_.find(tag);
   return it == tag_ids_.end() ? kNoTag : it->second;
 }
 
 const std::string& TargetFinder::tag_name(TagId id) const { return tags_.at(id).name; }
 
-int64_t TargetFinder::cell_of(Vec3 p) const {
-  auto cx = int32_t(std::floor(p.x / cell_size_));
-  auto cz = int32_t(std::floor(p.z / cell_size_));
-  return (int64_t(cx) << 32) | int64_t(uint32_t(cz));
+TagId TargetFinder::tag_of(const Object& object) const {
+  auto it = slots_.find(&object);
+  return it == slots_.end() ? kNoTag : it->second.tag;
+}
+
+TargetFinder::Cell TargetFinder::cell_of(Vec3 p) const {
+  // The same mapping for stored entries and for queries, so a box finds what lies in it.
+  auto coordinate = [&](float v) {
+    float c = v * inverse_cell_size_;
+    c = c < kCellLimit ? c : kCellLimit;  // not a number ends up here too
+    c = c > -kCellLimit ? c : -kCellLimit;
+    return int32_t(std::floor(c));
+  };
+  return {coordinate(p.x), coordinate(p.z)};
+}
+
+uint32_t TargetFinder::bucket_of(const TagSet& set, Cell cell) {
+  uint32_t h = uint32_t(cell.x) * 0x9E3779B1u ^ uint32_t(cell.z) * 0x85EBCA77u;
+  h ^= h >> 15;
+  return h & uint32_t(set.buckets.size() - 1);
+}
+
+void TargetFinder::link(TagSet& set, uint32_t index) {
+  Entry& entry = set.entries[index];
+  uint32_t& head = set.buckets[bucket_of(set, entry.cell)];
+  entry.prev = kNone;
+  entry.next = head;
+  if (head != kNone) set.entries[head].prev = index;
+  head = index;
+}
+
+void TargetFinder::unlink(TagSet& set, uint32_t index) {
+  Entry& entry = set.entries[index];
+  if (entry.prev != kNone)
+    set.entries[entry.prev].next = entry.next;
+  else
+    set.buckets[bucket_of(set, entry.cell)] = entry.next;
+  if (entry.next != kNone) set.entries[entry.next].prev = entry.prev;
+}
+
+void TargetFinder::rebucket(TagSet& set) {
+  size_t wanted = kMinBuckets;
+  while (wanted < set.entries.size()) wanted *= 2;
+  set.buckets.assign(wanted, kNone);
+  for (uint32_t i = 0; i < set.entries.size(); ++i) link(set, i);
 }
 
 void TargetFinder::insert(Object& object, TagId tag) {
@@ -58,10 +105,15 @@ void TargetFinder::insert(Object& object, TagId tag) {
   Handle<const HitVolume> volume = volume_it == volumes_.end() ? Handle<const HitVolume>() : volume_it->second;
   float radius = volume ? volume->radius : 0.0f;
   Vec3 p = object.position();
-  int64_t cell = cell_of(p);
-  set.entries.push_back({&object, object.id(), p, radius, cell, volume});
-  set.cells[cell].push_back(index);
+  set.entries.push_back({p, radius, cell_of(p), kNone, kNone, object.id(), &object});
+  set.volume_count += volume ? 1 : 0;
+  set.volumes.push_back(std::move(volume));
+  if (set.entries.size() > set.buckets.size())
+    rebucket(set);
+  else
+    link(set, index);
   set.max_radius = std::max(set.max_radius, radius);
+  bounds_[tag].grow(p, radius);
   slots_[&object] = {tag, index};
 }
 
@@ -71,24 +123,19 @@ void TargetFinder::remove(const Object& object) {
   auto [tag, index] = it->second;
   slots_.erase(it);
   TagSet& set = tags_[tag];
-  auto& bucket = set.cells[set.entries[index].cell];
-  std::erase(bucket, index);
+  unlink(set, index);
+  set.volume_count -= set.volumes[index] ? 1 : 0;
   auto last = uint32_t(set.entries.size() - 1);
   if (index != last) {
-    Entry& moved = set.entries[last];
-    auto& moved_bucket = set.cells[moved.cell];
-    std::replace(moved_bucket.begin(), moved_bucket.end(), last, index);
-    slots_[moved.object].index = index;
-    set.entries[index] = moved;
+    // The last entry takes the freed place: its neighbours and bucket point at it there.
+    unlink(set, last);
+    set.entries[index] = set.entries[last];
+    set.volumes[index] = std::move(set.volumes[last]);
+    slots_[set.entries[index].object].index = index;
+    link(set, index);
   }
   set.entries.pop_back();
-}
-
-void TargetFinder::move_to_cell(TagSet& set, uint32_t index, int64_t cell) {
-  Entry& entry = set.entries[index];
-  std::erase(set.cells[entry.cell], index);
-  entry.cell = cell;
-  set.cells[cell].push_back(index);
+  set.volumes.pop_back();
 }
 
 void TargetFinder::set_volume(const Object& object, const HitVolume& volume) {
@@ -96,25 +143,38 @@ void TargetFinder::set_volume(const Object& object, const HitVolume& volume) {
   auto it = slots_.find(&object);
   if (it == slots_.end()) return;
   TagSet& set = tags_[it->second.tag];
-  Entry& entry = set.entries[it->second.index];
-  entry.volume = Handle<const HitVolume>(&volume);
-  entry.radius = volume.radius;
+  auto& held = set.volumes[it->second.index];
+  set.volume_count += held ? 0 : 1;
+  held = Handle<const HitVolume>(&volume);
+  set.entries[it->second.index].radius = volume.radius;
   set.max_radius = std::max(set.max_radius, volume.radius);
+  bounds_[it->second.tag].grow(set.entries[it->second.index].position, volume.radius);
 }
 
 void TargetFinder::refresh() {
   refreshed_frame_ = world_.time().frame_count;
-  for (TagSet& set : tags_)
-    for (uint32_t i = 0; i < set.entries.size(); ++i) {
+  for (size_t tag = 0; tag < tags_.size(); ++tag) {
+    TagSet& set = tags_[tag];
+    const auto count = uint32_t(set.entries.size());
+    if (set.volume_count > 0)
+      for (uint32_t i = 0; i < count; ++i)
+        if (const HitVolume* volume = set.volumes[i].get()) {
+          set.entries[i].radius = volume->radius;
+          set.max_radius = std::max(set.max_radius, volume->radius);
+        }
+    Bounds bounds;
+    for (uint32_t i = 0; i < count; ++i) {
       Entry& entry = set.entries[i];
       entry.position = entry.object->position();
-      if (const HitVolume* volume = entry.volume.get()) {
-        entry.radius = volume->radius;
-        set.max_radius = std::max(set.max_radius, entry.radius);
-      }
-      int64_t cell = cell_of(entry.position);
-      if (cell != entry.cell) move_to_cell(set, i, cell);
+      bounds.grow(entry.position, entry.radius);
+      Cell cell = cell_of(entry.position);
+      if (cell == entry.cell) continue;
+      unlink(set, i);
+      entry.cell = cell;
+      link(set, i);
     }
+    bounds_[tag] = bounds;
+  }
 }
 
 void TargetFinder::frame_begin(World& world) {
@@ -132,23 +192,25 @@ void TargetFinder::object_destroyed(Object& object) {
 }
 
 template <class Visit>
-void TargetFinder::visit_box(const TagSet& set, Vec3 lo, Vec3 hi, Visit&& visit) const {
+void TargetFinder::visit_box(TagId tag, Vec3 lo, Vec3 hi, Visit&& visit) const {
+  if (!may_reach(tag, lo, hi)) return;
+  const TagSet& set = tags_[tag];
   if (set.entries.size() <= kScanBelow) {
     for (const Entry& entry : set.entries) visit(entry);
     return;
   }
-  auto x0 = int64_t(std::floor(lo.x / cell_size_)), x1 = int64_t(std::floor(hi.x / cell_size_));
-  auto z0 = int64_t(std::floor(lo.z / cell_size_)), z1 = int64_t(std::floor(hi.z / cell_size_));
-  auto cells = double(x1 - x0 + 1) * double(z1 - z0 + 1);
+  const Cell low = cell_of(lo), high = cell_of(hi);
+  const auto cells = (double(high.x) - double(low.x) + 1.0) * (double(high.z) - double(low.z) + 1.0);
   if (cells >= double(set.entries.size())) {
     for (const Entry& entry : set.entries) visit(entry);
     return;
   }
-  for (int64_t x = x0; x <= x1; ++x)
-    for (int64_t z = z0; z <= z1; ++z) {
-      auto it = set.cells.find((x << 32) | int64_t(uint32_t(int32_t(z))));
-      if (it == set.cells.end()) continue;
-      for (uint32_t index : it->second) visit(set.entries[index]);
+  for (int32_t x = low.x; x <= high.x; ++x)
+    for (int32_t z = low.z; z <= high.z; ++z) {
+      const Cell cell{x, z};
+      // A bucket may hold other cells' entries too: only this cell's are visited.
+      for (uint32_t i = set.buckets[bucket_of(set, cell)]; i != kNone; i = set.entries[i].next)
+        if (set.entries[i].cell == cell) visit(set.entries[i]);
     }
 }
 
@@ -175,7 +237,7 @@ Object* TargetFinder::nearest(TagId tag, Vec3 point, float max_distance, float* 
   float best_d2 = 0.0f;
   const float limit2 = max_distance * max_distance;
   Vec3 reach{max_distance};
-  visit_box(tags_[tag], point - reach, point + reach, [&](const Entry& entry) {
+  visit_box(tag, point - reach, point + reach, [&](const Entry& entry) {
     float d2 = distance_squared(entry.position, point);
     if (d2 >= limit2) return;  // strictly closer than the limit
     if (best && (d2 > best_d2 || (d2 == best_d2 && entry.id > best->id))) return;
@@ -192,7 +254,7 @@ void TargetFinder::within(TagId tag, Vec3 point, float radius, std::vector<Objec
   const TagSet& set = tags_[tag];
   Vec3 reach{radius + set.max_radius};
   size_t first = out.size();
-  visit_box(set, point - reach, point + reach, [&](const Entry& entry) {
+  visit_box(tag, point - reach, point + reach, [&](const Entry& entry) {
     float r = radius + entry.radius;
     if (distance_squared(entry.position, point) <= r * r && entry.object->active_in_hierarchy())
       out.push_back(entry.object);
@@ -203,11 +265,10 @@ void TargetFinder::within(TagId tag, Vec3 point, float radius, std::vector<Objec
 
 Object* TargetFinder::first_along(TagId tag, Vec3 a, Vec3 b, float radius, float* fraction) const {
   if (tag >= tags_.size()) return nullptr;
-  const TagSet& set = tags_[tag];
-  Vec3 reach{radius + set.max_radius};
+  Vec3 reach{radius + tags_[tag].max_radius};
   const Entry* best = nullptr;
   float best_t = 2.0f;
-  visit_box(set, glm::min(a, b) - reach, glm::max(a, b) + reach, [&](const Entry& entry) {
+  visit_box(tag, glm::min(a, b) - reach, glm::max(a, b) + reach, [&](const Entry& entry) {
     float t = closest_fraction(a, b, entry.position);
     float r = radius + entry.radius;
     if (distance_squared(a + (b - a) * t, entry.position) > r * r) return;

@@ -76,6 +76,8 @@ class TargetFinder : public System {
   // The id of a tag already seen, else kNoTag.
   TagId find_tag_id(std::string_view tag) const;
   const std::string& tag_name(TagId id) const;
+  // The id of the tag a live object carries; kNoTag when untagged.
+  TagId tag_of(const Object& object) const;
 
   // The active objects carrying the tag, oldest first.
   std::vector<Object*> objects(std::string_view tag) const;
@@ -91,6 +93,9 @@ class TargetFinder : public System {
   // The object of the tag whose hit sphere the segment a-b passes within radius of, the
   // first along the segment; fraction gets its place along it (0 at a, 1 at b).
   Object* first_along(TagId tag, Vec3 a, Vec3 b, float radius, float* fraction = nullptr) const;
+  // False when no hit sphere of the tag reaches into the box: a test of a few comparisons
+  // that lets a caller skip the search for most of what it asks about.
+  bool may_reach(TagId tag, Vec3 lo, Vec3 hi) const { return tag < bounds_.size() && bounds_[tag].overlaps(lo, hi); }
 
   // The hit sphere of one object; its radius is re-read with the positions.
   void set_volume(const Object& object, const HitVolume& volume);
@@ -104,38 +109,70 @@ class TargetFinder : public System {
   void object_destroyed(Object& object) override;
 
  private:
+  static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+  struct Cell {
+    int32_t x, z;
+    bool operator==(const Cell&) const = default;
+  };
+  // What every query reads, kept small and together; the hit volumes sit apart.
   struct Entry {
-    Object* object;
-    uint64_t id;
     Vec3 position;
     float radius;
-    int64_t cell;
-    Handle<const HitVolume> volume;
+    Cell cell;
+    uint32_t next;  // the entries sharing a bucket form a list
+    uint32_t prev;
+    uint64_t id;
+    Object* object;
   };
+  // One tag's objects. A cell's entries hang in the bucket its coordinates hash to (a
+  // power-of-two count, at least one per entry); an entry moves only when it changes cell.
   struct TagSet {
     std::string name;
     std::vector<Entry> entries;
-    std::unordered_map<int64_t, std::vector<uint32_t>> cells;
+    std::vector<Handle<const HitVolume>> volumes;  // per entry
+    size_t volume_count = 0;
+    std::vector<uint32_t> buckets;
     float max_radius = 0.0f;
+  };
+  // A box around every hit sphere of a tag: grown by insertions, made tight by refresh.
+  struct Bounds {
+    Vec3 low{std::numeric_limits<float>::infinity()};
+    Vec3 high{-std::numeric_limits<float>::infinity()};
+    bool overlaps(Vec3 lo, Vec3 hi) const {
+      return lo.x <= high.x && hi.x >= low.x && lo.z <= high.z && hi.z >= low.z && lo.y <= high.y && hi.y >= low.y;
+    }
+    void grow(Vec3 center, float radius) {
+      low = glm::min(low, center - Vec3{radius});
+      high = glm::max(high, center + Vec3{radius});
+    }
   };
   struct Slot {
     TagId tag;
     uint32_t index;
   };
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
 
-  int64_t cell_of(Vec3 p) const;
+  Cell cell_of(Vec3 p) const;
+  static uint32_t bucket_of(const TagSet& set, Cell cell);
+  static void link(TagSet& set, uint32_t index);
+  static void unlink(TagSet& set, uint32_t index);
+  static void rebucket(TagSet& set);
   void insert(Object& object, TagId tag);
   void remove(const Object& object);
-  void move_to_cell(TagSet& set, uint32_t index, int64_t cell);
   // Calls visit(entry) for every entry whose cell overlaps the X/Z box, or all of them
   // when that is cheaper than walking the cells.
   template <class Visit>
-  void visit_box(const TagSet& set, Vec3 lo, Vec3 hi, Visit&& visit) const;
+  void visit_box(TagId tag, Vec3 lo, Vec3 hi, Visit&& visit) const;
 
   World& world_;
   float cell_size_;
+  float inverse_cell_size_;
   std::vector<TagSet> tags_;
-  std::unordered_map<std::string, TagId> tag_ids_;
+  std::vector<Bounds> bounds_;  // per tag, apart from the sets: the first thing most queries read
+  std::unordered_map<std::string, TagId, NameHash, std::equal_to<>> tag_ids_;
   std::unordered_map<const Object*, Slot> slots_;
   std::unordered_map<const Object*, Handle<const HitVolume>> volumes_;
   int64_t refreshed_frame_ = -1;
@@ -191,7 +228,7 @@ enum class ProjectileKind { Shell, Missile };
 // One weapon's shot, authored per weapon template.
 struct ProjectileDesign {
   ProjectileKind kind = ProjectileKind::Shell;
-  std::string model;             // template of the flying object; empty: a bare object
+  std::string model;             // template of the drawn object that follows it; empty: none
   float speed = 200.0f;          // units per second
   float lifetime = 3.0f;         // seconds before it is gone unexploded
   int32_t damage = 25;
@@ -218,55 +255,65 @@ inline constexpr size_t kMaxTargetTags = 4;
 // time) and delivers its hit. Shells fly straight; missiles turn towards the nearest
 // object of their target tags. A hit reaches the unit: the topmost of the object found and
 // its ancestors that carry a target tag in an unbroken line (a turret's hull, not the
-// untagged holder a level keeps its units under).
+// untagged holder a level keeps its units under). A projectile's model, when it has one,
+// follows it; one without a model is data alone, no object in the world.
 class ProjectileSystem : public System {
  public:
   explicit ProjectileSystem(World& world);
   void launch(const ProjectileDesign& design, Vec3 position, Vec3 direction, std::span<const std::string> target_tags,
               Object* attacker);
-  size_t in_flight() const { return flights_.size(); }
+  size_t in_flight() const { return motion_.size() - finished_; }
   uint64_t launched() const { return launched_; }
   uint64_t hits() const { return hits_; }
   void step(float dt);
 
   void frame_begin(World&) override;
-  void scene_loaded(World&) override { flights_.clear(); }
+  void scene_loaded(World&) override;
 
  private:
-  struct Flight {
-    Handle<Object> body;
-    Handle<Object> attacker;
-    Handle<Object> homing_target;
+  // What the step reads and writes for every projectile each frame, kept small and together.
+  struct Motion {
     Vec3 position;
     Vec3 velocity;
     float age;
     float lifetime;
-    float speed;
     float hit_radius;
-    float explosion_radius;
-    float turn_rate;
-    float seek_range;
-    int32_t damage;
-    uint32_t effect;  // index into effects_, or kNoEffect
-    uint32_t miss_effect;
     bool missile;
+    bool has_body;
+    bool done;  // finished; dropped from the list when enough have piled up
     uint8_t tag_count;
     std::array<TagId, kMaxTargetTags> tags;
   };
+  // What only a hit, a missile's turn or a body that follows its projectile reads.
+  struct Payload {
+    Handle<Object> body;  // the drawn model; none for a projectile without one
+    Handle<Object> attacker;
+    Handle<Object> homing_target;
+    float speed = 0.0f;
+    float explosion_radius = 0.0f;
+    float turn_rate = 0.0f;
+    float seek_range = 0.0f;
+    int32_t damage = 0;
+    uint32_t effect = kNoEffect;  // index into effects_, or kNoEffect
+    uint32_t miss_effect = kNoEffect;
+  };
   static constexpr uint32_t kNoEffect = std::numeric_limits<uint32_t>::max();
 
-  bool carries_target_tag(const Flight& flight, const Object& object) const;
-  Object& unit_of(const Flight& flight, Object& found) const;
-  void steer(Flight& flight, float dt);
-  Object* find_hit(const Flight& flight, Vec3 from, Vec3 to, float* fraction) const;
-  void finish(const Flight& flight, Vec3 where, Object* hit);
+  bool carries_target_tag(const Motion& motion, const Object& object) const;
+  Object& unit_of(const Motion& motion, Object& found) const;
+  void steer(Motion& motion, Payload& payload, float dt);
+  Object* find_hit(const Motion& motion, Vec3 from, Vec3 to, float* fraction) const;
+  void finish(const Motion& motion, const Payload& payload, Vec3 where, Object* hit);
+  void drop_finished();
   uint32_t effect_index(const std::string& name);
 
   World& world_;
   TargetFinder& finder_;
-  std::vector<Flight> flights_;
+  // One entry per projectile in both, in launch order (hits resolve in that order).
+  std::vector<Motion> motion_;
+  std::vector<Payload> payload_;
+  size_t finished_ = 0;  // entries marked done and not yet dropped
   std::vector<std::string> effects_;
-  std::vector<Object*> scratch_;
   uint64_t launched_ = 0;
   uint64_t hits_ = 0;
 };

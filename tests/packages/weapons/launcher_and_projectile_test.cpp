@@ -117,17 +117,31 @@ TEST_F(LauncherTest, a_fast_shell_does_not_pass_through_a_small_target_between_f
   EXPECT_EQ(hits(enemy).total(), 25);
 }
 
-TEST_F(LauncherTest, a_shell_that_hits_nothing_is_gone_after_its_lifetime_and_its_body_is_reused) {
+// A shell's model follows it while it flies and goes back to the pool when it is gone; a
+// shell without a model leaves no object in the world.
+TEST_F(LauncherTest, a_shell_that_hits_nothing_is_gone_after_its_lifetime_and_its_model_is_reused) {
+  world.register_template("ShellModel", [](Object& o) { o.set_name("ShellModel"); });
   Launcher& l = gun({"Enemy"}, 0.1f);
   l.projectile.lifetime = 0.5f;
+  const size_t objects_before = world.objects().size();
+  l.shoot();
+  frames(1);
+  EXPECT_EQ(world.objects().size(), objects_before);
+  EXPECT_EQ(projectiles().in_flight(), 1u);
+
+  l.projectile.model = "ShellModel";
+  frames(60);
+  EXPECT_EQ(projectiles().in_flight(), 0u);
   l.shoot();
   frames(25);
-  EXPECT_EQ(projectiles().in_flight(), 1u);
+  auto models = world.find_active_named("ShellModel");
+  ASSERT_EQ(models.size(), 1u);
+  EXPECT_NEAR(models[0]->position().z, 100.0f * 25.0f / 60.0f, 1e-3f);
   frames(10);
   EXPECT_EQ(projectiles().in_flight(), 0u);
-  EXPECT_EQ(world.service<ObjectPool>()->idle_count("Projectile"), 1u);
+  EXPECT_EQ(world.service<ObjectPool>()->idle_count("ShellModel"), 1u);
   l.shoot();
-  EXPECT_EQ(world.service<ObjectPool>()->idle_count("Projectile"), 0u);
+  EXPECT_EQ(world.service<ObjectPool>()->idle_count("ShellModel"), 0u);
 }
 
 TEST_F(LauncherTest, a_missile_turns_onto_the_nearest_target_that_a_shell_would_miss) {

@@ -35,7 +35,8 @@ TEST_F(FinderTest, follows_tag_changes_spawns_deactivation_and_removal_at_once) 
 }
 
 TEST_F(FinderTest, moving_objects_are_found_where_they_stand_each_frame_like_a_full_scan) {
-  // Many objects wandering over many cells; the grid must answer as a scan of all would.
+  // Many objects wandering over many cells; the grid must answer point, sphere and segment
+  // queries as a scan of all would.
   Random rng(7);
   std::vector<Object*> boats;
   std::vector<Vec3> velocity;
@@ -64,6 +65,19 @@ TEST_F(FinderTest, moving_objects_are_found_where_they_stand_each_frame_like_a_f
         return b->compare_tag("Enemy") && glm::distance(b->position(), p) <= limit;
       });
       ASSERT_EQ(near.size(), size_t(count));
+      // A shell's path: the first boat it passes within 4 units of (the oldest of a tie).
+      Vec3 end = p + Vec3{rng.range(-1.0f, 1.0f), 0, rng.range(-1.0f, 1.0f)} * rng.range(20.0f, 200.0f);
+      Object* first = nullptr;
+      float first_t = 2.0f;
+      for (Object* b : boats) {
+        if (!b->compare_tag("Enemy")) continue;
+        float t = std::clamp(glm::dot(b->position() - p, end - p) / glm::dot(end - p, end - p), 0.0f, 1.0f);
+        if (glm::distance(p + (end - p) * t, b->position()) <= 4.0f && t < first_t) {
+          first = b;
+          first_t = t;
+        }
+      }
+      ASSERT_EQ(finder().first_along(finder().tag_id("Enemy"), p, end, 4.0f), first) << "frame " << frame;
     }
   }
 }
