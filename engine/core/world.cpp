@@ -455,11 +455,11 @@ void World::sweep() {
   std::erase_if(pending_register_, dead);
   std::erase_if(start_queue_, dead);
   for (auto& o : objects_) std::erase_if(o->components_, [](const auto& c) { return c->destroyed_ && !c->object_->destroyed_; });
-  std::erase_if(objects_, [](const auto& o) { return o->destroyed_ && o->life_token().expired(); });
+  std::erase_if(objects_, [](const auto& o) { return o->destroyed_ && o->handles_expired(); });
 }
 
 void World::destroy_hierarchy_now(Object& object) {
-  if (object.life_token().expired()) return;  // already gone
+  if (object.handles_expired()) return;  // already gone
   object.destroyed_ = true;
   // Disable, then destroy, parent before children.
   std::vector<Object*> order{&object};
@@ -478,7 +478,7 @@ void World::destroy_hierarchy_now(Object& object) {
   for (Object* o : order)
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
-      if (c.life_token().expired()) continue;
+      if (c.handles_expired()) continue;
       if (c.awakened_) c.on_destroy();
       c.stop_all_routines();
       cancel_delayed_calls(&c, {}, true);

@@ -167,6 +167,27 @@ TEST(Lifecycle, DelayedDestroyHappensAfterItsScaledDelay) {
   EXPECT_FALSE(handle);
 }
 
+// Handles of a destroyed object stay empty when its place is taken by new objects, and
+// the new objects' handles are unaffected; copies behave as the original.
+TEST(Lifecycle, HandlesOfDestroyedObjectsStayEmptyWhenTheirPlaceIsReused) {
+  World world;
+  std::vector<engine::Handle<Object>> gone;
+  for (int i = 0; i < 64; ++i) {
+    Object& o = world.create("gone");
+    gone.emplace_back(o);
+    o.destroy();
+  }
+  std::vector<engine::Handle<Object>> fresh;
+  for (int i = 0; i < 64; ++i) fresh.emplace_back(world.create("fresh"));
+  for (const auto& handle : gone) EXPECT_FALSE(handle);
+  for (const auto& handle : fresh) {
+    engine::Handle<Object> copy = handle;
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->name(), "fresh");
+  }
+  EXPECT_FALSE(engine::Handle<Object>(gone.front().get()));
+}
+
 // A component destroyed mid-frame is flagged at once (no more ticks, not found), and its
 // disable and destroy hooks run at the end of the frame, once, even when its object goes
 // in the same frame. Outside a frame the hooks run at once.
