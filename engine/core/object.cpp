@@ -109,10 +109,26 @@ void Object::refresh_world() const {
     w.linear = local;
   }
   world_stale_ = false;
+  position_stale_ = false;
+}
+
+void Object::refresh_position() const {
+  if (local_scale_ != Vec3{1.0f} || (parent_ && !parent_->world_pose().unscaled)) {
+    refresh_world();
+    return;
+  }
+  if (!parent_) {
+    world_transform_.position = local_position_;
+  } else {
+    const WorldTransform& up = parent_->world_transform_;
+    world_transform_.position = up.position + up.rotation * local_position_;
+  }
+  position_stale_ = false;
 }
 
 void Object::mark_stale() {
   world_stale_ = true;
+  position_stale_ = true;
   for (Object* child : children_) child->moved();
 }
 

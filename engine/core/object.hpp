@@ -48,7 +48,8 @@ class Object : public Trackable {
   std::string path() const;
 
   // Transform, local (relative to the parent) and world. The world transform is kept
-  // once worked out and worked out again only after this object or an ancestor moved.
+  // once worked out and worked out again only after this object or an ancestor moved;
+  // the world position alone is worked out when only it is asked for.
   Vec3 local_position() const { return local_position_; }
   Quat local_rotation() const { return local_rotation_; }
   Vec3 local_scale() const { return local_scale_; }
@@ -64,7 +65,10 @@ class Object : public Trackable {
     local_scale_ = s;
     moved();
   }
-  Vec3 position() const { return world_pose().position; }
+  Vec3 position() const {
+    if (position_stale_) refresh_position();
+    return world_transform_.position;
+  }
   Quat rotation() const { return world_pose().rotation; }
   void set_position(Vec3 world_position);
   void set_rotation(Quat world_rotation);
@@ -127,10 +131,12 @@ class Object : public Trackable {
     return world_transform_;
   }
   void refresh_world() const;
-  // Marks this object's world transform and its descendants' as out of date. A stale
-  // object's descendants are all stale already, so the walk stops there.
+  void refresh_position() const;
+  // Marks this object's world transform and its descendants' as out of date. Working out
+  // a child's transform works out its parent's whole one first, so a parent whose whole
+  // transform is stale has stale descendants only, and the walk stops there.
   void moved() {
-    if (!world_stale_) mark_stale();
+    if (!world_stale_ || !position_stale_) mark_stale();
   }
   void mark_stale();
 
@@ -148,7 +154,8 @@ class Object : public Trackable {
   Quat local_rotation_{kIdentityRotation};
   Vec3 local_scale_{1.0f};
   mutable WorldTransform world_transform_;
-  mutable bool world_stale_ = true;
+  mutable bool world_stale_ = true;     // the whole world transform
+  mutable bool position_stale_ = true;  // its position
 };
 
 namespace detail {
