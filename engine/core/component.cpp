@@ -5,10 +5,6 @@
 
 namespace engine {
 
-World& Component::world() const { return object_->world(); }
-const Time& Component::time() const { return world().time(); }
-Random& Component::random() const { return world().random(); }
-
 void Component::set_enabled(bool enabled) {
   if (enabled == enabled_ || destroyed_) return;
   enabled_ = enabled;

@@ -41,9 +41,10 @@ class Component : public Trackable {
   ~Component() override = default;
 
   Object& object() const { return *object_; }
-  World& world() const;
-  const Time& time() const;
-  Random& random() const;
+  // Defined with the world (engine/core/world.hpp), so that they inline in frame code.
+  inline World& world() const;
+  inline const Time& time() const;
+  inline Random& random() const;
 
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);

@@ -228,4 +228,8 @@ T& World::installed(std::string_view what) const {
   service_missing(what);
 }
 
+inline World& Component::world() const { return object_->world(); }
+inline const Time& Component::time() const { return world().time(); }
+inline Random& Component::random() const { return world().random(); }
+
 }  // namespace engine

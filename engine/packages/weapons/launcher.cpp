@@ -7,8 +7,6 @@ namespace {
 constexpr float kSalvoFanDegrees = 6.0f;
 }
 
-bool Launcher::ready() const { return time().time > last_shot_time + double(fire_interval); }
-
 bool Launcher::shoot() {
   if (!ready()) return false;
   auto* projectiles = world().service<ProjectileSystem>();

@@ -336,7 +336,7 @@ class Launcher : public Component {
   Vec3 muzzle{0.0f};
   ProjectileDesign projectile;
 
-  bool ready() const;
+  bool ready() const { return time().time > last_shot_time + double(fire_interval); }
   // True when a shot left.
   bool shoot();
   bool crosshair_visible() const { return active && show_crosshair; }

@@ -65,7 +65,8 @@ engine::weapons::Launcher* WeaponController::GetCurrentWeapon() const {
 
 void WeaponController::LaunchWeapon() {
   auto* launcher = GetCurrentWeapon();
-  if (!launcher || !launcher->shoot()) return;
+  // Most requests come while the gun reloads: answered here, without a call.
+  if (!launcher || !launcher->ready() || !launcher->shoot()) return;
   // Re-activation replays the flash of a barrel that fired moments ago.
   if (engine::Object* flash = launcher->object().find_child(kMuzzleFlash)) {
     flash->set_active(false);
