@@ -34,18 +34,20 @@ void AILook::update() {
     return;
   }
 
-  const float dt = time().delta_time;
-  WeaponController* mount = weapon.get();
+  const engine::Time& clock = time();
+  const float dt = clock.delta_time;
   const engine::Vec3 to_target = target->position() - self.position();
   // Turned in the parent's frame: the same slerp as in the world's, one conversion fewer.
-  const engine::Quat parent = self.parent() ? self.parent()->rotation() : engine::kIdentityRotation;
+  const engine::Object* holder = self.parent();
+  const engine::Quat parent = holder ? holder->rotation() : engine::kIdentityRotation;
   const engine::Quat wanted = glm::conjugate(parent) * LookRotation(to_target);
   self.set_local_rotation(SlerpClamped(self.local_rotation(), wanted, kTurnRate * dt));
-  const engine::Vec3 forward = parent * (self.local_rotation() * engine::Vec3{0.0f, 0.0f, 1.0f});
+  const engine::Vec3 forward = parent * ForwardAxis(self.local_rotation());
   // dot(unit direction, forward) > 0.9, without the square root.
   const float along = glm::dot(to_target, forward);
   const bool aimed = along > 0.0f && along * along > kAimedDot * kAimedDot * glm::dot(to_target, to_target);
-  if (aimed && mount && !GlobalConstant::isGameOver) {
+  WeaponController* mount = aimed ? weapon.get() : nullptr;
+  if (mount && !GlobalConstant::isGameOver) {
     tempWait -= dt;
     if (tempWait <= 0.0f) {
       tempWait = waitTime;
@@ -56,5 +58,5 @@ void AILook::update() {
     // Asked every aimed frame; the launcher's own interval decides when a shot leaves.
     mount->LaunchWeapon(indexWeapon);
   }
-  if (time().time > timeAIattack + kTargetHoldSeconds) target.reset();
+  if (clock.time > timeAIattack + kTargetHoldSeconds) target.reset();
 }

@@ -37,21 +37,29 @@ inline engine::Quat LookRotation(engine::Vec3 direction) {
   return engine::Quat{cy * pitch_c, cy * pitch_s, sy * pitch_c, -sy * pitch_s};
 }
 
-// sin(t θ) / sin θ for cos θ = x in [0.5, 1]: t Σ a_i (x - 1)^i with a_0 = 1 and
-// a_i = a_(i-1) (t² - i²) / (i (2i + 1)). The terms shrink by at least 4 each, so the sum
-// reaches float precision in a few terms, and within two when the angle is small.
-inline float SlerpWeight(float t, float x) {
+// The weights sin((1 - t) θ) / sin θ and sin(t θ) / sin θ for cos θ = x in [0.5, 1], each
+// as the series s Σ a_i (x - 1)^i with a_0 = 1 and a_i = a_(i-1) (s² - i²) / (i (2i + 1))
+// (s = 1 - t and s = t). The terms shrink by at least 4 each; both sums stop together
+// once their next terms no longer show against weights that add up to about one.
+struct SlerpWeights {
+  float from, to;
+};
+inline SlerpWeights SlerpSeries(float t, float x) {
   static constexpr float kInverse[13] = {0.0f,           1.0f / 3.0f,   1.0f / 10.0f,  1.0f / 21.0f,  1.0f / 36.0f,
                                          1.0f / 55.0f,   1.0f / 78.0f,  1.0f / 105.0f, 1.0f / 136.0f, 1.0f / 171.0f,
                                          1.0f / 210.0f,  1.0f / 253.0f, 1.0f / 300.0f};  // 1 / (i (2i + 1))
-  const float d = x - 1.0f, t2 = t * t;
-  float term = t, sum = t;
+  const float d = x - 1.0f, s = 1.0f - t;
+  const float s2 = s * s, t2 = t * t;
+  float term_from = s, term_to = t, from = s, to = t;
   for (int i = 1; i <= 12; ++i) {
-    term *= (t2 - float(i * i)) * kInverse[i] * d;
-    sum += term;
-    if (std::abs(term) < 1e-9f) break;
+    const float scale = kInverse[i] * d, i2 = float(i * i);
+    term_from *= (s2 - i2) * scale;
+    term_to *= (t2 - i2) * scale;
+    from += term_from;
+    to += term_to;
+    if (std::abs(term_from) + std::abs(term_to) < 3e-8f) break;
   }
-  return sum;
+  return {from, to};
 }
 
 // Spherical interpolation along the shorter arc with the fraction held to [0, 1] (the
@@ -66,7 +74,13 @@ inline engine::Quat SlerpClamped(engine::Quat from, engine::Quat to, float fract
     x = -x;
   }
   if (x < 0.5f) return glm::slerp(from, to, t);
-  return from * SlerpWeight(1.0f - t, x) + to * SlerpWeight(t, x);
+  const SlerpWeights w = SlerpSeries(t, x);
+  return from * w.from + to * w.to;
+}
+
+// The forward (+Z) axis of a unit rotation: the third column of its matrix.
+inline engine::Vec3 ForwardAxis(engine::Quat q) {
+  return {2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
 }
 
 inline engine::Vec3 LerpClamped(engine::Vec3 from, engine::Vec3 to, float fraction) {
