@@ -61,7 +61,7 @@ void Physics::fixed_step(World& world) {
   impl_->dynamics.stepSimulation(dt, 0, dt);
   impl_->pull_from_bullet(dt);
   impl_->sync_unbodied();
-  impl_->dynamics.updateAabbs();
+  impl_->refresh_moved_bounds();
   impl_->dispatch_triggers();
 }
 
@@ -240,6 +240,15 @@ void Physics::Impl::sync_unbodied() {
     e.pose_rotation = r;
     dynamics.updateSingleAabb(e.collision.get());
   }
+}
+
+// Bullet's step bounded every shape where it stood before integrating; only dynamic bodies
+// moved since (sync_unbodied bounds the moved shapes without a body). In Bullet's own order,
+// as its full pass would.
+void Physics::Impl::refresh_moved_bounds() {
+  btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i)
+    if (!objects[i]->isStaticOrKinematicObject()) dynamics.updateSingleAabb(objects[i]);
 }
 
 void Physics::Impl::prepare_queries() {

@@ -72,6 +72,7 @@ struct Physics::Impl {
   void push_to_bullet();
   void pull_from_bullet(float dt);
   void sync_unbodied();
+  void refresh_moved_bounds();
   void prepare_queries();
   void dispatch_triggers();
 };
