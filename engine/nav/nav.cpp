@@ -29,6 +29,21 @@ dtQueryFilter filter_for(uint32_t area_mask) {
   return filter;
 }
 
+// Avoidance weighs some 75 candidate velocities per agent and frame. With no neighbour and no
+// shore near (as the crowd found them in its last update) its pick only approximates the
+// desired velocity, which is then taken as it is; an agent new to the crowd avoids at once.
+bool needs_avoidance(const dtCrowdAgent* last) {
+  return !last || last->nneis > 0 || last->boundary.getSegmentCount() > 0;
+}
+
+// Stopped, still and clear of shores. A crowd of such agents stays so: avoidance would pick
+// the zero velocity for every one of them again.
+bool resting(const dtCrowdAgent* agent) {
+  auto still = [](const float* v) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; };
+  return agent && agent->active && agent->targetState == DT_CROWDAGENT_TARGET_NONE && still(agent->vel) &&
+         still(agent->dvel) && agent->boundary.getSegmentCount() == 0;
+}
+
 std::string hex(uint64_t v) {
   std::ostringstream s;
   s << std::hex << v;
@@ -240,6 +255,9 @@ void Navigation::step(float dt) {
   }
   dtQueryFilter filter = filter_for(kAllAreas);
   dtNavMeshQuery& query = *impl_->query;
+  const bool at_rest = std::all_of(impl_->agents.begin(), impl_->agents.end(), [&](const Handle<NavAgent>& handle) {
+    return !handle->request_pending_ && handle->crowd_index_ >= 0 && resting(crowd->getAgent(handle->crowd_index_));
+  });
 
   for (auto& handle : impl_->agents) {
     NavAgent& a = *handle;
@@ -252,8 +270,9 @@ void Navigation::step(float dt) {
     params.collisionQueryRange = params.radius * 12.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    const bool avoid = !at_rest && needs_avoidance(a.crowd_index_ >= 0 ? crowd->getAgent(a.crowd_index_) : nullptr);
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
+                         (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     params.obstacleAvoidanceType = 3;
     // Moved by someone else (spawned, teleported): place it again where it stands now.
     Vec3 offset = at - a.placed_at_;
@@ -274,11 +293,13 @@ void Navigation::step(float dt) {
         a.carried_velocity_.reset();
       }
       a.applied_speed_ = a.speed;
+      a.avoiding_ = avoid;
       a.placed_at_ = {snapped[0], at.y, snapped[2]};
       if (a.has_destination_) a.request_pending_ = true;
-    } else if (a.applied_speed_ != a.speed) {
+    } else if (a.applied_speed_ != a.speed || a.avoiding_ != avoid) {
       crowd->updateAgentParameters(a.crowd_index_, &params);
       a.applied_speed_ = a.speed;
+      a.avoiding_ = avoid;
     }
     if (a.request_pending_) {
       const float extents[3] = {50.0f, 20.0f, 50.0f};

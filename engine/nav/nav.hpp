@@ -134,6 +134,7 @@ class NavAgent : public Component {
   Vec3 target_{0.0f};  // where the path ends
   float remaining_ = 0.0f;
   float applied_speed_ = -1.0f;
+  bool avoiding_ = true;  // whether the crowd steers it clear of neighbours and shores
   std::optional<Vec3> carried_velocity_;  // kept across a move to a larger crowd
   int crowd_index_ = -1;
   bool has_destination_ = false;

@@ -105,4 +105,34 @@ TEST_F(NavAgentTest, agents_that_join_a_full_crowd_sail_too_and_those_under_way_
   for (NavAgent* a : fleet) EXPECT_LT(a->remaining_distance(), 1.0f) << a->object().position().z;
 }
 
+TEST_F(NavAgentTest, boats_on_a_collision_course_steer_clear_of_each_other_and_then_lie_still) {
+  // Head on along one line south of the island, then one rests where the other passes.
+  NavAgent& a = boat({-150, 0, -100}, 10.0f);
+  NavAgent& b = boat({150, 0, -100}, 10.0f);
+  a.radius = b.radius = 5.0f;
+  a.set_destination({150, 0, -100});
+  b.set_destination({-150, 0, -100});
+  float closest = 1e9f;
+  auto watch = [&](float s) {
+    for (int i = 0; i < int(s * 60); ++i) {
+      world.step(1.0 / 60.0);
+      closest = std::min(closest, glm::distance(a.object().position(), b.object().position()));
+    }
+  };
+  watch(40);
+  EXPECT_GT(closest, 9.0f);
+  EXPECT_LT(a.remaining_distance(), 1.0f);
+  EXPECT_LT(b.remaining_distance(), 1.0f);
+  const Vec3 a_rests = a.object().position(), b_rests = b.object().position();
+  watch(2);
+  EXPECT_EQ(a.object().position(), a_rests);
+  EXPECT_EQ(b.object().position(), b_rests);
+
+  closest = 1e9f;
+  a.set_destination({-175, 0, -100});  // back past b, who lies in the way
+  watch(40);
+  EXPECT_GT(closest, 9.0f);
+  EXPECT_LT(glm::distance(a.object().position(), Vec3(-175, 0, -100)), 3.0f);
+}
+
 }  // namespace
