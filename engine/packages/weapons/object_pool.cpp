@@ -15,7 +15,8 @@ Object& ObjectPool::spawn(std::string_view key, const Template& tmpl, Vec3 posit
 }
 
 Object& ObjectPool::reuse_or_make(std::string_view key, const Template* tmpl, Vec3 position, Quat rotation) {
-  auto& idle = idle_[std::string(key)];
+  auto found = idle_.find(key);
+  auto& idle = found != idle_.end() ? found->second : idle_[std::string(key)];
   while (!idle.empty()) {
     Object* object = idle.back().get();
     idle.pop_back();
@@ -51,7 +52,7 @@ void ObjectPool::release(Object& object) {
 }
 
 size_t ObjectPool::idle_count(std::string_view key) const {
-  auto it = idle_.find(std::string(key));
+  auto it = idle_.find(key);
   return it == idle_.end() ? 0 : it->second.size();
 }
 

@@ -62,7 +62,8 @@ TargetFinder::Cell TargetFinder::cell_of(Vec3 p) const {
     float c = v * inverse_cell_size_;
     c = c < kCellLimit ? c : kCellLimit;  // not a number ends up here too
     c = c > -kCellLimit ? c : -kCellLimit;
-    return int32_t(std::floor(c));
+    auto whole = int32_t(c);  // towards zero, then down for a negative fraction: floor
+    return float(whole) > c ? whole - 1 : whole;
   };
   return {coordinate(p.x), coordinate(p.z)};
 }
@@ -162,16 +163,21 @@ void TargetFinder::refresh() {
           set.entries[i].radius = volume->radius;
           set.max_radius = std::max(set.max_radius, volume->radius);
         }
-    Bounds bounds;
+    Bounds bounds;  // of the positions here, of the spheres once grown by the largest radius
     for (uint32_t i = 0; i < count; ++i) {
       Entry& entry = set.entries[i];
       entry.position = entry.object->position();
-      bounds.grow(entry.position, entry.radius);
+      bounds.low = glm::min(bounds.low, entry.position);
+      bounds.high = glm::max(bounds.high, entry.position);
       Cell cell = cell_of(entry.position);
       if (cell == entry.cell) continue;
       unlink(set, i);
       entry.cell = cell;
       link(set, i);
+    }
+    if (count > 0) {
+      bounds.low -= Vec3{set.max_radius};
+      bounds.high += Vec3{set.max_radius};
     }
     bounds_[tag] = bounds;
   }

@@ -28,6 +28,12 @@
 
 namespace engine::weapons {
 
+// Hashes std::string keys and looks them up by string_view without making a string.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 // ---------------------------------------------------------------------------------------
 // [SECTION] Damage message
 
@@ -134,7 +140,7 @@ class TargetFinder : public System {
     std::vector<uint32_t> buckets;
     float max_radius = 0.0f;
   };
-  // A box around every hit sphere of a tag: grown by insertions, made tight by refresh.
+  // A box around every hit sphere of a tag: grown by insertions, made again by refresh.
   struct Bounds {
     Vec3 low{std::numeric_limits<float>::infinity()};
     Vec3 high{-std::numeric_limits<float>::infinity()};
@@ -149,10 +155,6 @@ class TargetFinder : public System {
   struct Slot {
     TagId tag;
     uint32_t index;
-  };
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
 
   Cell cell_of(Vec3 p) const;
@@ -205,7 +207,7 @@ class ObjectPool {
  private:
   Object& reuse_or_make(std::string_view key, const Template* tmpl, Vec3 position, Quat rotation);
   World& world_;
-  std::unordered_map<std::string, std::vector<Handle<Object>>> idle_;
+  std::unordered_map<std::string, std::vector<Handle<Object>>, NameHash, std::equal_to<>> idle_;
 };
 
 // Marks a poolable object; lifetime > 0 hands it back after that long. One that was not
