@@ -86,7 +86,7 @@ Mat4 Object::local_to_world() const {
 
 void Object::refresh_world() const {
   WorldTransform& w = world_transform_;
-  const bool scaled = local_scale_ != Vec3{1.0f};
+  const bool scaled = scaled_;
   if (!parent_) {
     w.position = local_position_;
     w.rotation = local_rotation_;
@@ -113,7 +113,7 @@ void Object::refresh_world() const {
 }
 
 void Object::refresh_position() const {
-  if (local_scale_ != Vec3{1.0f} || (parent_ && !parent_->world_pose().unscaled)) {
+  if (scaled_ || (parent_ && !parent_->world_pose().unscaled)) {
     refresh_world();
     return;
   }

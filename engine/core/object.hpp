@@ -63,6 +63,7 @@ class Object : public Trackable {
   }
   void set_local_scale(Vec3 s) {
     local_scale_ = s;
+    scaled_ = s != Vec3{1.0f};
     moved();
   }
   Vec3 position() const {
@@ -153,6 +154,7 @@ class Object : public Trackable {
   Vec3 local_position_{0.0f};
   Quat local_rotation_{kIdentityRotation};
   Vec3 local_scale_{1.0f};
+  bool scaled_ = false;  // local_scale_ is not (1, 1, 1)
   mutable WorldTransform world_transform_;
   mutable bool world_stale_ = true;     // the whole world transform
   mutable bool position_stale_ = true;  // its position

@@ -309,15 +309,15 @@ void World::step(double unscaled_seconds) {
     }
     fixed_accumulator_ -= fixed;
     time_.fixed_time += fixed;
-    tick(fixed_update_list_, &Component::fixed_update);
+    tick(fixed_update_list_, Hook::FixedUpdate);
     for (System* s : systems_) s->fixed_step(*this);
     ++steps;
   }
 
-  tick(update_list_, &Component::update);
+  tick(update_list_, Hook::Update);
   run_delayed_calls();
   scheduler_.resume_frame_phase();
-  tick(late_update_list_, &Component::late_update);
+  tick(late_update_list_, Hook::LateUpdate);
   for (System* s : systems_) s->frame_end(*this);
   scheduler_.resume_end_of_frame();
 
@@ -363,12 +363,26 @@ void World::run_starts() {
   }
 }
 
-void World::tick(std::vector<Component*>& list, void (Component::*hook)()) {
+void World::tick(const std::vector<Component*>& list, Hook hook) {
   // The list does not change while it is walked: additions wait in pending_register_,
-  // removals are flags swept at the end of the frame.
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
-    if (c->live_ && c->started_ && !c->destroyed_) (c->*hook)();
+  // removals are flags swept at the end of the frame. One loop per hook, so that each
+  // call is a plain virtual call.
+  auto ticking = [](const Component* c) { return c->live_ && c->started_ && !c->destroyed_; };
+  const size_t count = list.size();
+  Component* const* components = list.data();
+  switch (hook) {
+    case Hook::Update:
+      for (size_t i = 0; i < count; ++i)
+        if (ticking(components[i])) components[i]->update();
+      break;
+    case Hook::LateUpdate:
+      for (size_t i = 0; i < count; ++i)
+        if (ticking(components[i])) components[i]->late_update();
+      break;
+    case Hook::FixedUpdate:
+      for (size_t i = 0; i < count; ++i)
+        if (ticking(components[i])) components[i]->fixed_update();
+      break;
   }
 }
 

@@ -143,7 +143,8 @@ class World {
   void tag_changed(Object& object, const std::string& old_tag);
   void register_pending_components();
   void run_starts();
-  void tick(std::vector<Component*>& list, void (Component::*hook)());
+  enum class Hook { Update, LateUpdate, FixedUpdate };
+  void tick(const std::vector<Component*>& list, Hook hook);
   void run_delayed_calls();
   void process_delayed_destroys();
   void sweep();
