@@ -19,7 +19,8 @@ void AILook::start() {
 
 void AILook::update() {
   engine::Object& self = object();
-  if (!target) {
+  engine::Object* aim_at = target.get();
+  if (!aim_at) {
     auto* finder = world().service<engine::weapons::TargetFinder>();
     if (!finder) return;
     const engine::Vec3 here = self.position();
@@ -36,7 +37,7 @@ void AILook::update() {
 
   const engine::Time& clock = time();
   const float dt = clock.delta_time;
-  const engine::Vec3 to_target = target->position() - self.position();
+  const engine::Vec3 to_target = aim_at->position() - self.position();
   // Turned in the parent's frame: the same slerp as in the world's, one conversion fewer.
   const engine::Object* holder = self.parent();
   const engine::Quat parent = holder ? holder->rotation() : engine::kIdentityRotation;

@@ -53,31 +53,23 @@ void WeaponController::update() {
     }
   }
 
-  // Only the selected launcher is active.
+  // Only the selected launcher is active; the flags change only when the selection does.
+  if (CurrentWeapon == activeWeapon && WeaponLists.size() == activeListSize) return;
+  activeWeapon = CurrentWeapon;
+  activeListSize = WeaponLists.size();
   for (size_t i = 0; i < WeaponLists.size(); ++i)
     if (auto* launcher = WeaponLists[i].get()) launcher->active = int32_t(i) == CurrentWeapon;
 }
 
-engine::weapons::Launcher* WeaponController::GetCurrentWeapon() const {
-  if (CurrentWeapon < 0 || size_t(CurrentWeapon) >= WeaponLists.size()) return nullptr;
-  return WeaponLists[size_t(CurrentWeapon)].get();
-}
-
 void WeaponController::LaunchWeapon() {
   auto* launcher = GetCurrentWeapon();
-  // Most requests come while the gun reloads: answered here, without a call.
-  if (!launcher || !launcher->ready() || !launcher->shoot()) return;
+  if (!launcher || !launcher->shoot()) return;
   // Re-activation replays the flash of a barrel that fired moments ago.
   if (engine::Object* flash = launcher->object().find_child(kMuzzleFlash)) {
     flash->set_active(false);
     flash->set_active(true);
   }
   if (shotSound) shotSound->PlayOneShot(shotSound->clip);
-}
-
-void WeaponController::LaunchWeapon(int32_t index) {
-  CurrentWeapon = index;
-  LaunchWeapon();
 }
 
 void WeaponController::SwitchWeapon() {

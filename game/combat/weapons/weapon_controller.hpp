@@ -30,8 +30,21 @@ class WeaponController : public engine::Component {
   void update() override;
 
   void LaunchWeapon();
-  void LaunchWeapon(int32_t index);
+  // Selects the launcher and fires it when ready. Turrets ask every aimed frame, mostly
+  // while the gun reloads: that answer comes inline.
+  void LaunchWeapon(int32_t index) {
+    CurrentWeapon = index;
+    if (const auto* launcher = GetCurrentWeapon(); launcher && launcher->ready()) LaunchWeapon();
+  }
   void SwitchWeapon();
-  engine::weapons::Launcher* GetCurrentWeapon() const;
+  engine::weapons::Launcher* GetCurrentWeapon() const {
+    if (CurrentWeapon < 0 || size_t(CurrentWeapon) >= WeaponLists.size()) return nullptr;
+    return WeaponLists[size_t(CurrentWeapon)].get();
+  }
   static void HideWeapon(engine::Object& object, bool show);
+
+ private:
+  // The selection whose active flags were last set on the launchers.
+  int32_t activeWeapon = -1;
+  size_t activeListSize = 0;
 };
