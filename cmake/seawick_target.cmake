@@ -1,6 +1,9 @@
 # Warnings and sanitizers for the project's own targets (never for imported ones).
 function(seawick_configure_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # Nothing reads errno after maths: square roots compile to one instruction, with no
+  # branch to a library call for negative input.
+  target_compile_options(${target} PRIVATE -fno-math-errno)
   if(SEAWICK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
