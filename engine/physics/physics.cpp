@@ -29,6 +29,9 @@ btTransform body_transform(const Entry& e) {
 Physics::Physics(World& world) : impl_(std::make_unique<Impl>()) {
   impl_->world = &world;
   impl_->dynamics.setGravity(btVector3(0, -9.81f, 0));
+  // Bullet bounds only the shapes it counts as awake; the shapes without a body sleep and are
+  // bounded again when their object moves (sync_unbodied, prepare_queries).
+  impl_->dynamics.setForceUpdateAllAabbs(false);
 }
 
 Physics::~Physics() {
@@ -148,7 +151,7 @@ void Physics::Impl::rebuild(Object& object) {
     int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
     if (entry->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     co->setCollisionFlags(flags);
-    co->setActivationState(DISABLE_DEACTIVATION);
+    co->setActivationState(ISLAND_SLEEPING);
     entry->collision = std::move(co);
     dynamics.addCollisionObject(entry->collision.get(), btBroadphaseProxy::StaticFilter,
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);

@@ -48,6 +48,27 @@ struct PairKey {
   auto operator<=>(const PairKey&) const = default;
 };
 
+// Kinematic bodies are posed by their objects, and every pose is also the one Bullet would
+// interpolate from, so the velocity it would work out between the two is zero but for
+// rounding: it is set to zero without the work.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void saveKinematicState(btScalar) override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+      if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+      body->setLinearVelocity(btVector3(0, 0, 0));
+      body->setAngularVelocity(btVector3(0, 0, 0));
+      body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+      body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+      body->setInterpolationWorldTransform(body->getWorldTransform());
+    }
+  }
+};
+
 }  // namespace physics_detail
 
 struct Physics::Impl {
@@ -56,7 +77,7 @@ struct Physics::Impl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+  physics_detail::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
 
   // Keyed by object id: creation order, so iteration is the same on every run.
   std::map<uint64_t, std::unique_ptr<physics_detail::Entry>> entries;
