@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -27,6 +28,29 @@ dtQueryFilter filter_for(uint32_t area_mask) {
   filter.setIncludeFlags(static_cast<unsigned short>(area_mask & 0xffffu));
   filter.setExcludeFlags(0);
   return filter;
+}
+
+// The polygon findNearestPoly finds within extents, or 0. A point over a polygon within the
+// mesh's climb height is nearest to that polygon however wide the search, and a narrower
+// search of the same height visits it in the same order, so that one answers first; the wide
+// search of many polygons runs only when it does not.
+constexpr float kNarrowSearch = 2.0f;
+dtPolyRef nearest_poly(const dtNavMeshQuery& query, const float* point, const float* extents, const dtQueryFilter& filter,
+                       float* nearest) {
+  dtPolyRef ref = 0;
+  if (extents[0] > kNarrowSearch || extents[2] > kNarrowSearch) {
+    const float narrow[3] = {std::min(extents[0], kNarrowSearch), extents[1], std::min(extents[2], kNarrowSearch)};
+    bool over = false;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusSucceed(query.findNearestPoly(point, narrow, &filter, &ref, nearest, &over)) && ref && over &&
+        dtStatusSucceed(query.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly)) &&
+        std::abs(point[1] - nearest[1]) <= tile->header->walkableClimb)
+      return ref;
+    ref = 0;
+  }
+  if (dtStatusFailed(query.findNearestPoly(point, extents, &filter, &ref, nearest))) return 0;
+  return ref;
 }
 
 // Avoidance weighs some 75 candidate velocities per agent and frame. With no neighbour and no
@@ -174,10 +198,8 @@ std::optional<Vec3> Navigation::nearest_point(Vec3 point, float max_distance, ui
   if (!impl_->query || !(max_distance > 0.0f)) return std::nullopt;
   dtQueryFilter filter = filter_for(area_mask);
   const float extents[3] = {max_distance, max_distance, max_distance};
-  dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(impl_->query->findNearestPoly(&point.x, extents, &filter, &ref, nearest)) || !ref)
-    return std::nullopt;
+  if (!nearest_poly(*impl_->query, &point.x, extents, filter, nearest)) return std::nullopt;
   Vec3 found{nearest[0], nearest[1], nearest[2]};
   // The search is a box: points in its corners are farther than asked.
   if (glm::distance(found, point) > max_distance) return std::nullopt;
@@ -189,10 +211,9 @@ std::vector<Vec3> Navigation::find_path(Vec3 from, Vec3 to) const {
   if (!impl_->query) return corners;
   dtQueryFilter filter = filter_for(kAllAreas);
   const float extents[3] = {20.0f, 10.0f, 20.0f};
-  dtPolyRef start = 0, end = 0;
   float start_pt[3], end_pt[3];
-  impl_->query->findNearestPoly(&from.x, extents, &filter, &start, start_pt);
-  impl_->query->findNearestPoly(&to.x, extents, &filter, &end, end_pt);
+  const dtPolyRef start = nearest_poly(*impl_->query, &from.x, extents, filter, start_pt);
+  const dtPolyRef end = nearest_poly(*impl_->query, &to.x, extents, filter, end_pt);
   if (!start || !end) return corners;
   std::vector<dtPolyRef> polys(256);
   int count = 0;
@@ -282,9 +303,8 @@ void Navigation::step(float dt) {
     }
     if (a.crowd_index_ < 0) {
       const float extents[3] = {50.0f, 20.0f, 50.0f};
-      dtPolyRef ref = 0;
       float snapped[3];
-      if (dtStatusFailed(query.findNearestPoly(&at.x, extents, &filter, &ref, snapped)) || !ref) continue;
+      if (!nearest_poly(query, &at.x, extents, filter, snapped)) continue;
       a.crowd_index_ = crowd->addAgent(snapped, &params);
       if (a.crowd_index_ < 0) continue;  // the crowd is full
       if (a.carried_velocity_) {
@@ -303,11 +323,10 @@ void Navigation::step(float dt) {
     }
     if (a.request_pending_) {
       const float extents[3] = {50.0f, 20.0f, 50.0f};
-      dtPolyRef ref = 0;
       float target[3];
       a.request_pending_ = false;
       a.requested_ = a.destination_;
-      if (dtStatusSucceed(query.findNearestPoly(&a.destination_.x, extents, &filter, &ref, target)) && ref) {
+      if (const dtPolyRef ref = nearest_poly(query, &a.destination_.x, extents, filter, target)) {
         crowd->requestMoveTarget(a.crowd_index_, ref, target);
         a.stopped_ = false;
         a.target_ = {target[0], target[1], target[2]};
