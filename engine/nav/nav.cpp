@@ -11,7 +11,10 @@
 namespace engine::nav {
 namespace {
 
-constexpr float kReplanDistance = 0.5f;   // a destination moved less keeps its path
+// A destination moved less than the larger of these keeps its path: a boat far off plans
+// again only when its target has moved a share of the way left to sail.
+constexpr float kReplanDistance = 0.5f;
+constexpr float kReplanShare = 0.02f;
 constexpr float kArrivalDistance = 0.1f;  // closer than this counts as there
 constexpr float kTeleportDistance = 1.0f; // an object moved by others this far is re-placed
 constexpr int kQueryNodes = 4096;
@@ -371,7 +374,10 @@ void Navigation::step(float dt) {
 void NavAgent::set_destination(Vec3 destination) {
   destination_ = destination;
   Vec3 moved = destination - requested_;
-  if (!has_destination_ || moved.x * moved.x + moved.z * moved.z > kReplanDistance * kReplanDistance) {
+  Vec3 left = requested_ - object().position();
+  const float keep = std::max(kReplanDistance,
+                              kReplanShare * std::max(0.0f, std::sqrt(left.x * left.x + left.z * left.z) - stopping_distance));
+  if (!has_destination_ || moved.x * moved.x + moved.z * moved.z > keep * keep) {
     request_pending_ = true;
     stopped_ = false;
     // Until the crowd has a path: the straight distance, so callers do not see "arrived".
