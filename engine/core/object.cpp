@@ -11,9 +11,10 @@ Object::Object(World& world, std::string name, uint64_t id) : world_(&world), id
 
 Object::~Object() = default;
 
-void Object::set_tag(std::string tag) {
-  if (tag == tag_) return;
-  std::string old = std::exchange(tag_, std::move(tag));
+void Object::set_tag(std::string_view tag) {
+  const TagId id = intern_tag(tag);
+  if (id == tag_) return;
+  const TagId old = std::exchange(tag_, id);
   world_->tag_changed(*this, old);
 }
 

@@ -10,13 +10,12 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/tag.hpp"
 #include "engine/core/type_id.hpp"
 
 namespace engine {
 
 class World;
-
-inline constexpr std::string_view kUntagged = "Untagged";
 
 class Object : public Trackable {
  public:
@@ -27,9 +26,11 @@ class Object : public Trackable {
   uint64_t id() const { return id_; }
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void set_tag(std::string tag);
-  bool compare_tag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& tag() const { return tag_name(tag_); }
+  TagId tag_id() const { return tag_; }
+  void set_tag(std::string_view tag);
+  bool compare_tag(std::string_view tag) const { return tag_name(tag_) == tag; }
+  bool compare_tag(TagId tag) const { return tag_ == tag; }
 
   // Activation: active_self is the object's own flag; it is active in the hierarchy only
   // when it and every ancestor are active.
@@ -144,7 +145,7 @@ class Object : public Trackable {
   World* world_;
   uint64_t id_;
   std::string name_;
-  std::string tag_{kUntagged};
+  TagId tag_ = kUntaggedId;
   bool active_self_ = true;
   bool destroyed_ = false;
   bool persistent_ = false;

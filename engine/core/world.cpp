@@ -171,30 +171,34 @@ void World::refresh_component(Component& c, bool object_active) {
   }
 }
 
-void World::tag_changed(Object& object, const std::string& old_tag) {
+void World::tag_changed(Object& object, TagId old_tag) {
   // "Untagged" is the default of nearly every object and never searched for: not indexed.
-  if (old_tag != kUntagged) erase_sorted(tagged_[old_tag], &object);
-  if (object.tag_ != kUntagged) {
+  if (old_tag != kUntaggedId && old_tag < tagged_.size()) erase_sorted(tagged_[old_tag], &object);
+  if (object.tag_ != kUntaggedId) {
+    if (tagged_.size() <= object.tag_) tagged_.resize(size_t(object.tag_) + 1);
     auto& list = tagged_[object.tag_];
     list.insert(std::lower_bound(list.begin(), list.end(), &object, id_before), &object);
   }
-  for (System* s : systems_) s->object_tag_changed(object, old_tag);
+  for (System* s : systems_) s->object_tag_changed(object, tag_name(old_tag));
+}
+
+const std::vector<Object*>* World::tagged(std::string_view tag) const {
+  const TagId id = find_tag(tag);
+  return id != kUntaggedId && id < tagged_.size() ? &tagged_[id] : nullptr;
 }
 
 std::vector<Object*> World::find_with_tag(std::string_view tag) const {
   std::vector<Object*> found;
-  auto it = tagged_.find(tag);
-  if (it == tagged_.end()) return found;
-  for (Object* o : it->second)
-    if (!o->destroyed_ && o->active_in_hierarchy()) found.push_back(o);
+  if (const auto* list = tagged(tag))
+    for (Object* o : *list)
+      if (!o->destroyed_ && o->active_in_hierarchy()) found.push_back(o);
   return found;
 }
 
 Object* World::find_first_with_tag(std::string_view tag) const {
-  auto it = tagged_.find(tag);
-  if (it == tagged_.end()) return nullptr;
-  for (Object* o : it->second)
-    if (!o->destroyed_ && o->active_in_hierarchy()) return o;
+  if (const auto* list = tagged(tag))
+    for (Object* o : *list)
+      if (!o->destroyed_ && o->active_in_hierarchy()) return o;
   return nullptr;
 }
 
@@ -500,7 +504,7 @@ void World::destroy_hierarchy_now(Object& object) {
     }
   for (Object* o : order) {
     for (System* s : systems_) s->object_destroyed(*o);
-    if (o->tag_ != kUntagged) erase_sorted(tagged_[o->tag_], o);
+    if (o->tag_ != kUntaggedId && o->tag_ < tagged_.size()) erase_sorted(tagged_[o->tag_], o);
     o->expire_handles();
   }
   if (object.parent_) std::erase(object.parent_->children_, &object);

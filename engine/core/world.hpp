@@ -140,7 +140,9 @@ class World {
   void attached(Object& object, Component& component);
   void refresh_activation(Object& object);
   void refresh_component(Component& component, bool object_active);
-  void tag_changed(Object& object, const std::string& old_tag);
+  void tag_changed(Object& object, TagId old_tag);
+  // The objects carrying a tag, by id; nullptr for "Untagged" and tags nobody carries.
+  const std::vector<Object*>* tagged(std::string_view tag) const;
   void register_pending_components();
   void run_starts();
   enum class Hook { Update, LateUpdate, FixedUpdate };
@@ -160,7 +162,7 @@ class World {
   Random random_;
   detail::Scheduler scheduler_{time_};
   std::vector<std::unique_ptr<Object>> objects_;
-  std::map<std::string, std::vector<Object*>, std::less<>> tagged_;
+  std::vector<std::vector<Object*>> tagged_;  // by tag id; "Untagged" is never indexed
   std::vector<Component*> update_list_, late_update_list_, fixed_update_list_;
   std::vector<Component*> pending_register_, start_queue_;
   std::vector<DelayedCall> delayed_calls_;

@@ -9,6 +9,7 @@
 #include "game/battle/level_handler.hpp"
 #include "game/battle/objective_text_manager.hpp"
 #include "game/combat/weapons/battle_consumables.hpp"
+#include "game/combat/weapons/target_tags.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
 #include "game/combat/player_health/health_controller.hpp"
 #include "game/combat/pickups/reach_point.hpp"
@@ -114,7 +115,7 @@ class Autopilot : public engine::System {
       if (auto* dead = enemy->get_component<DeadController>(); dead && wanted(dead->objectType)) consider(enemy);
     if (best) return best;
     if (auto* finder = world.service<engine::weapons::TargetFinder>())
-      return finder->nearest("Enemy", here, 1e6f);
+      return finder->nearest(target_tags::kEnemyId, here, 1e6f);
     return nullptr;
   }
 
@@ -197,7 +198,7 @@ class Autopilot : public engine::System {
     int near = 0;
     if (auto* finder = world.service<engine::weapons::TargetFinder>()) {
       std::vector<engine::Object*> found;
-      finder->within(finder->tag_id("Enemy"), boat.position(), kCrowdRadius, found);
+      finder->within(target_tags::kEnemyId, boat.position(), kCrowdRadius, found);
       near = int(found.size());
     }
     if (near >= kCrowdCount && now >= next_strike_) {

@@ -7,6 +7,7 @@
 #include "engine/input/input.hpp"
 #include "engine/packages/boat/boat.hpp"
 #include "engine/packages/weapons/weapons.hpp"
+#include "game/combat/weapons/target_tags.hpp"
 
 void BattleCamera::update() {
   auto* follow = object().get_component<engine::CameraFollow>();
@@ -21,7 +22,7 @@ void BattleCamera::update() {
 
   follow->focus.reset();
   if (auto* finder = world().service<engine::weapons::TargetFinder>())
-    if (const engine::Object* threat = finder->nearest("Enemy", boat->position(), threatRange))
+    if (const engine::Object* threat = finder->nearest(target_tags::kEnemyId, boat->position(), threatRange))
       follow->focus = threat->position();
 
   // Look-around: a drag that started on open water, not on the HUD or the touch controls.

@@ -156,6 +156,24 @@ TEST(Hierarchy, TagListsHoldActiveTaggedObjectsInCreationOrder) {
   EXPECT_EQ(world.find_first_with_tag("Enemy"), nullptr);
 }
 
+// Tags are interned once per name: objects compare by id, names read back unchanged, and a
+// name nobody used is not made by looking for it.
+TEST(Hierarchy, TagsAreInternedIdsThatReadBackAsTheirNames) {
+  World world;
+  Object& a = world.create("a");
+  Object& b = world.create("b");
+  a.set_tag("Convoy");
+  b.set_tag(std::string("Con") + "voy");
+  EXPECT_EQ(a.tag_id(), b.tag_id());
+  EXPECT_EQ(a.tag_id(), engine::intern_tag("Convoy"));
+  EXPECT_TRUE(a.compare_tag(b.tag_id()));
+  EXPECT_TRUE(a.compare_tag("Convoy"));
+  EXPECT_EQ(b.tag(), "Convoy");
+  EXPECT_EQ(world.create("c").tag(), engine::kUntagged);
+  EXPECT_EQ(world.find_with_tag("NeverUsedTag"), std::vector<Object*>{});
+  EXPECT_EQ(engine::find_tag("NeverUsedTag"), engine::kNoTag);
+}
+
 TEST(Hierarchy, DestroyingAParentDestroysItsChildrenAndEmptiesTheirHandles) {
   Journal j;
   World world;

@@ -31,29 +31,22 @@ TargetFinder::TargetFinder(World& world, float cell_size)
     : world_(world), cell_size_(cell_size > 0 ? cell_size : 32.0f), inverse_cell_size_(1.0f / cell_size_) {
   // Objects tagged before the finder existed.
   for (auto& object : world.objects())
-    if (!object->is_destroyed() && !object->compare_tag(kUntagged)) insert(*object, tag_id(object->tag()));
+    if (!object->is_destroyed() && !object->compare_tag(kUntagged)) insert(*object, track(object->tag_id()));
 }
 
-TagId TargetFinder::tag_id(std::string_view tag) {
-  if (TagId id = find_tag_id(tag); id != kNoTag) return id;
-  TagId id = TagId(tags_.size());
-  tags_.push_back(TagSet{});
-  tags_.back().name = std::string(tag);
-  bounds_.emplace_back();
-  tag_ids_.emplace(std::string(tag), id);
+TagId TargetFinder::track(TagId id) {
+  if (id >= tags_.size()) {
+    tags_.resize(size_t(id) + 1);
+    bounds_.resize(size_t(id) + 1);
+  }
   return id;
 }
 
+TagId TargetFinder::tag_id(std::string_view tag) { return track(intern_tag(tag)); }
+
 TagId TargetFinder::find_tag_id(std::string_view tag) const {
-  auto it = tag_ids_.find(tag);
-  return it == tag_ids_.end() ? kNoTag : it->second;
-}
-
-const std::string& TargetFinder::tag_name(TagId id) const { return tags_.at(id).name; }
-
-TagId TargetFinder::tag_of(const Object& object) const {
-  auto it = slots_.find(&object);
-  return it == slots_.end() ? kNoTag : it->second.tag;
+  const TagId id = find_tag(tag);
+  return id < tags_.size() ? id : kNoTag;
 }
 
 TargetFinder::Cell TargetFinder::cell_of(Vec3 p) const {
@@ -189,7 +182,7 @@ void TargetFinder::frame_begin(World& world) {
 
 void TargetFinder::object_tag_changed(Object& object, std::string_view /*old_tag*/) {
   remove(object);
-  if (!object.is_destroyed() && !object.compare_tag(kUntagged)) insert(object, tag_id(object.tag()));
+  if (!object.is_destroyed() && !object.compare_tag(kUntagged)) insert(object, track(object.tag_id()));
 }
 
 void TargetFinder::object_destroyed(Object& object) {

@@ -64,8 +64,6 @@ inline bool is_wreck_tag(std::string_view tag) { return tag == kUntagged || tag 
 // [SECTION] Finder by tag
 
 class HitVolume;
-using TagId = uint16_t;
-inline constexpr TagId kNoTag = std::numeric_limits<TagId>::max();
 
 // Every tagged object (all tags but "Untagged"), bucketed by tag in a grid over X/Z.
 // Tag changes, spawns and removals update it at once; positions are re-read once a frame
@@ -77,13 +75,14 @@ class TargetFinder : public System {
   TargetFinder(const TargetFinder&) = delete;
   TargetFinder& operator=(const TargetFinder&) = delete;
 
-  // A stable small id per tag name (ids of unknown names are made on first use).
+  // The tag's interned id (engine/core/tag.hpp), the same as Object::tag_id(); a set for
+  // it is made on first use.
   TagId tag_id(std::string_view tag);
   // The id of a tag already seen, else kNoTag.
   TagId find_tag_id(std::string_view tag) const;
-  const std::string& tag_name(TagId id) const;
+  const std::string& tag_name(TagId id) const { return engine::tag_name(id); }
   // The id of the tag a live object carries; kNoTag when untagged.
-  TagId tag_of(const Object& object) const;
+  TagId tag_of(const Object& object) const { return object.tag_id() == kUntaggedId ? kNoTag : object.tag_id(); }
 
   // The active objects carrying the tag, oldest first.
   std::vector<Object*> objects(std::string_view tag) const;
@@ -133,7 +132,6 @@ class TargetFinder : public System {
   // One tag's objects. A cell's entries hang in the bucket its coordinates hash to (a
   // power-of-two count, at least one per entry); an entry moves only when it changes cell.
   struct TagSet {
-    std::string name;
     std::vector<Entry> entries;
     std::vector<Handle<const HitVolume>> volumes;  // per entry
     size_t volume_count = 0;
@@ -158,6 +156,8 @@ class TargetFinder : public System {
   };
 
   Cell cell_of(Vec3 p) const;
+  // Makes the set of an interned id.
+  TagId track(TagId id);
   static uint32_t bucket_of(const TagSet& set, Cell cell);
   static void link(TagSet& set, uint32_t index);
   static void unlink(TagSet& set, uint32_t index);
@@ -174,7 +174,6 @@ class TargetFinder : public System {
   float inverse_cell_size_;
   std::vector<TagSet> tags_;
   std::vector<Bounds> bounds_;  // per tag, apart from the sets: the first thing most queries read
-  std::unordered_map<std::string, TagId, NameHash, std::equal_to<>> tag_ids_;
   std::unordered_map<const Object*, Slot> slots_;
   std::unordered_map<const Object*, Handle<const HitVolume>> volumes_;
   int64_t refreshed_frame_ = -1;

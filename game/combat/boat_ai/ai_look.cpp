@@ -26,7 +26,7 @@ void AILook::update() {
     const engine::Vec3 here = self.position();
     // The limit starts again for each tag: a later tag's find replaces an earlier one's.
     for (const std::string& tag : TargetTag) {
-      engine::Object* found = finder->nearest(tag, here, Distance);
+      engine::Object* found = finder->nearest(engine::intern_tag(tag), here, Distance);
       if (!found) continue;
       target = found;
       if (weapon) indexWeapon = random().range(0, int(weapon->WeaponLists.size()));

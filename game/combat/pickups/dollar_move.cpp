@@ -1,10 +1,11 @@
 #include "game/combat/pickups/dollar_move.hpp"
 
 #include "game/combat/weapons/aim.hpp"
+#include "game/combat/weapons/target_tags.hpp"
 
 void Dollar_Move::on_trigger_enter(engine::Object& other) {
   engine::Object& root = other.root();
-  if (!root.compare_tag("Player")) return;
+  if (!root.compare_tag(target_tags::kPlayerId)) return;
   targetPos = &root;
   isMove = true;
 }

@@ -4,11 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/tag.hpp"
+
 namespace target_tags {
 
 inline constexpr const char* kPlayer = "Player";
 inline constexpr const char* kProtected = "Protected";
 inline constexpr const char* kEnemy = "Enemy";
+
+// Their interned ids, for per-frame checks and searches.
+inline const engine::TagId kPlayerId = engine::intern_tag(kPlayer);
+inline const engine::TagId kEnemyId = engine::intern_tag(kEnemy);
 
 // What enemy turrets and mines take as targets. A turret keeps the nearest object of the
 // later tag it finds, so one in reach of the protected ship goes for the ship.
