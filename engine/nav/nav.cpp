@@ -37,7 +37,7 @@ dtQueryFilter filter_for(uint32_t area_mask) {
 // mesh's climb height is nearest to that polygon however wide the search, and a narrower
 // search of the same height visits it in the same order, so that one answers first; the wide
 // search of many polygons runs only when it does not.
-constexpr float kNarrowSearch = 2.0f;
+constexpr float kNarrowSearch = 0.05f;
 dtPolyRef nearest_poly(const dtNavMeshQuery& query, const float* point, const float* extents, const dtQueryFilter& filter,
                        float* nearest) {
   dtPolyRef ref = 0;
@@ -69,6 +69,21 @@ bool resting(const dtCrowdAgent* agent) {
   auto still = [](const float* v) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; };
   return agent && agent->active && agent->targetState == DT_CROWDAGENT_TARGET_NONE && still(agent->vel) &&
          still(agent->dvel) && agent->boundary.getSegmentCount() == 0;
+}
+
+// No two agents of the crowd overlap, so its update pushes none apart.
+bool apart(dtCrowd& crowd) {
+  for (int i = 0; i < crowd.getAgentCount(); ++i) {
+    const dtCrowdAgent* agent = crowd.getAgent(i);
+    if (!agent->active) continue;
+    for (int j = 0; j < agent->nneis; ++j) {
+      const dtCrowdAgent* other = crowd.getAgent(agent->neis[j].idx);
+      const float dx = agent->npos[0] - other->npos[0], dz = agent->npos[2] - other->npos[2];
+      const float reach = agent->params.radius + other->params.radius;
+      if (dx * dx + dz * dz <= reach * reach) return false;
+    }
+  }
+  return true;
 }
 
 std::string hex(uint64_t v) {
@@ -238,6 +253,7 @@ void Navigation::attach(NavAgent& agent) {
 
 void Navigation::detach(NavAgent& agent) {
   if (agent.crowd_index_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(agent.crowd_index_);
+  impl_->settled = false;
   agent.crowd_index_ = -1;
   agent.velocity_ = Vec3{0.0f};
   std::erase_if(impl_->agents, [&](const Handle<NavAgent>& h) { return !h || h.get() == &agent; });
@@ -283,6 +299,7 @@ void Navigation::step(float dt) {
     return !handle->request_pending_ && handle->crowd_index_ >= 0 && resting(crowd->getAgent(handle->crowd_index_));
   });
 
+  bool changed = false;  // an agent joined or left the crowd, got new parameters or a destination
   for (auto& handle : impl_->agents) {
     NavAgent& a = *handle;
     Vec3 at = a.object().position();
@@ -305,6 +322,7 @@ void Navigation::step(float dt) {
       a.crowd_index_ = -1;
     }
     if (a.crowd_index_ < 0) {
+      changed = true;
       const float extents[3] = {50.0f, 20.0f, 50.0f};
       float snapped[3];
       if (!nearest_poly(query, &at.x, extents, filter, snapped)) continue;
@@ -320,11 +338,13 @@ void Navigation::step(float dt) {
       a.placed_at_ = {snapped[0], at.y, snapped[2]};
       if (a.has_destination_) a.request_pending_ = true;
     } else if (a.applied_speed_ != a.speed || a.avoiding_ != avoid) {
+      changed = true;
       crowd->updateAgentParameters(a.crowd_index_, &params);
       a.applied_speed_ = a.speed;
       a.avoiding_ = avoid;
     }
     if (a.request_pending_) {
+      changed = true;
       const float extents[3] = {50.0f, 20.0f, 50.0f};
       float target[3];
       a.request_pending_ = false;
@@ -337,7 +357,10 @@ void Navigation::step(float dt) {
     }
   }
 
-  crowd->update(dt, nullptr);
+  // A crowd that came to rest in its last update, unchanged since and with no two agents
+  // overlapping, would only come out of this one as it went in.
+  if (!(at_rest && !changed && impl_->settled && apart(*crowd))) crowd->update(dt, nullptr);
+  impl_->settled = at_rest && !changed;
 
   for (auto& handle : impl_->agents) {
     NavAgent& a = *handle;

@@ -27,6 +27,7 @@ struct Navigation::Impl {
   int max_agents = 512;      // the most the crowd may grow to
   int crowd_capacity = 0;    // the crowd's slots now: a crowd's update walks all of them
   float max_agent_radius = 2.0f;
+  bool settled = false;      // the last crowd update found every agent at rest and nothing changed
 };
 
 // Mesh bytes as dtCreateNavMeshData makes them; an error text when the build failed.

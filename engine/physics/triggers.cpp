@@ -14,8 +14,15 @@ namespace {
 // Collects the entries touching one trigger's shape.
 struct TouchCollector : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self;
+  bool self_has_body;
   std::vector<const Entry*> touched;
-  explicit TouchCollector(const btCollisionObject* s) : self(s) {}
+  TouchCollector(const btCollisionObject* s, bool has_body) : self(s), self_has_body(has_body) {}
+  // Two shapes without a body report nothing to each other: their contact is not worked out.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ContactResultCallback::needsCollision(proxy)) return false;
+    const auto* other = static_cast<const Entry*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    return self_has_body || !other || other->body;
+  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     if (cp.getDistance() > 0.0f) return 0;
@@ -46,7 +53,7 @@ void Physics::Impl::dispatch_triggers() {
   for (auto& [id, ep] : entries) {
     Entry& e = *ep;
     if (!e.trigger) continue;
-    TouchCollector collector(e.collision.get());
+    TouchCollector collector(e.collision.get(), e.body != nullptr);
     dynamics.contactTest(e.collision.get(), collector);
     for (const Entry* other : collector.touched) {
       if (other == &e || (!e.body && !other->body)) continue;
