@@ -86,6 +86,7 @@ struct Physics::Impl {
     Handle<Object> a, b;
   };
   std::map<physics_detail::PairKey, Pair> pairs;  // trigger overlaps seen after the last step
+  std::vector<physics_detail::Entry*> bodies;     // the entries with a body, gathered for the trigger scan
 
   void flush();
   void remove(uint64_t id);

@@ -11,6 +11,10 @@ using physics_detail::PairKey;
 
 namespace {
 
+// Up to this many bodies a trigger's bounds are compared with each body's; beyond it the
+// broadphase finds the shapes whose bounds meet them.
+constexpr size_t kDirectPartners = 64;
+
 // Collects the entries touching one trigger's shape.
 struct TouchCollector : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self;
@@ -46,15 +50,33 @@ void deliver(Object& receiver, Object& other, bool enter) {
   }
 }
 
+bool bounds_meet(const btCollisionObject& a, const btCollisionObject& b) {
+  const btBroadphaseProxy* pa = a.getBroadphaseHandle();
+  const btBroadphaseProxy* pb = b.getBroadphaseHandle();
+  return pa && pb && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax);
+}
+
 }  // namespace
 
+// The shapes touching each trigger: a trigger without a body can only report the bodies, and
+// a shape touches only if the bounds Bullet keeps for the two meet (the order found in does
+// not matter, pairs are sorted by id).
 void Physics::Impl::dispatch_triggers() {
   std::map<PairKey, Pair> now;
+  bodies.clear();
+  for (auto& [id, ep] : entries)
+    if (ep->body) bodies.push_back(ep.get());
   for (auto& [id, ep] : entries) {
     Entry& e = *ep;
     if (!e.trigger) continue;
     TouchCollector collector(e.collision.get(), e.body != nullptr);
-    dynamics.contactTest(e.collision.get(), collector);
+    if (e.body || bodies.size() > kDirectPartners) {
+      dynamics.contactTest(e.collision.get(), collector);
+    } else {
+      for (Entry* other : bodies)
+        if (bounds_meet(*e.collision, *other->collision))
+          dynamics.contactPairTest(e.collision.get(), other->collision.get(), collector);
+    }
     for (const Entry* other : collector.touched) {
       if (other == &e || (!e.body && !other->body)) continue;
       uint64_t a = e.object->id(), b = other->object->id();
