@@ -64,8 +64,9 @@ class Autopilot : public engine::System {
       input->set_axis("Vertical", 0.0f);
       return;
     }
-    steer(*input, *boat, *target, heading_point(world, *boat, *target, now), land_ahead(world, *boat));
-    shoot(world, *input, *boat, *target, now);
+    const bool is_goal = target->get_component<ReachPoint>() != nullptr;
+    steer(world, *input, *boat, *target, is_goal, heading_point(world, *boat, *target, now));
+    if (!is_goal) shoot(world, *input, *boat, *target, now);
   }
 
  private:
@@ -157,19 +158,20 @@ class Autopilot : public engine::System {
     return !nav->nearest_point(boat.position() + glm::normalize(forward) * kLookAhead, kWaterSearch);
   }
 
-  void steer(engine::Input& input, engine::Object& boat, engine::Object& target, Vec3 heading, bool land_ahead) {
+  void steer(engine::World& world, engine::Input& input, engine::Object& boat, engine::Object& target, bool is_goal,
+             Vec3 heading) {
     Vec3 to = target.position() - boat.position();
     float distance = glm::length(Vec3{to.x, 0.0f, to.z});
     // Inside the stand-off it turns to aim at the target itself; farther off it follows the path.
     float bearing = bearing_degrees(boat, distance > kStandOff ? heading - boat.position() : to);
-    bool is_goal = target.get_component<ReachPoint>() != nullptr;
     // Closes to the stand-off distance, backs off inside it, and keeps steerage way until the bow
     // is on the target (a stopped boat cannot turn).
     float throttle = is_goal || distance > kStandOff        ? 1.0f
                      : distance < 0.7f * kStandOff          ? -0.6f
                      : std::abs(bearing) > kAimedDegrees    ? 0.3f
                                                             : 0.0f;
-    if (land_ahead && throttle > 0.0f) throttle = -0.6f;
+    // The look ahead (a mesh search) matters only when going ahead.
+    if (throttle > 0.0f && land_ahead(world, boat)) throttle = -0.6f;
     // Going astern the rudder works the other way; the thrusters swing the bow at any speed.
     const float turn = std::clamp(bearing / 30.0f, -1.0f, 1.0f);
     input.set_axis("Horizontal", throttle < 0.0f ? -turn : turn);
@@ -181,7 +183,6 @@ class Autopilot : public engine::System {
   void shoot(engine::World& world, engine::Input& input, engine::Object& boat, engine::Object& target, double now) {
     Vec3 to = target.position() - boat.position();
     float distance = glm::length(to);
-    if (target.get_component<ReachPoint>()) return;
     if (std::abs(bearing_degrees(boat, to)) < kAimedDegrees && distance < kGunRange && now >= next_gun_) {
       input.tap("Fire1");
       next_gun_ = now + 0.2;
