@@ -185,8 +185,12 @@ void Physics::Impl::push_to_bullet() {
       rigid->setGravity(b->use_gravity ? dynamics.getGravity() : btVector3(0, 0, 0));
       e.built_gravity = b->use_gravity;
     }
-    if (b->is_kinematic || moved(e.object->position(), e.pose_position) ||
-        turned(e.object->rotation(), e.pose_rotation)) {
+    // A kinematic body follows every move of its object, however small; one standing still
+    // keeps the pose it was given.
+    const bool kinematic_moved =
+        b->is_kinematic && (e.object->position() != e.pose_position || e.object->rotation() != e.pose_rotation);
+    if (kinematic_moved || (!b->is_kinematic && (moved(e.object->position(), e.pose_position) ||
+                                                 turned(e.object->rotation(), e.pose_rotation)))) {
       btTransform pose = body_transform(e);
       rigid->setWorldTransform(pose);
       rigid->setInterpolationWorldTransform(pose);
