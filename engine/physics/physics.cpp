@@ -29,8 +29,9 @@ btTransform body_transform(const Entry& e) {
 Physics::Physics(World& world) : impl_(std::make_unique<Impl>()) {
   impl_->world = &world;
   impl_->dynamics.setGravity(btVector3(0, -9.81f, 0));
-  // Bullet bounds only the shapes it counts as awake; the shapes without a body sleep and are
-  // bounded again when their object moves (sync_unbodied, prepare_queries).
+  // Bullet bounds only the shapes it counts as awake. Shapes without a body and kinematic
+  // bodies sleep and are bounded again when their object moves (push_to_bullet,
+  // sync_unbodied, prepare_queries).
   impl_->dynamics.setForceUpdateAllAabbs(false);
 }
 
@@ -126,7 +127,7 @@ void Physics::Impl::rebuild(Object& object) {
     info.m_startWorldTransform = pose;
     info.m_friction = 0.5f;
     auto rigid = std::make_unique<btRigidBody>(info);
-    rigid->setActivationState(DISABLE_DEACTIVATION);
+    rigid->setActivationState(b->is_kinematic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     int flags = rigid->getCollisionFlags();
     if (b->is_kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (entry->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -177,6 +178,7 @@ void Physics::Impl::push_to_bullet() {
       if (b->is_kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
       rigid->setCollisionFlags(flags);
       dynamics.addRigidBody(rigid);
+      rigid->forceActivationState(b->is_kinematic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
       e.built_mass = b->mass;
       e.built_kinematic = b->is_kinematic;
       e.built_gravity = !b->use_gravity;  // forces the gravity refresh below
@@ -196,6 +198,7 @@ void Physics::Impl::push_to_bullet() {
       rigid->setInterpolationWorldTransform(pose);
       e.pose_position = e.object->position();
       e.pose_rotation = e.object->rotation();
+      if (b->is_kinematic) dynamics.updateSingleAabb(rigid);
     }
     if (b->velocity_set_) rigid->setLinearVelocity(to_bt(b->velocity_));
     if (b->angular_velocity_set_) rigid->setAngularVelocity(to_bt(b->angular_velocity_));

@@ -59,7 +59,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void saveKinematicState(btScalar) override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-      if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+      if (!body || !body->isKinematicObject()) continue;
       body->setLinearVelocity(btVector3(0, 0, 0));
       body->setAngularVelocity(btVector3(0, 0, 0));
       body->setInterpolationLinearVelocity(btVector3(0, 0, 0));

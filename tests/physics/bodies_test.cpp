@@ -59,14 +59,17 @@ TEST(RigidBody, falls_under_gravity_and_rests_on_a_static_box) {
   EXPECT_NEAR(crate.get_component<RigidBody>()->velocity().y, 0.0f, 0.05f);
 }
 
-TEST(RigidBody, a_static_box_moved_by_hand_is_landed_on_where_it_was_moved_to) {
-  PhysicsWorld p;
-  auto& ground = p.box("ground", {0, -0.5f, 0}, {4, 1, 4});
-  auto& crate = p.box("crate", {30, 3, 0}, Vec3(1.0f), 2.0f);
-  p.steps(10);
-  ground.set_position({30, -0.5f, 0});
-  p.steps(150);
-  EXPECT_NEAR(crate.position().y, 0.5f, 0.05f);
+TEST(RigidBody, a_static_or_kinematic_box_moved_by_hand_is_landed_on_where_it_was_moved_to) {
+  for (bool kinematic : {false, true}) {
+    PhysicsWorld p;
+    auto& ground = p.box("ground", {0, -0.5f, 0}, {4, 1, 4}, kinematic ? 1.0f : 0.0f);
+    if (kinematic) ground.get_component<RigidBody>()->is_kinematic = true;
+    auto& crate = p.box("crate", {30, 3, 0}, Vec3(1.0f), 2.0f);
+    p.steps(10);
+    ground.set_position({30, -0.5f, 0});
+    p.steps(150);
+    EXPECT_NEAR(crate.position().y, 0.5f, 0.05f) << (kinematic ? "kinematic" : "static");
+  }
 }
 
 TEST(RigidBody, moving_the_object_by_hand_teleports_the_body_and_keeps_its_velocity) {
