@@ -142,23 +142,25 @@ class Object : public Trackable {
   }
   void mark_stale();
 
+  // What a frame reads and writes first, in the object's first two cache lines: the
+  // hierarchy, the flags, the local and the world pose.
+  Object* parent_ = nullptr;
   World* world_;
-  uint64_t id_;
-  std::string name_;
   TagId tag_ = kUntaggedId;
   bool active_self_ = true;
   bool destroyed_ = false;
   bool persistent_ = false;
-  Object* parent_ = nullptr;
-  std::vector<Object*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  Vec3 local_position_{0.0f};
-  Quat local_rotation_{kIdentityRotation};
-  Vec3 local_scale_{1.0f};
-  bool scaled_ = false;  // local_scale_ is not (1, 1, 1)
-  mutable WorldTransform world_transform_;
+  bool scaled_ = false;                 // local_scale_ is not (1, 1, 1)
   mutable bool world_stale_ = true;     // the whole world transform
   mutable bool position_stale_ = true;  // its position
+  Vec3 local_position_{0.0f};
+  Quat local_rotation_{kIdentityRotation};
+  std::vector<Object*> children_;
+  mutable WorldTransform world_transform_;
+  Vec3 local_scale_{1.0f};
+  uint64_t id_;
+  std::string name_;
+  std::vector<std::unique_ptr<Component>> components_;
 };
 
 namespace detail {
