@@ -112,8 +112,10 @@ class Autopilot : public engine::System {
     if (const auto* points = world.service<ReachPoints>())
       for (ReachPoint* point : points->woken)
         if (!point->is_destroyed() && point->object().active_in_hierarchy()) consider(&point->object());
-    for (engine::Object* enemy : world.find_with_tag("Enemy"))
-      if (auto* dead = enemy->get_component<DeadController>(); dead && wanted(dead->objectType)) consider(enemy);
+    // Only a level that asks for kills of some kinds makes an enemy's kind worth looking up.
+    if (const LevelData* record = LevelHandler::Current(); record && !record->targetKillData.empty())
+      for (engine::Object* enemy : world.find_with_tag("Enemy"))
+        if (auto* dead = enemy->get_component<DeadController>(); dead && wanted(dead->objectType)) consider(enemy);
     if (best) return best;
     if (auto* finder = world.service<engine::weapons::TargetFinder>())
       return finder->nearest(target_tags::kEnemyId, here, 1e6f);
