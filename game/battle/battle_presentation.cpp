@@ -5,6 +5,7 @@
 #include "engine/platform/prefs.hpp"
 #include "engine/render/render.hpp"
 #include "game/battle/level_handler.hpp"
+#include "game/state/global_constant.hpp"
 #include "game/state/pref_keys.hpp"
 
 namespace {
@@ -22,8 +23,12 @@ void BattleMinimap::update() {
 
 void TouchControlsWithHud::late_update() {
   if (!touchControls) return;
-  const bool shown = hudControls && hudControls->active_in_hierarchy();
+  // A sunk boat cannot be steered: its controls stay off under the continue offer and the
+  // defeat panel, and come back if a video revives it.
+  const bool shown = hudControls && hudControls->active_in_hierarchy() && !GlobalConstant::isGameOver;
   if (touchControls->active_self() != shown) touchControls->set_active(shown);
+  for (const auto& label : buttonLabels)
+    if (label && label->active_self() != shown) label->set_active(shown);
 }
 
 void PlayWhenActivated::on_enable() {
@@ -49,6 +54,8 @@ void AddBattlePresentation(engine::World& world, engine::Object& canvas, engine:
   auto& follow = canvas.add_component<TouchControlsWithHud>();
   follow.touchControls = touch.object();
   follow.hudControls = canvas.find_child("controlCanvas");
+  for (const char* count : {"controlCanvas/missileCount", "controlCanvas/healthKitCount", "controlCanvas/helpCount"})
+    if (engine::Object* label = canvas.find_child(count)) follow.buttonLabels.emplace_back(label);
   follow.late_update();
 
   if (auto* mixer = world.service<engine::audio::Audio>()) {

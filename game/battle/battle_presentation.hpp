@@ -1,6 +1,8 @@
 #pragma once
 // The battle's presentation parts that are not units: the minimap centred on the player's
 // boat, the on-screen controls shown with the HUD's controls, and the background music.
+#include <vector>
+
 #include "engine/core/core.hpp"
 
 namespace engine::render {
@@ -14,12 +16,14 @@ class BattleMinimap : public engine::Component {
   void update() override;
 };
 
-// Shows the touch controls only while the HUD's control canvas shows, so that they never
-// cover the briefing, pause or result panels.
+// Shows the touch controls, and the HUD's counts drawn on their buttons, only while the
+// HUD's control canvas shows and the player's boat is afloat, so that they never cover the
+// briefing, pause, continue or result panels.
 class TouchControlsWithHud : public engine::Component {
  public:
   engine::Handle<engine::Object> touchControls;
   engine::Handle<engine::Object> hudControls;
+  std::vector<engine::Handle<engine::Object>> buttonLabels;
   void late_update() override;
 };
 

@@ -97,6 +97,8 @@ TEST_F(ContinueAfterDefeat, a_watched_video_revives_the_boat_and_the_battle_can_
   EXPECT_EQ(hull->color(), engine::Vec4(0, 0, 0, 1));
   EXPECT_EQ(rig->parent(), nullptr);
   EXPECT_TRUE(Shown("Canvas/watchVideoToContinue"));
+  EXPECT_FALSE(Shown("TouchControls")) << "no boat controls under the offer";
+  EXPECT_FALSE(Shown("Canvas/controlCanvas/missileCount"));
   EXPECT_EQ(Label("Canvas/watchVideoToContinue/continueTitle"), "CONTINUE?");
   EXPECT_EQ(Label("Canvas/watchVideoToContinue/countDownTimeText"), "3");  // 2.5 s of 5 gone
 
@@ -124,6 +126,8 @@ TEST_F(ContinueAfterDefeat, a_watched_video_revives_the_boat_and_the_battle_can_
   EXPECT_FLOAT_EQ(play->playerHealhImage->fill_amount, 1.0f);
   Frames(8);  // past where the cancelled defeat step would have run
   EXPECT_FALSE(Shown("Canvas/gameOverPanel"));
+  EXPECT_TRUE(Shown("TouchControls")) << "the controls come back with the boat";
+  EXPECT_TRUE(Shown("Canvas/controlCanvas/missileCount"));
   EXPECT_NEAR(boat->position().y, afloat_at.y, 1.0f) << "afloat, not on its way down";
   EXPECT_LT(glm::length(boat->up() - engine::Vec3(0, 1, 0)), 0.2f) << "upright";
 
