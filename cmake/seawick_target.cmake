@@ -4,6 +4,9 @@ function(seawick_configure_target target)
   # Nothing reads errno after maths: square roots compile to one instruction, with no
   # branch to a library call for negative input.
   target_compile_options(${target} PRIVATE -fno-math-errno)
+  # No fused multiply-adds where a machine has them: the same sums round the same way on
+  # every machine, and batched lanes round as the single value does.
+  target_compile_options(${target} PRIVATE -ffp-contract=off)
   if(SEAWICK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -62,6 +62,11 @@ class Object : public Trackable {
     local_rotation_ = glm::normalize(r);
     moved();
   }
+  // For a rotation already of unit length (worked out normalised elsewhere), kept as it is.
+  void set_local_unit_rotation(Quat unit) {
+    local_rotation_ = unit;
+    moved();
+  }
   void set_local_scale(Vec3 s) {
     local_scale_ = s;
     scaled_ = s != Vec3{1.0f};

@@ -319,6 +319,7 @@ void World::step(double unscaled_seconds) {
   }
 
   tick(update_list_, Hook::Update);
+  for (System* s : systems_) s->after_update(*this);
   run_delayed_calls();
   scheduler_.resume_frame_phase();
   tick(late_update_list_, Hook::LateUpdate);

@@ -6,7 +6,7 @@
 //   1. systems' frame_begin (input sampling)
 //   2. components enabled since the last frame join the tick lists; their start() runs
 //   3. as many physics steps as game time asks: fixed_update, then systems' fixed_step
-//   4. update
+//   4. update, then systems' after_update (batches the components queued while updating)
 //   5. delayed calls that are due, then routines waiting on frames, seconds or conditions
 //   6. late_update
 //   7. systems' frame_end (drawing)
@@ -37,6 +37,7 @@ class System {
   virtual ~System() = default;
   virtual void frame_begin(World&) {}
   virtual void fixed_step(World&) {}
+  virtual void after_update(World&) {}
   virtual void frame_end(World&) {}
   virtual void object_tag_changed(Object&, std::string_view /*old_tag*/) {}
   virtual void object_destroyed(Object&) {}

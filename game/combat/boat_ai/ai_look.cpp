@@ -1,20 +1,19 @@
 #include "game/combat/boat_ai/ai_look.hpp"
 
 #include "engine/packages/weapons/weapons.hpp"
-#include "game/combat/weapons/aim.hpp"
+#include "game/combat/boat_ai/turret_aiming.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
 #include "game/state/global_constant.hpp"
 
 namespace {
 constexpr double kTargetHoldSeconds = 3.0;
-constexpr float kAimedDot = 0.9f;
 constexpr float kTurnRate = 3.0f;
 }  // namespace
-
 
 void AILook::start() {
   tempWait = waitTime;
   weapon = object().get_component<WeaponController>();
+  aiming_ = world().service<TurretAiming>();
 }
 
 void AILook::update() {
@@ -35,19 +34,22 @@ void AILook::update() {
     return;
   }
 
-  const engine::Time& clock = time();
-  const float dt = clock.delta_time;
-  const engine::Vec3 to_target = aim_at->position() - self.position();
   // Turned in the parent's frame: the same slerp as in the world's, one conversion fewer.
   const engine::Object* holder = self.parent();
-  const engine::Quat parent = holder ? holder->rotation() : engine::kIdentityRotation;
-  const engine::Quat wanted = glm::conjugate(parent) * LookRotation(to_target);
-  self.set_local_rotation(SlerpClamped(self.local_rotation(), wanted, kTurnRate * dt));
-  const engine::Vec3 forward = parent * ForwardAxis(self.local_rotation());
-  // dot(unit direction, forward) > 0.9, without the square root.
-  const float along = glm::dot(to_target, forward);
-  const bool aimed = along > 0.0f && along * along > kAimedDot * kAimedDot * glm::dot(to_target, to_target);
-  WeaponController* mount = aimed ? weapon.get() : nullptr;
+  const TurretTurn turn{aim_at->position() - self.position(),
+                        holder ? holder->rotation() : engine::kIdentityRotation, self.local_rotation(),
+                        kTurnRate * time().delta_time};
+  if (aiming_)
+    aiming_->queue(*this, turn);
+  else
+    Turned(TurnTurret(turn));
+}
+
+void AILook::Turned(const TurretTurned& turned) {
+  object().set_local_unit_rotation(turned.local);
+  const engine::Time& clock = time();
+  const float dt = clock.delta_time;
+  WeaponController* mount = turned.aimed ? weapon.get() : nullptr;
   if (mount && !GlobalConstant::isGameOver) {
     tempWait -= dt;
     if (tempWait <= 0.0f) {

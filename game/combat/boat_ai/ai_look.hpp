@@ -1,13 +1,17 @@
 #pragma once
 // AILook: a computer gun turret. It takes the nearest object of its target tags, turns
 // towards it and asks its WeaponController to fire while aimed; every 3 s it looks again.
+// The turn is queued with the world's TurretAiming, which turns all turrets together after
+// the frame's update and hands each its new aim (Turned).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/core.hpp"
 
+class TurretAiming;
 class WeaponController;
+struct TurretTurned;
 
 class AILook : public engine::Component {
  public:
@@ -23,4 +27,9 @@ class AILook : public engine::Component {
 
   void start() override;
   void update() override;
+  // The rest of the frame's update once turned: fire while aimed, let go of an old target.
+  void Turned(const TurretTurned& turned);
+
+ private:
+  TurretAiming* aiming_ = nullptr;  // none: each turret turns alone
 };

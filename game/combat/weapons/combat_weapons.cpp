@@ -1,10 +1,12 @@
 #include "game/combat/weapons/combat_weapons.hpp"
 
 #include "engine/packages/weapons/weapons.hpp"
+#include "game/combat/boat_ai/turret_aiming.hpp"
 #include "game/combat/unit_health/damage_message.hpp"
 
 void InstallCombatWeapons(engine::World& world) {
   engine::weapons::install_weapons(world);
+  if (!world.service<TurretAiming>()) world.emplace_service<TurretAiming>();
   if (world.service<engine::weapons::DamageDelivery>()) return;
   world.emplace_service<engine::weapons::DamageDelivery>(engine::weapons::DamageDelivery{
       [](engine::Object& unit, const engine::weapons::DamagePack& hit) {

@@ -1,7 +1,11 @@
 #include <algorithm>
+#include <cstring>
+#include <span>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "game/combat/boat_ai/turret_turn.hpp"
 #include "game/combat/weapons/aim.hpp"
 
 namespace {
@@ -49,6 +53,41 @@ TEST(LookRotation, is_the_upright_look_rotation_in_every_direction) {
     EXPECT_NEAR(glm::length(got), 1.0f, 1e-6f);
   }
   EXPECT_EQ(LookRotation(engine::Vec3{0.0f}), engine::kIdentityRotation);
+}
+
+// Turrets turned together must land exactly where each lands turned alone: near and wide
+// arcs, targets behind, ahead, straight up and on the turret itself, rotated parents, the
+// fraction's ends and beyond, and batches whose last group of four is not full.
+TEST(TurnTurrets, turns_each_turret_exactly_as_it_turns_alone) {
+  std::vector<TurretTurn> turns;
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return float(state) / 4294967296.0f * 2.0f - 1.0f;
+  };
+  for (int i = 0; i < 60; ++i) {
+    const engine::Vec3 to{next() * 900.0f, next() * 30.0f, next() * 900.0f};
+    const engine::Quat parent = Yaw(next() * 180.0f) * glm::angleAxis(next() * 0.1f, engine::Vec3{1, 0, 0});
+    // Mostly near the aim (the series), some far from it (the trigonometric slerp).
+    const engine::Quat look = glm::conjugate(parent) * LookRotation(to);
+    const engine::Quat local = glm::normalize(Yaw(i % 5 == 0 ? next() * 180.0f : next() * 5.0f) * look);
+    turns.push_back({to, parent, i % 7 == 0 ? -local : local, i % 11 == 0 ? 1.5f : 0.05f});
+  }
+  const engine::Quat level = engine::kIdentityRotation;
+  turns.push_back({engine::Vec3{0.0f}, level, level, 0.05f});
+  turns.push_back({engine::Vec3{0, 40, 0}, level, level, 0.05f});
+  turns.push_back({engine::Vec3{0, 0, -10}, level, level, -1.0f});
+  turns.push_back({engine::Vec3{5, 0, 5}, level, Yaw(45.0f), 0.05f});
+  for (size_t count : {size_t(1), size_t(3), size_t(5), turns.size()}) {
+    const std::span<const TurretTurn> batch(turns.data() + turns.size() - count, count);
+    std::vector<TurretTurned> together(count);
+    TurnTurrets(batch, together);
+    for (size_t i = 0; i < count; ++i) {
+      const TurretTurned alone = TurnTurret(batch[i]);
+      EXPECT_EQ(std::memcmp(&alone.local, &together[i].local, sizeof alone.local), 0) << "turn " << i << " of " << count;
+      EXPECT_EQ(alone.aimed, together[i].aimed) << "turn " << i << " of " << count;
+    }
+  }
 }
 
 }  // namespace
