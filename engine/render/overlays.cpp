@@ -12,6 +12,12 @@ std::span<const std::string_view> particle_kinds() {
   return kinds;
 }
 
+bool threat_markers_shown(const World& world) {
+  for (const auto* hidden : world.find_components<ThreatMarkersHidden>())
+    if (hidden->enabled()) return false;
+  return true;
+}
+
 ui::ScreenRect MinimapController::rect() const {
   const ui::ScreenRect safe = ui::safe_area();
   return {safe.x + safe.width - margin - size, safe.y + margin, size, size};

@@ -205,6 +205,11 @@ class ThreatMarker : public Component {
   Color color{1.0f, 0.32f, 0.22f, 1.0f};
 };
 
+// While an active object carries one enabled, no threat arrow is drawn: a HUD raises it under
+// its panels, where the arrows would point through them.
+class ThreatMarkersHidden : public Component {};
+bool threat_markers_shown(const World& world);
+
 struct EdgeArrow {
   Vec2 position;  // reference canvas pixels
   float angle;    // radians clockwise from pointing up

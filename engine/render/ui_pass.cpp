@@ -220,6 +220,7 @@ void GlRenderer::draw_threat_markers(const World& world, const FrameView& view) 
   const Vec2 canvas = ui::canvas_size();
   const ui::ScreenRect frame = ui::safe_area();
   constexpr float kInset = 34.0f, kHalf = 17.0f;
+  if (!threat_markers_shown(world)) return;
   for (auto* marker : world.find_components<ThreatMarker>()) {
     if (!marker->enabled()) continue;
     const Vec3 at = marker->object().position();

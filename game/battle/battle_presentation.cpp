@@ -21,14 +21,31 @@ void BattleMinimap::update() {
   if (player && minimap->center.get() != player) minimap->center = player;
 }
 
-void TouchControlsWithHud::late_update() {
-  if (!touchControls) return;
-  // A sunk boat cannot be steered: its controls stay off under the continue offer and the
-  // defeat panel, and come back if a video revives it.
-  const bool shown = hudControls && hudControls->active_in_hierarchy() && !GlobalConstant::isGameOver;
-  if (touchControls->active_self() != shown) touchControls->set_active(shown);
-  for (const auto& label : buttonLabels)
-    if (label && label->active_self() != shown) label->set_active(shown);
+void HudPartsWhilePlaying::late_update() {
+  // A sunk boat cannot be steered, and a lost battle's panels want the screen to themselves;
+  // a video that revives the boat brings it all back.
+  const bool lost = GlobalConstant::isGameOver;
+  const bool playing = hudControls && hudControls->active_in_hierarchy() && !lost;
+  for (const auto* part : {&touchControls, &minimap})
+    if (*part && (*part)->active_self() != playing) (*part)->set_active(playing);
+  if (threatArrowsHidden && threatArrowsHidden->enabled() == playing) threatArrowsHidden->set_enabled(!playing);
+  if (lost != partsHidden_) hide_control_canvas_parts(lost);
+}
+
+void HudPartsWhilePlaying::hide_control_canvas_parts(bool hide) {
+  partsHidden_ = hide;
+  if (!hide) {
+    for (const auto& part : hiddenParts_)
+      if (part) part->set_active(true);
+    hiddenParts_.clear();
+    return;
+  }
+  if (!hudControls) return;
+  for (engine::Object* part : hudControls->children())
+    if (part->active_self()) {
+      hiddenParts_.emplace_back(part);
+      part->set_active(false);
+    }
 }
 
 void PlayWhenActivated::on_enable() {
@@ -51,11 +68,11 @@ void AddBattlePresentation(engine::World& world, engine::Object& canvas, engine:
     touch.stick_dead_zone = std::clamp(prefs->get_float(pref_keys::StickDeadZone, pref_keys::kStickDeadZoneDefault), 0.0f,
                                        pref_keys::kStickDeadZoneMax);
   }
-  auto& follow = canvas.add_component<TouchControlsWithHud>();
+  auto& follow = canvas.add_component<HudPartsWhilePlaying>();
   follow.touchControls = touch.object();
   follow.hudControls = canvas.find_child("controlCanvas");
-  for (const char* count : {"controlCanvas/missileCount", "controlCanvas/healthKitCount", "controlCanvas/helpCount"})
-    if (engine::Object* label = canvas.find_child(count)) follow.buttonLabels.emplace_back(label);
+  follow.minimap = map;
+  follow.threatArrowsHidden = canvas.add_component<engine::render::ThreatMarkersHidden>();
   follow.late_update();
 
   if (auto* mixer = world.service<engine::audio::Audio>()) {

@@ -1,12 +1,13 @@
 #pragma once
 // The battle's presentation parts that are not units: the minimap centred on the player's
-// boat, the on-screen controls shown with the HUD's controls, and the background music.
+// boat, the on-screen controls and map shown with the HUD's controls, and the background music.
 #include <vector>
 
 #include "engine/core/core.hpp"
 
 namespace engine::render {
 class MinimapController;
+class ThreatMarkersHidden;
 }
 
 // Keeps the minimap centred on the level's current player boat (spawned with the level).
@@ -16,15 +17,24 @@ class BattleMinimap : public engine::Component {
   void update() override;
 };
 
-// Shows the touch controls, and the HUD's counts drawn on their buttons, only while the
-// HUD's control canvas shows and the player's boat is afloat, so that they never cover the
-// briefing, pause, continue or result panels.
-class TouchControlsWithHud : public engine::Component {
+// Shows the parts of the HUD that belong to play - the touch controls, the minimap, the threat
+// arrows and what the control canvas holds (pause button, health, counts, objectives, clock) -
+// only while the control canvas shows and the battle is not lost, so that they never clutter
+// or take clicks under the briefing, pause, continue or result panels. Under a lost battle's
+// panels the control canvas itself stays up, as the level clock on it keeps running; what it
+// holds is hidden and comes back as it was if a video revives the boat.
+class HudPartsWhilePlaying : public engine::Component {
  public:
   engine::Handle<engine::Object> touchControls;
   engine::Handle<engine::Object> hudControls;
-  std::vector<engine::Handle<engine::Object>> buttonLabels;
+  engine::Handle<engine::Object> minimap;
+  engine::Handle<engine::render::ThreatMarkersHidden> threatArrowsHidden;
   void late_update() override;
+
+ private:
+  void hide_control_canvas_parts(bool hide);
+  bool partsHidden_ = false;
+  std::vector<engine::Handle<engine::Object>> hiddenParts_;
 };
 
 // Starts the looping music of its object's audio source whenever the object is activated.

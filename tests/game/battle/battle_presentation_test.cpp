@@ -41,21 +41,21 @@ class BattlePresentation : public BattleFixture {
 };
 }  // namespace
 
-TEST_F(BattlePresentation, the_minimap_follows_the_player_and_touch_controls_wait_for_the_briefing) {
+TEST_F(BattlePresentation, the_minimap_follows_the_player_and_it_and_the_touch_controls_wait_for_the_briefing) {
   prefs().set_int(pref_keys::Controls, 2);
   prefs().set_float(pref_keys::ControlSensitivity, 9.0f);  // beyond the slider: held at its end
   prefs().set_float(pref_keys::StickDeadZone, 0.25f);
   Load("CareerMode");
+  engine::Object* touch = world->find_path("TouchControls");
+  ASSERT_NE(touch, nullptr);
+  EXPECT_FALSE(touch->active_self());
+  EXPECT_TRUE(world->find_components<engine::render::MinimapController>().empty());
+  StartBattle();
+  EXPECT_TRUE(touch->active_self());
   auto maps = world->find_components<engine::render::MinimapController>();
   ASSERT_EQ(maps.size(), 1u);
   ASSERT_TRUE(LevelHandler::Instance->currentPlayer);
   EXPECT_EQ(maps[0]->center.get(), LevelHandler::Instance->currentPlayer.get());
-
-  engine::Object* touch = world->find_path("TouchControls");
-  ASSERT_NE(touch, nullptr);
-  EXPECT_FALSE(touch->active_self());
-  StartBattle();
-  EXPECT_TRUE(touch->active_self());
   EXPECT_EQ(touch->get_component<engine::TouchControls>()->scheme, engine::ControlScheme::Wheel);
   EXPECT_EQ(touch->get_component<engine::TouchControls>()->steer_sensitivity, 2.0f);
   EXPECT_EQ(touch->get_component<engine::TouchControls>()->stick_dead_zone, 0.25f);

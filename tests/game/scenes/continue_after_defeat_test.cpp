@@ -71,6 +71,19 @@ class ContinueAfterDefeat : public BattleFixture {
   }
   HealthController& Health() { return *boat->get_component<HealthController>(); }
 
+  // The HUD's parts that belong to play and should leave the screen to a panel.
+  std::string PlayPartsShown() const {
+    std::string shown;
+    for (const char* part : {"Canvas/controlCanvas/btnPause", "Canvas/controlCanvas/objectiveRows",
+                             "Canvas/controlCanvas/playerHealth", "Minimap", "TouchControls"})
+      if (Shown(part)) shown += std::string(part) + " ";
+    if (engine::render::threat_markers_shown(*world)) shown += "arrows";
+    return shown;
+  }
+  static constexpr const char* kAllPlayParts =
+      "Canvas/controlCanvas/btnPause Canvas/controlCanvas/objectiveRows Canvas/controlCanvas/playerHealth Minimap "
+      "TouchControls arrows";
+
   // Sinks the boat and lets it go under: buoyancy gone, the camera rig left behind.
   void SinkBoat() {
     Hit(*boat, 10000);
@@ -140,6 +153,41 @@ TEST_F(ContinueAfterDefeat, a_watched_video_revives_the_boat_and_the_battle_can_
   EXPECT_GT(prefs().get_int("Coins"), 900);
 }
 
+TEST_F(ContinueAfterDefeat, the_play_parts_of_the_hud_leave_every_panel_alone_and_come_back_with_play) {
+  StartBattle("CareerMode", 0);
+  EXPECT_EQ(PlayPartsShown(), kAllPlayParts);
+  ASSERT_TRUE(Click("Canvas/controlCanvas/btnPause"));
+  Frames(0.1);
+  EXPECT_EQ(PlayPartsShown(), "") << "under the pause panel";
+  ASSERT_TRUE(Click("Canvas/pausePanel/btnResume"));
+  Frames(0.1);
+  EXPECT_EQ(PlayPartsShown(), kAllPlayParts) << "after resuming";
+
+  SinkBoat();
+  EXPECT_EQ(PlayPartsShown(), "") << "under the continue offer";
+  EXPECT_TRUE(Shown("Canvas/controlCanvas")) << "the level clock on it runs on";
+  ASSERT_TRUE(ClickWatch());
+  videos->End(RewardedVideoEnd::Watched);
+  Frames(0.1);
+  EXPECT_EQ(PlayPartsShown(), kAllPlayParts) << "after the revive";
+
+  for (engine::Object* gun : world->find_with_tag("Enemy"))
+    if (gun->name() == "CoastalGun") Hit(*gun, 10000);
+  Frames(0.1);
+  EXPECT_TRUE(Shown("Canvas/completeTitle"));
+  EXPECT_EQ(PlayPartsShown(), "") << "under the victory title";
+  Frames(GamePlay::kVictoryDelay);
+  ASSERT_TRUE(Shown("Canvas/gameSuccessPanel"));
+  EXPECT_EQ(PlayPartsShown(), "") << "under the results";
+
+  ASSERT_TRUE(Click("Canvas/gameSuccessPanel/btnRestart"));
+  Frames(0.1);
+  EXPECT_EQ(PlayPartsShown(), "") << "under the briefing";
+  for (int i = 0; i < 10 && Shown("Canvas/briefingPanel"); ++i) Click("Canvas/briefingPanel/btnNextObjective");
+  Frames(0.1);
+  EXPECT_EQ(PlayPartsShown(), kAllPlayParts) << "after the restart";
+}
+
 TEST_F(ContinueAfterDefeat, a_second_sinking_offers_no_second_revive) {
   StartBattle("CareerMode", 0);
   SinkBoat();
@@ -171,6 +219,7 @@ TEST_F(ContinueAfterDefeat, an_idle_player_sees_the_countdown_then_the_defeat_pa
   Frames(0.3);
   EXPECT_TRUE(Shown("Canvas/gameOverPanel"));
   EXPECT_FALSE(Shown("Canvas/watchVideoToContinue"));
+  EXPECT_EQ(PlayPartsShown(), "") << "under the defeat panel";
   EXPECT_FALSE(play->countDownStart);
   Frames(6);
   EXPECT_EQ(prefs().get_int("Coins"), payout);
