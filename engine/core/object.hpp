@@ -77,6 +77,8 @@ class Object : public Trackable {
     return world_transform_.position;
   }
   Quat rotation() const { return world_pose().rotation; }
+  // Whether this object or an ancestor is scaled: its world pose is more than a turn and a move.
+  bool scaled_in_world() const { return !world_pose().unscaled; }
   void set_position(Vec3 world_position);
   void set_rotation(Quat world_rotation);
   Mat4 local_to_world() const;

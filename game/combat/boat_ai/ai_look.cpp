@@ -35,10 +35,16 @@ void AILook::update() {
   }
 
   // Turned in the parent's frame: the same slerp as in the world's, one conversion fewer.
-  const engine::Object* holder = self.parent();
-  const TurretTurn turn{aim_at->position() - self.position(),
-                        holder ? holder->rotation() : engine::kIdentityRotation, self.local_rotation(),
-                        kTurnRate * time().delta_time};
+  TurretTurn turn{aim_at->position(), {}, engine::kIdentityRotation, self.local_position(), self.local_rotation(),
+                  kTurnRate * time().delta_time};
+  if (const engine::Object* holder = self.parent()) {
+    turn.parent = holder->rotation();
+    turn.parent_position = holder->position();
+    if (holder->scaled_in_world()) {
+      turn.parent_position = self.position();
+      turn.local_position = {};
+    }
+  }
   if (aiming_)
     aiming_->queue(*this, turn);
   else

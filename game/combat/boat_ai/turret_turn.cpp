@@ -79,28 +79,32 @@ void Transpose(F4& a, F4& b, F4& c, F4& d) {
 #endif
 }
 
-// A turn is twelve floats: the direction, then the parent's and the turret's rotations as
-// glm keeps them (x, y, z, w), then the fraction; three rows of four lanes.
-static_assert(sizeof(TurretTurn) == 12 * sizeof(float) && offsetof(TurretTurn, parent) == 3 * sizeof(float) &&
-              offsetof(TurretTurn, local) == 7 * sizeof(float) && offsetof(TurretTurn, fraction) == 11 * sizeof(float));
+// A turn is twenty floats, five rows of four lanes; glm keeps rotations as x, y, z, w.
+static_assert(sizeof(TurretTurn) == 20 * sizeof(float) && offsetof(TurretTurn, parent_position) == 3 * sizeof(float) &&
+              offsetof(TurretTurn, parent) == 6 * sizeof(float) &&
+              offsetof(TurretTurn, local_position) == 10 * sizeof(float) &&
+              offsetof(TurretTurn, local) == 13 * sizeof(float) && offsetof(TurretTurn, fraction) == 17 * sizeof(float));
 static_assert(offsetof(engine::Quat, x) == 0 && offsetof(engine::Quat, w) == 3 * sizeof(float));
 
 struct Lanes {
-  Vec4x3 to_target;
-  Quat4 parent, local;
+  Vec4x3 target, parent_position;
+  Quat4 parent;
+  Vec4x3 local_position;
+  Quat4 local;
   F4 fraction;
 };
 
 // Lanes past the end of the turns repeat the last one; their results are not stored.
 Lanes Load(std::span<const TurretTurn> turns, size_t first) {
-  F4 rows[kLanes][3];
+  constexpr int kRows = 5;
+  F4 r[kLanes][kRows];
   for (int k = 0; k < kLanes; ++k)
-    std::memcpy(rows[k], &turns[std::min(first + size_t(k), turns.size() - 1)], sizeof(TurretTurn));
-  for (int row = 0; row < 3; ++row) Transpose(rows[0][row], rows[1][row], rows[2][row], rows[3][row]);
-  return {{rows[0][0], rows[1][0], rows[2][0]},
-          {rows[2][1], rows[3][0], rows[0][1], rows[1][1]},
-          {rows[2][2], rows[3][1], rows[0][2], rows[1][2]},
-          rows[3][2]};
+    std::memcpy(r[k], &turns[std::min(first + size_t(k), turns.size() - 1)], sizeof(TurretTurn));
+  // After the transposes r[k][row] holds float 4 * row + k of every lane.
+  for (int row = 0; row < kRows; ++row) Transpose(r[0][row], r[1][row], r[2][row], r[3][row]);
+  return {{r[0][0], r[1][0], r[2][0]},           {r[3][0], r[0][1], r[1][1]},
+          {r[1][2], r[2][1], r[3][1], r[0][2]},  {r[2][2], r[3][2], r[0][3]},
+          {r[0][4], r[1][3], r[2][3], r[3][3]},  r[1][4]};
 }
 
 struct Turned4 {
@@ -110,8 +114,10 @@ struct Turned4 {
 };
 
 Turned4 TurnLanes(const Lanes& in) {
-  const Vec4x3& d = in.to_target;
   const F4 zero = Splat(0.0f), one = Splat(1.0f);
+  const Vec4x3 offset = Rotate(in.parent, in.local_position);
+  const Vec4x3 d{in.target.x - (in.parent_position.x + offset.x), in.target.y - (in.parent_position.y + offset.y),
+                 in.target.z - (in.parent_position.z + offset.z)};
 
   // LookRotation's common case: a direction neither zero nor vertical.
   const F4 length2 = Dot(d, d);
@@ -174,13 +180,13 @@ Turned4 TurnLanes(const Lanes& in) {
 }  // namespace
 
 TurretTurned TurnTurret(const TurretTurn& turn) {
-  const engine::Quat wanted = glm::conjugate(turn.parent) * LookRotation(turn.to_target);
+  const engine::Vec3 to_target = turn.target - (turn.parent_position + turn.parent * turn.local_position);
+  const engine::Quat wanted = glm::conjugate(turn.parent) * LookRotation(to_target);
   const engine::Quat local = glm::normalize(SlerpClamped(turn.local, wanted, turn.fraction));
   const engine::Vec3 forward = turn.parent * ForwardAxis(local);
   // dot(unit direction, forward) > 0.9, without the square root.
-  const float along = glm::dot(turn.to_target, forward);
-  const bool aimed =
-      along > 0.0f && along * along > kAimedDot * kAimedDot * glm::dot(turn.to_target, turn.to_target);
+  const float along = glm::dot(to_target, forward);
+  const bool aimed = along > 0.0f && along * along > kAimedDot * kAimedDot * glm::dot(to_target, to_target);
   return {local, aimed};
 }
 

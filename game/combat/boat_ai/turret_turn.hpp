@@ -7,11 +7,16 @@
 
 #include "engine/core/math.hpp"
 
+// The turret's pivot is parent_position + parent * local_position, as its world position
+// is worked out; a turret under a scaled parent gives its world position and no offset.
 struct TurretTurn {
-  engine::Vec3 to_target;  // from the turret to its target, world axes
-  engine::Quat parent;     // the parent's world rotation
-  engine::Quat local;      // the turret's rotation in the parent's frame
-  float fraction;          // of the way to turn, held to [0, 1]
+  engine::Vec3 target;           // the target's world position
+  engine::Vec3 parent_position;  // the parent's world position (the origin without one)
+  engine::Quat parent;           // the parent's world rotation
+  engine::Vec3 local_position;   // the turret's position in the parent's frame
+  engine::Quat local;            // the turret's rotation in the parent's frame
+  float fraction;                // of the way to turn, held to [0, 1]
+  float padding[2] = {};         // to five rows of four floats
 };
 
 struct TurretTurned {

@@ -66,18 +66,20 @@ TEST(TurnTurrets, turns_each_turret_exactly_as_it_turns_alone) {
     return float(state) / 4294967296.0f * 2.0f - 1.0f;
   };
   for (int i = 0; i < 60; ++i) {
-    const engine::Vec3 to{next() * 900.0f, next() * 30.0f, next() * 900.0f};
+    const engine::Vec3 target{next() * 900.0f, next() * 30.0f, next() * 900.0f};
+    const engine::Vec3 boat{next() * 300.0f, 0.0f, next() * 300.0f}, offset{next() * 4.0f, 1.0f, next() * 4.0f};
     const engine::Quat parent = Yaw(next() * 180.0f) * glm::angleAxis(next() * 0.1f, engine::Vec3{1, 0, 0});
     // Mostly near the aim (the series), some far from it (the trigonometric slerp).
-    const engine::Quat look = glm::conjugate(parent) * LookRotation(to);
+    const engine::Quat look = glm::conjugate(parent) * LookRotation(target - (boat + parent * offset));
     const engine::Quat local = glm::normalize(Yaw(i % 5 == 0 ? next() * 180.0f : next() * 5.0f) * look);
-    turns.push_back({to, parent, i % 7 == 0 ? -local : local, i % 11 == 0 ? 1.5f : 0.05f});
+    turns.push_back({target, boat, parent, offset, i % 7 == 0 ? -local : local, i % 11 == 0 ? 1.5f : 0.05f});
   }
   const engine::Quat level = engine::kIdentityRotation;
-  turns.push_back({engine::Vec3{0.0f}, level, level, 0.05f});
-  turns.push_back({engine::Vec3{0, 40, 0}, level, level, 0.05f});
-  turns.push_back({engine::Vec3{0, 0, -10}, level, level, -1.0f});
-  turns.push_back({engine::Vec3{5, 0, 5}, level, Yaw(45.0f), 0.05f});
+  const engine::Vec3 origin{0.0f}, here{3, 0, 3};
+  turns.push_back({here, origin, level, here, level, 0.05f});
+  turns.push_back({engine::Vec3{0, 40, 0}, origin, level, origin, level, 0.05f});
+  turns.push_back({engine::Vec3{0, 0, -10}, origin, level, origin, level, -1.0f});
+  turns.push_back({engine::Vec3{5, 0, 5}, origin, level, origin, Yaw(45.0f), 0.05f});
   for (size_t count : {size_t(1), size_t(3), size_t(5), turns.size()}) {
     const std::span<const TurretTurn> batch(turns.data() + turns.size() - count, count);
     std::vector<TurretTurned> together(count);
