@@ -35,8 +35,12 @@ void AILook::update() {
   }
 
   // Turned in the parent's frame: the same slerp as in the world's, one conversion fewer.
-  TurretTurn turn{aim_at->position(), {}, engine::kIdentityRotation, self.local_position(), self.local_rotation(),
-                  kTurnRate * time().delta_time};
+  TurretTurn alone;
+  TurretTurn& turn = aiming_ ? aiming_->turn_for(*this) : alone;
+  turn.target = aim_at->position();
+  turn.local_position = self.local_position();
+  turn.local = self.local_rotation();
+  turn.fraction = kTurnRate * time().delta_time;
   if (const engine::Object* holder = self.parent()) {
     turn.parent = holder->rotation();
     turn.parent_position = holder->position();
@@ -44,9 +48,12 @@ void AILook::update() {
       turn.parent_position = self.position();
       turn.local_position = {};
     }
+  } else {
+    turn.parent = engine::kIdentityRotation;
+    turn.parent_position = {};
   }
   if (aiming_)
-    aiming_->queue(*this, turn);
+    aiming_->queued();
   else
     Turned(TurnTurret(turn));
 }
