@@ -371,22 +371,33 @@ void World::run_starts() {
 void World::tick(const std::vector<Component*>& list, Hook hook) {
   // The list does not change while it is walked: additions wait in pending_register_,
   // removals are flags swept at the end of the frame. One loop per hook, so that each
-  // call is a plain virtual call.
+  // call is a plain virtual call. Components and their objects lie apart in memory: the
+  // ones a few calls ahead are asked into the cache while the current one runs.
   auto ticking = [](const Component* c) { return c->live_ && c->started_ && !c->destroyed_; };
   const size_t count = list.size();
   Component* const* components = list.data();
+  auto fetch_ahead = [components, count](size_t i) {
+    if (i + 16 < count) __builtin_prefetch(components[i + 16]);
+    if (i + 8 < count) __builtin_prefetch(components[i + 8]->object_);
+  };
   switch (hook) {
     case Hook::Update:
-      for (size_t i = 0; i < count; ++i)
+      for (size_t i = 0; i < count; ++i) {
+        fetch_ahead(i);
         if (ticking(components[i])) components[i]->update();
+      }
       break;
     case Hook::LateUpdate:
-      for (size_t i = 0; i < count; ++i)
+      for (size_t i = 0; i < count; ++i) {
+        fetch_ahead(i);
         if (ticking(components[i])) components[i]->late_update();
+      }
       break;
     case Hook::FixedUpdate:
-      for (size_t i = 0; i < count; ++i)
+      for (size_t i = 0; i < count; ++i) {
+        fetch_ahead(i);
         if (ticking(components[i])) components[i]->fixed_update();
+      }
       break;
   }
 }
