@@ -74,6 +74,9 @@ class Component : public Trackable {
   virtual void start() {}
   virtual void fixed_update() {}
   virtual void update() {}
+  // Asked when the component joins the tick lists: false keeps this instance out of the
+  // update list, for one whose class updates but which itself has nothing to do there.
+  virtual bool needs_update() const { return true; }
   virtual void late_update() {}
   virtual void on_trigger_enter(Object& /*other*/) {}
   virtual void on_trigger_exit(Object& /*other*/) {}

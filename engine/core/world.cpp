@@ -346,7 +346,7 @@ void World::register_pending_components() {
       });
       list.insert(at, c);
     };
-    if (c->hooks_ & kHookUpdate) insert(update_list_);
+    if ((c->hooks_ & kHookUpdate) && c->needs_update()) insert(update_list_);
     if (c->hooks_ & kHookLateUpdate) insert(late_update_list_);
     if (c->hooks_ & kHookFixedUpdate) insert(fixed_update_list_);
     start_queue_.push_back(c);

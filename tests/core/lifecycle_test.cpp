@@ -22,6 +22,27 @@ TEST(Lifecycle, HooksRunInTheDocumentedOrder) {
   EXPECT_EQ(j.lines, (Lines{"a.disable", "a.destroy"}));
 }
 
+// An instance that says it needs no update still starts and gets its other hooks; one of
+// the same class that does is updated.
+TEST(Lifecycle, AnInstanceThatNeedsNoUpdateGetsEveryOtherHook) {
+  struct Quiet : Recorder {
+    using Recorder::Recorder;
+    bool quiet = true;
+    bool needs_update() const override { return !quiet; }
+  };
+  Journal j;
+  World world;
+  world.create("q").add_component<Quiet>(j, "q");
+  world.create("r").add_component<Quiet>(j, "r").quiet = false;
+  j.lines.clear();
+  world.step(0.02);
+  world.step(0.02);
+  EXPECT_EQ(j.count("q.start"), 1);
+  EXPECT_EQ(j.count("q.update"), 0);
+  EXPECT_EQ(j.count("q.late"), 2);
+  EXPECT_EQ(j.count("r.update"), 2);
+}
+
 TEST(Lifecycle, ObjectsSpawnedDuringAFrameStartOnTheNextOne) {
   struct Spawner : engine::Component {
     Journal* j = nullptr;

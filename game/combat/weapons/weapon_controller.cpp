@@ -34,6 +34,7 @@ void WeaponController::start() {
       launcher->target_tags = TargetTag;
       launcher->show_crosshair = ShowCrosshair;
     }
+  ShowSelection();
 }
 
 void WeaponController::update() {
@@ -53,8 +54,11 @@ void WeaponController::update() {
     }
   }
 
-  // Only the selected launcher is active; the flags change only when the selection does.
-  if (CurrentWeapon == activeWeapon && WeaponLists.size() == activeListSize) return;
+  // The flags change only when the selection does.
+  if (CurrentWeapon != activeWeapon || WeaponLists.size() != activeListSize) ShowSelection();
+}
+
+void WeaponController::ShowSelection() {
   activeWeapon = CurrentWeapon;
   activeListSize = WeaponLists.size();
   for (size_t i = 0; i < WeaponLists.size(); ++i)

@@ -28,12 +28,15 @@ class WeaponController : public engine::Component {
   void awake() override;
   void start() override;
   void update() override;
+  // A computer's mount reads no input; its selection changes only in LaunchWeapon(index).
+  bool needs_update() const override { return !isAIWeapon; }
 
   void LaunchWeapon();
   // Selects the launcher and fires it when ready. Turrets ask every aimed frame, mostly
   // while the gun reloads: that answer comes inline.
   void LaunchWeapon(int32_t index) {
     CurrentWeapon = index;
+    if (CurrentWeapon != activeWeapon || WeaponLists.size() != activeListSize) ShowSelection();
     if (const auto* launcher = GetCurrentWeapon(); launcher && launcher->ready()) LaunchWeapon();
   }
   void SwitchWeapon();
@@ -44,6 +47,8 @@ class WeaponController : public engine::Component {
   static void HideWeapon(engine::Object& object, bool show);
 
  private:
+  // Only the selected launcher is active.
+  void ShowSelection();
   // The selection whose active flags were last set on the launchers.
   int32_t activeWeapon = -1;
   size_t activeListSize = 0;
