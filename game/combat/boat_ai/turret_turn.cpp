@@ -29,7 +29,17 @@ F4 Select(M4 mask, F4 yes, F4 no) {
   return std::bit_cast<F4>((std::bit_cast<M4>(yes) & mask) | (std::bit_cast<M4>(no) & ~mask));
 }
 F4 Abs(F4 v) { return std::bit_cast<F4>(std::bit_cast<M4>(v) & M4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff}); }
-bool Any(M4 mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
+// One bit per lane, lane 0 lowest.
+int Bits(M4 mask) {
+#if defined(__SSE__)
+  return _mm_movemask_ps(std::bit_cast<__m128>(mask));
+#else
+  int bits = 0;
+  for (int k = 0; k < kLanes; ++k) bits |= (mask[k] != 0) << k;
+  return bits;
+#endif
+}
+bool Any(M4 mask) { return Bits(mask) != 0; }
 F4 Sqrt(F4 v) {
 #if defined(__SSE__)
   return std::bit_cast<F4>(_mm_sqrt_ps(std::bit_cast<__m128>(v)));
@@ -196,15 +206,16 @@ void TurnTurrets(std::span<const TurretTurn> turns, std::span<TurretTurned> out)
     // Columns x, y, z, w become each lane's rotation as glm keeps it.
     Transpose(turned.local.x, turned.local.y, turned.local.z, turned.local.w);
     const F4 rotations[kLanes] = {turned.local.x, turned.local.y, turned.local.z, turned.local.w};
+    const int unusual = Bits(turned.unusual), aimed = Bits(turned.aimed);
     const size_t count = std::min(size_t(kLanes), turns.size() - first);
     for (size_t k = 0; k < count; ++k) {
       TurretTurned& result = out[first + k];
-      if (turned.unusual[k]) {
+      if (unusual >> k & 1) {
         result = TurnTurret(turns[first + k]);
         continue;
       }
       std::memcpy(&result.local, &rotations[k], sizeof result.local);
-      result.aimed = turned.aimed[k] != 0;
+      result.aimed = aimed >> k & 1;
     }
   }
 }
