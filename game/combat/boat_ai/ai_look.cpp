@@ -29,6 +29,7 @@ void AILook::update() {
       if (!found) continue;
       target = found;
       if (weapon) indexWeapon = random().range(0, int(weapon->WeaponLists.size()));
+      reload_done_at_ = -std::numeric_limits<double>::infinity();
       timeAIattack = time().time;
     }
     return;
@@ -68,11 +69,18 @@ void AILook::Turned(const TurretTurned& turned) {
     if (tempWait <= 0.0f) {
       tempWait = waitTime;
       if (!firarte.empty() && indexWeapon >= 0 && size_t(indexWeapon) < mount->WeaponLists.size())
-        if (auto* launcher = mount->WeaponLists[size_t(indexWeapon)].get())
+        if (auto* launcher = mount->WeaponLists[size_t(indexWeapon)].get()) {
           launcher->fire_interval = firarte[size_t(random().range(0, int(firarte.size())))];
+          reload_done_at_ = -std::numeric_limits<double>::infinity();
+        }
     }
-    // Asked every aimed frame; the launcher's own interval decides when a shot leaves.
-    mount->LaunchWeapon(indexWeapon);
+    // The launcher's own interval decides when a shot leaves.
+    if (clock.time > reload_done_at_) {
+      mount->LaunchWeapon(indexWeapon);
+      const auto* launcher = mount->GetCurrentWeapon();
+      reload_done_at_ =
+          launcher ? launcher->last_shot_time + double(launcher->fire_interval) : -std::numeric_limits<double>::infinity();
+    }
   }
   if (clock.time > timeAIattack + kTargetHoldSeconds) target.reset();
 }

@@ -4,6 +4,7 @@
 // The turn is queued with the world's TurretAiming, which turns all turrets together after
 // the frame's update and hands each its new aim (Turned).
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,4 +33,7 @@ class AILook : public engine::Component {
 
  private:
   TurretAiming* aiming_ = nullptr;  // none: each turret turns alone
+  // When the selected launcher can next fire, as it said when last asked: asking again
+  // sooner, every aimed frame of a reload, would be a trip through three objects for a no.
+  double reload_done_at_ = -std::numeric_limits<double>::infinity();
 };

@@ -271,6 +271,20 @@ TEST_F(Turret, fire_intervals_are_drawn_from_firarte_and_kept_when_it_is_empty) 
   EXPECT_TRUE(launcher->fire_interval == 1.5f || launcher->fire_interval == 2.5f);
 }
 
+// The turret asks its launcher again only when the reload it last heard of is over, so a
+// shorter interval drawn mid-reload must count at once.
+TEST_F(Turret, shots_keep_to_the_launchers_interval_even_when_it_shortens_mid_reload) {
+  AILook& look = Gun(2.0f);
+  Target({0, 0, 50});  // dead ahead: aimed from the first frame
+  Seconds(1.0f);
+  EXPECT_EQ(Launched(), 1u);
+  look.firarte = {0.25f};
+  look.waitTime = 0.1f;
+  look.tempWait = 0.0f;
+  Seconds(1.0f);
+  EXPECT_GE(Launched(), 4u);
+}
+
 TEST_F(Turret, range_markers_light_for_an_enemy_and_return_when_anything_leaves) {
   engine::Object& ring = world.create("Range");
   auto& range = ring.add_component<RangeController>();
