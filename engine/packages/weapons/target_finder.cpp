@@ -56,7 +56,7 @@ TargetFinder::Cell TargetFinder::cell_of(Vec3 p) const {
     c = c < kCellLimit ? c : kCellLimit;  // not a number ends up here too
     c = c > -kCellLimit ? c : -kCellLimit;
     auto whole = int32_t(c);  // towards zero, then down for a negative fraction: floor
-    return float(whole) > c ? whole - 1 : whole;
+    return whole - int32_t(float(whole) > c);  // no branch: the sign is a coin toss
   };
   return {coordinate(p.x), coordinate(p.z)};
 }
