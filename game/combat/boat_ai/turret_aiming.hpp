@@ -23,7 +23,7 @@ class TurretAiming : public engine::System {
   void after_update(engine::World& world) override;
 
  private:
-  static constexpr size_t kBatch = 64;  // a multiple of the four lanes
+  static constexpr size_t kBatch = 16;  // a multiple of the four lanes
   void turn_batch();
 
   std::array<AILook*, kBatch> looks_{};
