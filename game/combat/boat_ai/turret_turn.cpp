@@ -28,6 +28,12 @@ F4 Splat(float value) { return F4{value, value, value, value}; }
 F4 Select(M4 mask, F4 yes, F4 no) {
   return std::bit_cast<F4>((std::bit_cast<M4>(yes) & mask) | (std::bit_cast<M4>(no) & ~mask));
 }
+// -v where the mask is set, v elsewhere: a flip of the sign bit is an exact negation.
+F4 NegateWhere(M4 mask, F4 v) {
+  return std::bit_cast<F4>(std::bit_cast<M4>(v) ^ (mask & std::bit_cast<M4>(Splat(-0.0f))));
+}
+// v where the mask is set, +0 elsewhere.
+F4 KeepWhere(M4 mask, F4 v) { return std::bit_cast<F4>(std::bit_cast<M4>(v) & mask); }
 F4 Abs(F4 v) { return std::bit_cast<F4>(std::bit_cast<M4>(v) & M4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff}); }
 // One bit per lane, lane 0 lowest.
 int Bits(M4 mask) {
@@ -135,7 +141,7 @@ Turned4 TurnLanes(const Lanes& in) {
   const F4 length = Sqrt(length2);
   M4 unusual = (length2 < 1e-12f) | (horizontal < 1e-4f * length);
   const M4 ahead = d.z >= zero;
-  const F4 sign = Select(d.x < zero, Splat(-1.0f), one);
+  const F4 sign = NegateWhere(d.x < zero, one);
   const F4 yaw_c = Select(ahead, horizontal + d.z, sign * d.x);
   const F4 yaw_s = Select(ahead, d.x, sign * (horizontal - d.z));
   const F4 pitch_c = length + horizontal, pitch_s = -d.y;
@@ -149,9 +155,9 @@ Turned4 TurnLanes(const Lanes& in) {
   const F4 t = Select(in.fraction < zero, zero, Select(one < in.fraction, one, in.fraction));
   F4 x = Dot(in.local, wanted);
   const M4 behind = x < zero;
-  wanted = {Select(behind, -wanted.w, wanted.w), Select(behind, -wanted.x, wanted.x),
-            Select(behind, -wanted.y, wanted.y), Select(behind, -wanted.z, wanted.z)};
-  x = Select(behind, -x, x);
+  wanted = {NegateWhere(behind, wanted.w), NegateWhere(behind, wanted.x), NegateWhere(behind, wanted.y),
+            NegateWhere(behind, wanted.z)};
+  x = NegateWhere(behind, x);
   unusual |= x < 0.5f;
   static constexpr float kInverse[13] = {0.0f,           1.0f / 3.0f,   1.0f / 10.0f,  1.0f / 21.0f,  1.0f / 36.0f,
                                          1.0f / 55.0f,   1.0f / 78.0f,  1.0f / 105.0f, 1.0f / 136.0f, 1.0f / 171.0f,
@@ -166,8 +172,8 @@ Turned4 TurnLanes(const Lanes& in) {
     const float i2 = float(i * i);
     term_from *= (s2 - i2) * scale_i;
     term_to *= (t2 - i2) * scale_i;
-    term_from = Select(adding, term_from, zero);
-    term_to = Select(adding, term_to, zero);
+    term_from = KeepWhere(adding, term_from);
+    term_to = KeepWhere(adding, term_to);
     from += term_from;
     to += term_to;
     adding &= ~(Abs(term_from) + Abs(term_to) < 3e-8f);
@@ -200,6 +206,12 @@ TurretTurned TurnTurret(const TurretTurn& turn) {
   return {local, aimed};
 }
 
+// Machines with AVX2 run a build of this loop in three-operand instructions, which saves
+// the register copies of the two-operand forms; the arithmetic, and so every result, is
+// the same. (Sanitizer builds keep the one build.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default"), flatten))
+#endif
 void TurnTurrets(std::span<const TurretTurn> turns, std::span<TurretTurned> out) {
   for (size_t first = 0; first < turns.size(); first += kLanes) {
     Turned4 turned = TurnLanes(Load(turns, first));
