@@ -75,6 +75,7 @@ void GamePlay::update() {
   if (GlobalConstant::isGameOver && !isRun) {
     isRun = true;
     log_outcome("lost", time().time);
+    CloseConsumableOffers();
     StartContinueOffer();
     invoke("GameOver", kDefeatDelay, &GamePlay::GameOver);
     DestroyBanner(world());
@@ -82,6 +83,7 @@ void GamePlay::update() {
   if (GlobalConstant::isGameSuccess && !isRun && !GlobalConstant::isGameOver) {
     isRun = true;
     log_outcome("won", time().time);
+    CloseConsumableOffers();
     set_active(completeTitle, true);
     invoke("GameSuccessFunction", kVictoryDelay, &GamePlay::GameSuccessFunction);
     set_active(ControlCanvas, false);
@@ -113,6 +115,10 @@ void GamePlay::OfferConsumable(Consumable consumable) {
     case Consumable::Help: set_active(getAirAttack, true); break;
     case Consumable::Health: set_active(getHealthKit, true); break;
   }
+}
+
+void GamePlay::CloseConsumableOffers() {
+  for (const auto* offer : {&getMissile, &getAirAttack, &getHealthKit}) set_active(*offer, false);
 }
 
 BattleHud* BattleHud::Current() { return GamePlay::Instance.get(); }

@@ -87,6 +87,8 @@ class GamePlay : public engine::Component, public BattleHud {
 
  private:
   void StartContinueOffer();
+  // Offers of more missiles, kits or air strikes are of no use once the battle stops.
+  void CloseConsumableOffers();
   void ContinueVideoEnded(RewardedVideoEnd end);
   void ContinueBattle();
   HealthController* SunkPlayerBoat() const;

@@ -188,6 +188,31 @@ TEST_F(ContinueAfterDefeat, the_play_parts_of_the_hud_leave_every_panel_alone_an
   EXPECT_EQ(PlayPartsShown(), kAllPlayParts) << "after the restart";
 }
 
+// An open offer of more missiles, kits or air strikes is no use to a sunk boat or a won
+// battle, and must not sit over the continue offer or the results.
+TEST_F(ContinueAfterDefeat, open_offers_of_consumables_close_when_the_boat_sinks_or_the_battle_is_won) {
+  StartBattle("CareerMode", 0);
+  auto open_all = [this] {
+    for (auto offer : {BattleHud::Consumable::Missile, BattleHud::Consumable::Help, BattleHud::Consumable::Health})
+      play->OfferConsumable(offer);
+  };
+  auto offers_shown = [this] {
+    return int(Shown("Canvas/getMissile")) + int(Shown("Canvas/getAirAttack")) + int(Shown("Canvas/getHealthKit"));
+  };
+  open_all();
+  ASSERT_EQ(offers_shown(), 3);
+  SinkBoat();
+  EXPECT_EQ(offers_shown(), 0) << "after sinking";
+  ASSERT_TRUE(ClickWatch());
+  videos->End(RewardedVideoEnd::Watched);
+  Frames(0.1);
+  open_all();
+  for (engine::Object* gun : world->find_with_tag("Enemy"))
+    if (gun->name() == "CoastalGun") Hit(*gun, 10000);
+  Frames(0.1);
+  EXPECT_EQ(offers_shown(), 0) << "after winning";
+}
+
 TEST_F(ContinueAfterDefeat, a_second_sinking_offers_no_second_revive) {
   StartBattle("CareerMode", 0);
   SinkBoat();
