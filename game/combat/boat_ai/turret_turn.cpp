@@ -159,16 +159,13 @@ Turned4 TurnLanes(const Lanes& in) {
             NegateWhere(behind, wanted.z)};
   x = NegateWhere(behind, x);
   unusual |= x < 0.5f;
-  static constexpr float kInverse[13] = {0.0f,           1.0f / 3.0f,   1.0f / 10.0f,  1.0f / 21.0f,  1.0f / 36.0f,
-                                         1.0f / 55.0f,   1.0f / 78.0f,  1.0f / 105.0f, 1.0f / 136.0f, 1.0f / 171.0f,
-                                         1.0f / 210.0f,  1.0f / 253.0f, 1.0f / 300.0f};  // 1 / (i (2i + 1))
   const F4 d1 = x - 1.0f, s = 1.0f - t;
   const F4 s2 = s * s, t2 = t * t;
   F4 term_from = s, term_to = t, from = s, to = t;
   // A lane stops adding where SlerpSeries would break; its terms are zeroed from then on.
   M4 adding = ~M4{};
-  for (int i = 1; i <= 12 && Any(adding); ++i) {
-    const F4 scale_i = kInverse[i] * d1;
+  for (int i = 1; i <= kSlerpSeriesTerms && Any(adding); ++i) {
+    const F4 scale_i = kSlerpSeriesInverse[i] * d1;
     const float i2 = float(i * i);
     term_from *= (s2 - i2) * scale_i;
     term_to *= (t2 - i2) * scale_i;
@@ -176,7 +173,7 @@ Turned4 TurnLanes(const Lanes& in) {
     term_to = KeepWhere(adding, term_to);
     from += term_from;
     to += term_to;
-    adding &= ~(Abs(term_from) + Abs(term_to) < 3e-8f);
+    adding &= ~(Abs(term_from) + Abs(term_to) < kSlerpSeriesNegligible);
   }
   const Quat4 slerped{in.local.w * from + wanted.w * to, in.local.x * from + wanted.x * to,
                       in.local.y * from + wanted.y * to, in.local.z * from + wanted.z * to};

@@ -41,23 +41,26 @@ inline engine::Quat LookRotation(engine::Vec3 direction) {
 // as the series s Σ a_i (x - 1)^i with a_0 = 1 and a_i = a_(i-1) (s² - i²) / (i (2i + 1))
 // (s = 1 - t and s = t). The terms shrink by at least 4 each; both sums stop together
 // once their next terms no longer show against weights that add up to about one.
+// The turret batch (turret_turn.cpp) takes the same steps lane by lane.
 struct SlerpWeights {
   float from, to;
 };
+inline constexpr int kSlerpSeriesTerms = 12;
+inline constexpr float kSlerpSeriesInverse[kSlerpSeriesTerms + 1] = {
+    0.0f,          1.0f / 3.0f,   1.0f / 10.0f,  1.0f / 21.0f,  1.0f / 36.0f,  1.0f / 55.0f, 1.0f / 78.0f,
+    1.0f / 105.0f, 1.0f / 136.0f, 1.0f / 171.0f, 1.0f / 210.0f, 1.0f / 253.0f, 1.0f / 300.0f};  // 1 / (i (2i + 1))
+inline constexpr float kSlerpSeriesNegligible = 3e-8f;  // next terms' sum that no longer shows
 inline SlerpWeights SlerpSeries(float t, float x) {
-  static constexpr float kInverse[13] = {0.0f,           1.0f / 3.0f,   1.0f / 10.0f,  1.0f / 21.0f,  1.0f / 36.0f,
-                                         1.0f / 55.0f,   1.0f / 78.0f,  1.0f / 105.0f, 1.0f / 136.0f, 1.0f / 171.0f,
-                                         1.0f / 210.0f,  1.0f / 253.0f, 1.0f / 300.0f};  // 1 / (i (2i + 1))
   const float d = x - 1.0f, s = 1.0f - t;
   const float s2 = s * s, t2 = t * t;
   float term_from = s, term_to = t, from = s, to = t;
-  for (int i = 1; i <= 12; ++i) {
-    const float scale = kInverse[i] * d, i2 = float(i * i);
+  for (int i = 1; i <= kSlerpSeriesTerms; ++i) {
+    const float scale = kSlerpSeriesInverse[i] * d, i2 = float(i * i);
     term_from *= (s2 - i2) * scale;
     term_to *= (t2 - i2) * scale;
     from += term_from;
     to += term_to;
-    if (std::abs(term_from) + std::abs(term_to) < 3e-8f) break;
+    if (std::abs(term_from) + std::abs(term_to) < kSlerpSeriesNegligible) break;
   }
   return {from, to};
 }
