@@ -8,6 +8,9 @@
 namespace {
 constexpr double kTargetHoldSeconds = 3.0;
 constexpr float kTurnRate = 3.0f;
+
+// Takes its own copy, so that the caller's turn can stay in registers on the way to the batch.
+TurretTurned TurnAlone(TurretTurn turn) { return TurnTurret(turn); }
 }  // namespace
 
 void AILook::start() {
@@ -36,27 +39,20 @@ void AILook::update() {
   }
 
   // Turned in the parent's frame: the same slerp as in the world's, one conversion fewer.
-  TurretTurn alone;
-  TurretTurn& turn = aiming_ ? aiming_->turn_for(*this) : alone;
-  turn.target = aim_at->position();
-  turn.local_position = self.local_position();
-  turn.local = self.local_rotation();
-  turn.fraction = kTurnRate * time().delta_time;
+  TurretTurn turn{aim_at->position(), engine::Vec3{0.0f}, engine::kIdentityRotation, self.local_position(), self.local_rotation(),
+                  kTurnRate * time().delta_time};
   if (const engine::Object* holder = self.parent()) {
     turn.parent = holder->rotation();
     turn.parent_position = holder->position();
     if (holder->scaled_in_world()) {
       turn.parent_position = self.position();
-      turn.local_position = {};
+      turn.local_position = engine::Vec3{0.0f};
     }
-  } else {
-    turn.parent = engine::kIdentityRotation;
-    turn.parent_position = {};
   }
   if (aiming_)
-    aiming_->queued();
+    aiming_->queue(*this, turn);
   else
-    Turned(TurnTurret(turn));
+    Turned(TurnAlone(turn));
 }
 
 void AILook::Turned(const TurretTurned& turned) {

@@ -1,9 +1,11 @@
 #pragma once
 // One frame's turn of a computer turret toward its target: the slerp toward the look
-// rotation, in the parent's frame, by a fraction of the way. TurnTurrets turns many at
-// once, four through each arithmetic step together, with results equal to TurnTurret's
-// bit for bit.
-#include <span>
+// rotation, in the parent's frame, by a fraction of the way. TurretTurnBatch turns many at
+// once, four or eight through each arithmetic step together, with results equal to
+// TurnTurret's bit for bit.
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "engine/core/math.hpp"
 
@@ -16,7 +18,6 @@ struct TurretTurn {
   engine::Vec3 local_position;   // the turret's position in the parent's frame
   engine::Quat local;            // the turret's rotation in the parent's frame
   float fraction;                // of the way to turn, held to [0, 1]
-  float padding[2] = {};         // to five rows of four floats
 };
 
 struct TurretTurned {
@@ -25,5 +26,63 @@ struct TurretTurned {
 };
 
 TurretTurned TurnTurret(const TurretTurn& turn);
-// out holds at least as many results as turns.
-void TurnTurrets(std::span<const TurretTurn> turns, std::span<TurretTurned> out);
+
+// Up to kCapacity turns, each of their floats in an array of its own, so that the lanes
+// load straight from memory. Add the turns, turn them all, read each result by its index.
+class TurretTurnBatch {
+ public:
+  static constexpr size_t kCapacity = 16;  // a multiple of the widest lanes
+  // The rows: one float of every turn each.
+  enum Row : uint8_t {
+    kTargetX, kTargetY, kTargetZ,
+    kParentPositionX, kParentPositionY, kParentPositionZ,
+    kParentW, kParentX, kParentY, kParentZ,
+    kLocalPositionX, kLocalPositionY, kLocalPositionZ,
+    kLocalW, kLocalX, kLocalY, kLocalZ,
+    kFraction,
+    kRows
+  };
+  enum ResultRow : uint8_t { kTurnedW, kTurnedX, kTurnedY, kTurnedZ, kResultRows };
+  using Rows = std::array<std::array<float, kCapacity>, kRows>;
+  using ResultRows = std::array<std::array<float, kCapacity>, kResultRows>;
+
+  size_t size() const { return size_; }
+  bool full() const { return size_ == kCapacity; }
+  // The turn's index; the batch must not be full.
+  size_t add(const TurretTurn& turn) {
+    const size_t i = size_++;
+    put(kTargetX, i, turn.target);
+    put(kParentPositionX, i, turn.parent_position);
+    put(kParentW, i, turn.parent);
+    put(kLocalPositionX, i, turn.local_position);
+    put(kLocalW, i, turn.local);
+    rows_[kFraction][i] = turn.fraction;
+    return i;
+  }
+  TurretTurn operator[](size_t index) const;
+  // Turns every turn added and empties the batch for the next; returns how many it
+  // turned, whose results stay until the next turn().
+  size_t turn();
+  TurretTurned turned(size_t i) const {
+    return {engine::Quat{turned_[kTurnedW][i], turned_[kTurnedX][i], turned_[kTurnedY][i], turned_[kTurnedZ][i]},
+            (aimed_ >> i & 1) != 0};
+  }
+
+ private:
+  void put(Row x, size_t i, engine::Vec3 v) {
+    rows_[x][i] = v.x;
+    rows_[x + 1][i] = v.y;
+    rows_[x + 2][i] = v.z;
+  }
+  void put(Row w, size_t i, engine::Quat q) {
+    rows_[w][i] = q.w;
+    rows_[w + 1][i] = q.x;
+    rows_[w + 2][i] = q.y;
+    rows_[w + 3][i] = q.z;
+  }
+
+  alignas(32) Rows rows_{};
+  alignas(32) ResultRows turned_{};
+  uint32_t aimed_ = 0;  // bit i: turn i is aimed
+  size_t size_ = 0;
+};

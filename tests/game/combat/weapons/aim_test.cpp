@@ -80,14 +80,21 @@ TEST(TurnTurrets, turns_each_turret_exactly_as_it_turns_alone) {
   turns.push_back({engine::Vec3{0, 40, 0}, origin, level, origin, level, 0.05f});
   turns.push_back({engine::Vec3{0, 0, -10}, origin, level, origin, level, -1.0f});
   turns.push_back({engine::Vec3{5, 0, 5}, origin, level, origin, Yaw(45.0f), 0.05f});
+  // Batches of one, of three, of five and full ones; a batch's rows keep the turns of the
+  // one before it past its own.
+  TurretTurnBatch batch;
   for (size_t count : {size_t(1), size_t(3), size_t(5), turns.size()}) {
-    const std::span<const TurretTurn> batch(turns.data() + turns.size() - count, count);
-    std::vector<TurretTurned> together(count);
-    TurnTurrets(batch, together);
-    for (size_t i = 0; i < count; ++i) {
-      const TurretTurned alone = TurnTurret(batch[i]);
-      EXPECT_EQ(std::memcmp(&alone.local, &together[i].local, sizeof alone.local), 0) << "turn " << i << " of " << count;
-      EXPECT_EQ(alone.aimed, together[i].aimed) << "turn " << i << " of " << count;
+    const std::span<const TurretTurn> asked(turns.data() + turns.size() - count, count);
+    for (size_t first = 0; first < count; first += TurretTurnBatch::kCapacity) {
+      const size_t size = std::min(count - first, TurretTurnBatch::kCapacity);
+      for (size_t i = 0; i < size; ++i) EXPECT_EQ(batch.add(asked[first + i]), i);
+      ASSERT_EQ(batch.turn(), size);
+      for (size_t i = 0; i < size; ++i) {
+        const TurretTurned alone = TurnTurret(asked[first + i]), together = batch.turned(i);
+        const size_t which = first + i;
+        EXPECT_EQ(std::memcmp(&alone.local, &together.local, sizeof alone.local), 0) << "turn " << which << " of " << count;
+        EXPECT_EQ(alone.aimed, together.aimed) << "turn " << which << " of " << count;
+      }
     }
   }
 }
