@@ -192,8 +192,7 @@ void ProjectileSystem::step(float dt) {
     // tags say so without a search.
     const Vec3 reach{motion.hit_radius};
     const Vec3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
-    bool near = false;
-    for (uint8_t k = 0; k < motion.tag_count; ++k) near = near || finder_.may_reach(motion.tags[k], lo, hi);
+    const bool near = finder_.may_reach_any(std::span(motion.tags.data(), motion.tag_count), lo, hi);
     float t = 0.0f;
     Object* hit = near ? find_hit(motion, from, to, &t) : nullptr;
     Vec3 where = hit ? from + (to - from) * t : to;

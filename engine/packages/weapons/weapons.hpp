@@ -101,6 +101,12 @@ class TargetFinder : public System {
   // False when no hit sphere of the tag reaches into the box: a test of a few comparisons
   // that lets a caller skip the search for most of what it asks about.
   bool may_reach(TagId tag, Vec3 lo, Vec3 hi) const { return tag < bounds_.size() && bounds_[tag].overlaps(lo, hi); }
+  bool may_reach_any(std::span<const TagId> tags, Vec3 lo, Vec3 hi) const {
+    const size_t known = bounds_.size();
+    for (TagId tag : tags)
+      if (tag < known && bounds_[tag].overlaps(lo, hi)) return true;
+    return false;
+  }
 
   // The hit sphere of one object; its radius is re-read with the positions.
   void set_volume(const Object& object, const HitVolume& volume);
