@@ -1,6 +1,7 @@
 #include "engine/platform/platform_services.hpp"
 
 #include <cassert>
+#include <utility>
 
 #include "engine/core/app_paths.hpp"
 #include "engine/platform/analytics.hpp"
@@ -14,8 +15,11 @@ namespace engine {
 void install_platform_services(World& world) {
   const AppPaths* paths = world.service<AppPaths>();
   assert(paths && "AppPaths is installed before the platform services");
-  if (!world.service<PlatformSettings>())
-    world.emplace_service<PlatformSettings>(load_platform_settings(paths->content_dir));
+  if (!world.service<PlatformSettings>()) {
+    PlatformSettings loaded = load_platform_settings(paths->content_dir);
+    loaded.network_offline = loaded.network_offline || offline_by_environment();
+    world.emplace_service<PlatformSettings>(std::move(loaded));
+  }
   const PlatformSettings& settings = *world.service<PlatformSettings>();
   if (!world.service<Analytics>()) world.emplace_service<Analytics>(paths->data_dir, &world.time());
   if (!world.service<Web>()) world.emplace_service<Web>(settings);

@@ -2,6 +2,9 @@
 
 #include <arpa/inet.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
@@ -80,6 +83,11 @@ PlatformSettings load_platform_settings(const std::filesystem::path& content_dir
   read_address(reader, *doc, "remote_settings_address", settings.remote_settings_address);
   for (const auto& fault : faults) log_error(fault);
   return settings;
+}
+
+bool offline_by_environment() {
+  const char* value = std::getenv("SEAWICK_NETWORK");
+  return value && std::string_view(value) == "offline";
 }
 
 }  // namespace engine

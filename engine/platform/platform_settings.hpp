@@ -31,4 +31,8 @@ struct PlatformSettings {
 // "settings/platform.json: $.field: message" and leaves that field at its default.
 PlatformSettings load_platform_settings(const std::filesystem::path& content_dir);
 
+// SEAWICK_NETWORK=offline in the environment (test runs): offline play whatever the file
+// says. The platform services apply it to the settings they load.
+bool offline_by_environment();
+
 }  // namespace engine

@@ -4,24 +4,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <memory>
-#include <string_view>
+#include <string>
 
 #include "engine/platform/platform_settings.hpp"
 
 namespace engine {
-namespace {
-
-bool OfflineByEnvironment() {
-  const char* value = std::getenv("SEAWICK_NETWORK");
-  return value && std::string_view(value) == "offline";
-}
-
-}  // namespace
 
 NetworkReachability::NetworkReachability(const PlatformSettings& settings)
-    : host_(settings.ping_host), port_(settings.ping_port), offline_(settings.network_offline || OfflineByEnvironment()) {}
+    : host_(settings.ping_host), port_(settings.ping_port), offline_(settings.network_offline || offline_by_environment()) {}
 
 bool NetworkReachability::reachable() const {
   if (offline_) return false;

@@ -124,7 +124,9 @@ bool Web::fetchable(std::string_view url) {
 
 Web::Web(const PlatformSettings& settings)
     : text_limits_{settings.download_timeout_seconds, settings.text_max_bytes},
-      bytes_limits_{settings.download_timeout_seconds, settings.bytes_max_bytes} {
+      bytes_limits_{settings.download_timeout_seconds, settings.bytes_max_bytes},
+      offline_(settings.network_offline) {
+  if (offline_) return;
   global_init();
   multi_ = curl_multi_init();
   if (multi_) worker_ = std::thread([this] { run_worker(); });
@@ -150,6 +152,10 @@ WebAwaiter Web::download(std::string url, WebLimits limits) {
   transfer->limits = limits;
   if (!fetchable(transfer->url)) {
     transfer->finish("only http and https addresses are fetched: \"" + transfer->url + "\"");
+    return WebAwaiter(transfer);
+  }
+  if (offline_) {
+    transfer->finish("offline play: nothing is fetched (" + transfer->url + ")");
     return WebAwaiter(transfer);
   }
   if (!multi_) {

@@ -7,7 +7,8 @@
 // Implemented: http and https only (also after redirects), a timeout, a size cap on the
 // received body, HTTP error statuses as failures. Transfers run on one worker thread; a
 // routine resumes on the main thread, in the frame after its transfer ended, so several
-// frames pass while a download runs. Not implemented: uploads, caching, cookies.
+// frames pass while a download runs. In offline play (the platform setting) every download
+// fails at once, in the frame it was asked for. Not implemented: uploads, caching, cookies.
 #include <atomic>
 #include <coroutine>
 #include <cstdint>
@@ -73,6 +74,7 @@ class Web {
   void run_worker();
 
   WebLimits text_limits_, bytes_limits_;
+  bool offline_;  // offline play: every download fails at once, and no worker runs
   std::mutex mutex_;
   std::vector<std::shared_ptr<detail::WebTransfer>> queued_;
   bool stopping_ = false;

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <optional>
 
+#include "engine/core/app_paths.hpp"
 #include "engine/core/core.hpp"
+#include "engine/platform/platform_services.hpp"
+#include "engine/platform/platform_settings.hpp"
 #include "test_http_server.hpp"
 
 namespace {
@@ -67,6 +72,33 @@ TEST_F(WebTest, addresses_other_than_http_or_https_fail_at_once_without_a_reques
     EXPECT_NE(response.error.find("only http and https"), std::string::npos) << url << ": " << response.error;
   }
   EXPECT_TRUE(engine::Web::fetchable("HTTPS://example.org/a"));
+}
+
+// Offline play fetches nothing: a download fails in the frame it is asked for, whatever the
+// network's timing, and no request leaves. The platform services make the game's settings
+// offline under SEAWICK_NETWORK=offline, as test runs set it.
+TEST_F(WebTest, offline_play_fails_every_download_at_once_without_a_request) {
+  server.set("/desc.json", R"({"Version": 3})");
+  engine::PlatformSettings settings;
+  settings.network_offline = true;
+  engine::Web web(settings);
+  engine::WebAwaiter download = web.download_text(server.url("/desc.json"));
+  ASSERT_TRUE(download.await_ready());
+  EXPECT_NE(download.await_resume().error.find("offline"), std::string::npos);
+
+  const char* before = std::getenv("SEAWICK_NETWORK");
+  const std::string kept = before ? before : "";
+  setenv("SEAWICK_NETWORK", "offline", 1);
+  engine::World game;
+  game.emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_CONTENT_DIR, ::testing::TempDir()});
+  engine::install_platform_services(game);
+  EXPECT_TRUE(game.service<engine::PlatformSettings>()->network_offline);
+  EXPECT_TRUE(game.service<engine::Web>()->download_bytes(server.url("/desc.json")).await_ready());
+  if (before)
+    setenv("SEAWICK_NETWORK", kept.c_str(), 1);
+  else
+    unsetenv("SEAWICK_NETWORK");
+  EXPECT_EQ(server.total_hits(), 0);
 }
 
 struct FailureCase {
