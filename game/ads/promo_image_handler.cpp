@@ -1,5 +1,11 @@
 #include "game/ads/promo_image_handler.hpp"
 
+void PromoImageHandler::awake() {
+  CrossPromoHandler::awake();
+  engine::Random peek = random();
+  pick_.reseed(peek.next_u32());
+}
+
 engine::Routine PromoImageHandler::updateUI(bool forceReplace) {
   if (!_currentDesc) {
     error("desciptor is NULL");
@@ -14,7 +20,7 @@ engine::Routine PromoImageHandler::updateUI(bool forceReplace) {
     error("the descriptor lists no app to promote; promotion hidden");
     hide();
   } else {
-    int r = random().range(0, int(_currentDesc->Items.size()));
+    int r = pick_.range(0, int(_currentDesc->Items.size()));
     randomNumberofApps = r;
     id = _currentDesc->Items[size_t(r)].Id;
     if (auto icon = sprite(r)) {

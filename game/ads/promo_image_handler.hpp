@@ -1,6 +1,7 @@
 #pragma once
 // PromoImageHandler: the five handlers that show one randomly chosen app as a promo image
 // with a play button (opening its store page) and a close control.
+#include "engine/core/random.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/ads/cross_promo_handler.hpp"
 
@@ -20,6 +21,7 @@ class PromoImageHandler : public CrossPromoHandler {
  protected:
   using CrossPromoHandler::CrossPromoHandler;
   virtual engine::Object* closeControl() const = 0;
+  void awake() override;
   engine::Routine updateUI(bool forceReplace) override;
 
  private:
@@ -28,4 +30,8 @@ class PromoImageHandler : public CrossPromoHandler {
 
   int playAction_ = 0;  // the store action this handler put on PlayBtn
   bool shown_ = false;
+  // Picks the promoted app; seeded from the world's generator when the handler wakes,
+  // without drawing from it. A draw from the world's own generator when a download ends,
+  // a moment the network decides, would shift every later draw of the game.
+  engine::Random pick_;
 };

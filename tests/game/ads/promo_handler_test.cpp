@@ -30,7 +30,12 @@ TEST_F(PromoHandlerTest, first_run_downloads_caches_and_shows_one_app_without_th
   engine::LogCapture log;
   StartRun();
   Build();
+  const engine::Random untouched = world->random();
   RunUntilIdle();
+  // The pick drew nothing from the game's generator: the download's timing cannot shift
+  // the game's later draws.
+  engine::Random after = world->random(), expected = untouched;
+  EXPECT_EQ(after.next_u32(), expected.next_u32());
 
   EXPECT_EQ(Read("Corvane_SelfCrossPromo.json"), text);
   // Icons are numbered by position among the kept entries.
