@@ -7,6 +7,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/ads/advertising.hpp"
 #include "game/scenes/battle_scenes.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 
@@ -104,6 +105,26 @@ TEST_P(HudLayout, the_cash_mode_row_shows_the_cash_plainly) {
   auto cash = world->find_active_named("cashText");
   ASSERT_EQ(cash.size(), 1u);
   EXPECT_FALSE(cash.front()->get_component<ui::Text>()->text.empty());
+}
+
+TEST_P(HudLayout, the_level_timer_stays_clear_of_the_banner_advert) {
+  // The shipped banner (its place and size), filled at once.
+  std::vector<std::string> faults;
+  AdsSettings settings = ReadAdsSettings(SEAWICK_TEST_CONTENT_DIR, faults);
+  ASSERT_TRUE(faults.empty()) << faults.front();
+  settings.adMob.fill_rate = 1.0f;
+  settings.adMob.fail_rate = 0.0f;
+  settings.adMob.load_seconds = 0.1f;
+  std::vector<engine::ads::Creative> creatives{{"coins", "Free coins", "Watch videos", "Open the store", "btnOpenStore", nullptr}};
+  InstallAdNetworks(*world, settings, std::move(creatives), nullptr, {GetParam().width, GetParam().height});
+  Start("TimeAttack", 1);
+  StartAdvertising(*world);
+  Frames(1.0);
+  const engine::Object* banner = world->find_path("AdsCanvas/AdBanner");
+  ASSERT_TRUE(banner && banner->active_in_hierarchy());
+  const engine::Object* timer = world->find_path("Canvas/controlCanvas/TimerText");
+  ASSERT_TRUE(timer && timer->active_in_hierarchy());
+  EXPECT_FALSE(Overlap(ui::compute_rect(*banner), ui::compute_rect(*timer))) << Describe(*banner) << " covers " << Describe(*timer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
