@@ -138,14 +138,14 @@ void GamePlay::gameplayBtnClick(const std::string& name) {
     world().set_time_scale(1.0f);
     world().reload_scene();
   } else if (name == "btnBackToMenu") {
-    world().set_time_scale(1.0f);
-    SetAudioVolume(BattleVolume());
-    world().load_scene("Menu");
+    BackToMenu();
   } else if (name == "btnNextLevel") {
     GlobalConstant::isNextLevelCome = true;
     world().load_scene("Menu");
   } else if (name == "btnGameOver") {
+    // The defeat panel's OK: the player has taken the defeat in and leaves for the menu.
     isOver = true;
+    BackToMenu();
   } else if (name == "btnWatchVideoToCountinue") {
     WatchVideoToContinue();
   }
@@ -195,10 +195,22 @@ void GamePlay::GameOver() {
   if (!prefs || !IsCurrentMode(world(), GameMode::Cash)) return;
   // A cash-mode battle pays the cash earned on screen plus the scene's authored bonus.
   const int32_t bonus = TargetKillManager::Instance ? TargetKillManager::Instance->cashAmmount : 0;
+  const int64_t earned = int64_t(GlobalConstant::cashModeCash) + int64_t(bonus);
   engine::Prefs::Transaction payout(*prefs);
-  prefs->set_int(pref_keys::Coins,
-                 AddCoins(prefs->get_int(pref_keys::Coins, 0), int64_t(GlobalConstant::cashModeCash) + int64_t(bonus)));
+  prefs->set_int(pref_keys::Coins, AddCoins(prefs->get_int(pref_keys::Coins, 0), earned));
   if (!payout.commit()) ShowProgressNotSaved(world());
+  // Every cash-mode battle ends here, paid: the panel says so instead of calling it a failure.
+  if (gameOverTitle) gameOverTitle->text = "BATTLE OVER";
+  if (cashEarnedText) {
+    cashEarnedText->text = "Coins earned: " + std::to_string(earned);
+    cashEarnedText->object().set_active(true);
+  }
+}
+
+void GamePlay::BackToMenu() {
+  world().set_time_scale(1.0f);
+  SetAudioVolume(BattleVolume());
+  world().load_scene("Menu");
 }
 
 void GamePlay::CountDownTimeHandler() {

@@ -46,6 +46,9 @@ class GamePlay : public engine::Component, public BattleHud {
   engine::Handle<engine::ui::Text> admiral_Text;
   engine::Handle<engine::ui::Text> ammoCost_Text;
   engine::Handle<engine::ui::Text> total_Text;
+  // The defeat panel's title and its line of coins earned, which only cash mode shows.
+  engine::Handle<engine::ui::Text> gameOverTitle;
+  engine::Handle<engine::ui::Text> cashEarnedText;
   bool isRun = false;
   bool countDownStart = false;
   float temphealth = 0.0f;
@@ -92,6 +95,8 @@ class GamePlay : public engine::Component, public BattleHud {
   void ContinueVideoEnded(RewardedVideoEnd end);
   void ContinueBattle();
   HealthController* SunkPlayerBoat() const;
+  // Leaves for the menu at normal speed and with the battle volume back.
+  void BackToMenu();
 
   bool reviveOffered_ = false;
   bool videoPlaying_ = false;

@@ -110,6 +110,8 @@ void bind_hud(engine::Object& canvas) {
   play.admiral_Text = find<ui::Text>(canvas, "gameSuccessPanel/admiral");
   play.ammoCost_Text = find<ui::Text>(canvas, "gameSuccessPanel/ammoCost");
   play.total_Text = find<ui::Text>(canvas, "gameSuccessPanel/total");
+  play.gameOverTitle = find<ui::Text>(canvas, "gameOverPanel/gameOverTitle");
+  play.cashEarnedText = find<ui::Text>(canvas, "gameOverPanel/cashEarned");
   engine::Handle<GamePlay> hud(play);
 
   for (ui::Button* button : canvas.get_components_in_children<ui::Button>(true)) {

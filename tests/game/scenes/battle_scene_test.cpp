@@ -222,3 +222,33 @@ TEST_F(BattleScene, the_last_authored_level_unlocks_nothing_and_a_stored_level_o
     EXPECT_EQ(prefs().get_int(c.key), 1);
   }
 }
+
+TEST_F(BattleScene, the_defeat_panel_names_a_cash_battles_pay_and_its_ok_leaves_for_the_menu) {
+  struct Case { const char* scene; int mode; bool cash; };
+  for (const Case& c : {Case{"CareerMode", 0, false}, Case{"CashMode", 3, true}}) {
+    SCOPED_TRACE(c.scene);
+    ResetProcessState();
+    prefs().set_int("Coins", 100);
+    StartBattle(c.scene, c.mode);
+    for (engine::Object* enemy : world->find_with_tag("Enemy")) {
+      Hit(*enemy, 100000);
+      break;
+    }
+    GlobalConstant::isGameOver = true;  // as the level timer raises it
+    Frames(5.2);
+    ASSERT_TRUE(world->find_path("Canvas/gameOverPanel")->active_self());
+    const auto* title = world->find_path("Canvas/gameOverPanel/gameOverTitle")->get_component<engine::ui::Text>();
+    const engine::Object* earned = world->find_path("Canvas/gameOverPanel/cashEarned");
+    ASSERT_NE(earned, nullptr);
+    EXPECT_EQ(title->text, c.cash ? "BATTLE OVER" : "MISSION FAILED");
+    EXPECT_EQ(earned->active_self(), c.cash);
+    if (c.cash) {
+      EXPECT_GT(prefs().get_int("Coins"), 100);
+      EXPECT_EQ(earned->get_component<engine::ui::Text>()->text,
+                "Coins earned: " + std::to_string(prefs().get_int("Coins") - 100));
+    }
+    ASSERT_TRUE(Click(*world, "Canvas/gameOverPanel/btnGameOver"));
+    Frames(0.05);
+    EXPECT_EQ(world->scene_name(), "Menu");
+  }
+}
