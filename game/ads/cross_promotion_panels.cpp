@@ -92,8 +92,6 @@ Handler& BuildPromoPanel(engine::Object& parent, std::string name, engine::Vec2 
   auto& handler = panel.add_component<Handler>();
   auto& image = engine::ui::make_image(panel, "PromoImage", {{0.5f, 0.0f}, {0, 100}, {180, 180}});
   image.set_enabled(false);  // shown once a promotion is set up
-  auto& label = engine::ui::make_text(image.object(), "appId", {{0.5f, 1.0f}, {0, 10}, {220, 24}}, "", 14);
-  label.set_enabled(false);
   auto& play = engine::ui::make_button(panel, "PlayBtn", {{0.5f, 1.0f}, {0, -30}, {160, 44}}, "Play");
   play.object().set_active(false);  // an empty promotion shows no frame
   std::string closeName = "closeButton";
@@ -108,7 +106,6 @@ Handler& BuildPromoPanel(engine::Object& parent, std::string name, engine::Vec2 
   });
   handler.PromoImage = &image;
   handler.PlayBtn = &play;
-  handler.appIdLabel = &label;
   if constexpr (requires { handler.closeBtn; })
     handler.closeBtn = &close.object();
   else

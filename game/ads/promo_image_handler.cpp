@@ -45,10 +45,6 @@ void PromoImageHandler::show(const std::shared_ptr<const engine::Sprite>& icon) 
     if (playAction_) button->remove_listener(playAction_);
     playAction_ = button->add_listener(getBtnAction(id));
   }
-  if (auto* label = appIdLabel.get()) {
-    label->text = id;
-    label->set_enabled(true);
-  }
   shown_ = true;
 }
 
@@ -63,6 +59,5 @@ void PromoImageHandler::hide() {
     button->object().set_active(false);
   }
   playAction_ = 0;
-  if (auto* label = appIdLabel.get()) label->set_enabled(false);
   shown_ = false;
 }

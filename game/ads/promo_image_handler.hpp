@@ -9,8 +9,6 @@ class PromoImageHandler : public CrossPromoHandler {
  public:
   engine::Handle<engine::ui::Image> PromoImage;
   engine::Handle<engine::ui::Button> PlayBtn;
-  // Optional: shows the promoted app's id, so that a headless state dump tells which app is up.
-  engine::Handle<engine::ui::Text> appIdLabel;
 
   int32_t randomNumberofApps = 0;
   std::string id;

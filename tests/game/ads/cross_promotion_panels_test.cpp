@@ -35,6 +35,11 @@ TEST_F(CrossPromoTest, the_menu_panels_run_all_six_handlers_from_the_content_set
     EXPECT_TRUE(object->active_in_hierarchy()) << close;
     EXPECT_TRUE(object->get_component<engine::ui::Panel>());
   }
+  // A package id means nothing to a player: no panel spells one out.
+  for (auto* text : world->find_components<engine::ui::Text>()) {
+    if (!text->object().active_in_hierarchy() || !text->enabled()) continue;
+    EXPECT_EQ(text->text.find("com.corvane"), std::string::npos) << text->object().name() << ": " << text->text;
+  }
   auto* list = world->find_path("Canvas/moreAppsPanel")->get_component<MoreAppsScrollController>();
   EXPECT_EQ(list->ItemCount(), 2);
   EXPECT_TRUE(world->find_path("Canvas/moreAppsPanel/moreAppsBtn")->active_self());
