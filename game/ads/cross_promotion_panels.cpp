@@ -121,12 +121,17 @@ template NativeAdsHandler& BuildPromoPanel<NativeAdsHandler>(engine::Object&, st
 
 MoreAppsHandler& BuildMoreAppsPanel(engine::Object& parent, std::vector<ItemElement> builtInApps) {
   engine::Object& panel = engine::ui::make_panel(parent, "moreAppsPanel", {{0.5f, 1.0f}, {0, -130}, {900, 240}});
+  // Opaque, since it opens over the menu's buttons, and with a close control of its own.
   auto& listPanel = engine::ui::make_panel(panel, "moreAppsList", {{0.5f, 0.5f}, {0, 0}, {900, 240}},
-                                           {0.0f, 0.0f, 0.0f, 0.5f});
+                                           {0.05f, 0.09f, 0.18f, 0.97f});
   auto& scroll = engine::ui::make_scroll_view(listPanel, "scroll", {{0.5f, 0.5f}, {0, 0}, {880, 220}}, 1600);
   listPanel.set_active(false);  // opened by its button, so it covers nothing until asked
-  auto& opener = engine::ui::make_button(panel, "moreAppsBtn", {{0.0f, 0.0f}, {80, -24}, {160, 44}}, "More games");
   engine::Handle<engine::Object> list(&listPanel);
+  auto& close = engine::ui::make_button(listPanel, "btnCloseMoreApps", {{1.0f, 0.0f}, {-20, 20}, {32, 32}}, "X");
+  close.add_listener([list] {
+    if (list) list->set_active(false);
+  });
+  auto& opener = engine::ui::make_button(panel, "moreAppsBtn", {{0.0f, 0.0f}, {80, -24}, {160, 44}}, "More games");
   opener.add_listener([list] {
     if (list) list->set_active(!list->active_self());
   });
@@ -142,11 +147,12 @@ MoreAppsHandler& BuildMoreAppsPanel(engine::Object& parent, std::vector<ItemElem
 
 namespace {
 
-// A layout may reserve a place for a panel with an element named after it + "Slot"; the
-// panel then sits centred in that slot instead of at its default place.
-engine::Object& Placed(engine::Object& panel) {
-  engine::Object* parent = panel.parent();
-  engine::Object* slot = parent ? parent->find_child(panel.name() + "Slot") : nullptr;
+// A layout may reserve a place for a panel or a button with an element named after it +
+// "Slot" (among the layout's children; by default the object's parent is the layout); the
+// object then sits centred in that slot instead of at its default place.
+engine::Object& Placed(engine::Object& panel, engine::Object* layout = nullptr) {
+  if (!layout) layout = panel.parent();
+  engine::Object* slot = layout ? layout->find_child(panel.name() + "Slot") : nullptr;
   if (!slot) return panel;
   panel.set_parent(slot, false);
   auto* rect = panel.get_component<engine::ui::Rect>();
@@ -171,5 +177,7 @@ void BuildCrossPromotionPanels(engine::World& world, engine::Object& canvas) {
   Configure(Placed(BuildPromoPanel<GameLink3Handler>(canvas, "gameLink3Panel", {-360, 150})), settings, "GameLink3Handler");
   Configure(Placed(BuildPromoPanel<IconLinkHandler>(canvas, "iconLinkPanel", {-360, 420})), settings, "IconLinkHandler");
   Configure(Placed(BuildPromoPanel<NativeAdsHandler>(canvas, "nativeAdsPanel", {-590, 150})), settings, "NativeAdsHandler");
-  Configure(Placed(BuildMoreAppsPanel(canvas, BuiltInApps(world, settings))), settings, "MoreAppsHandler");
+  MoreAppsHandler& moreApps = Placed(BuildMoreAppsPanel(canvas, BuiltInApps(world, settings)));
+  Configure(moreApps, settings, "MoreAppsHandler");
+  if (engine::Object* opener = moreApps._moreAppsBtn.get()) Placed(*opener, &canvas);
 }

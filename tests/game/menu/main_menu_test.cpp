@@ -70,6 +70,27 @@ TEST_F(MainMenuTest, a_newcomer_walks_from_play_through_the_boat_and_mode_panels
   EXPECT_FALSE(world->service<engine::AppControl>()->quit_requested());
 }
 
+TEST_F(MainMenuTest, the_more_games_button_keeps_to_its_corner_and_its_list_closes) {
+  LoadMenu();
+  ASSERT_TRUE(Click("policyPanel/btnAcceptPolicy"));
+  engine::Object* opener = Find("mainPanel/moreAppsBtnSlot/moreAppsBtn");
+  ASSERT_NE(opener, nullptr);
+  opener->set_active(true);  // as a descriptor with apps shows it
+  const auto button = engine::ui::compute_rect(*opener);
+  const auto overlap = [](const engine::ui::ScreenRect& a, const engine::ui::ScreenRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  for (const char* other : {"btnPlay", "btnOpenStore", "btnOpenSettings", "btnOpenAchievements", "btnRateUs", "btnMoreGame",
+                            "btnQuit", "selfCrossPromoPanelSlot", "gameLink2PanelSlot", "gameLink3PanelSlot",
+                            "iconLinkPanelSlot", "nativeAdsPanelSlot"})
+    EXPECT_FALSE(overlap(button, engine::ui::compute_rect(*Find(std::string("mainPanel/") + other)))) << other;
+  ASSERT_TRUE(Click("mainPanel/moreAppsBtnSlot/moreAppsBtn"));
+  const char* list = "mainPanel/moreAppsPanelSlot/moreAppsPanel/moreAppsList";
+  EXPECT_TRUE(Shown(list));
+  ASSERT_TRUE(Click(std::string(list) + "/btnCloseMoreApps"));
+  EXPECT_FALSE(Shown(list));
+}
+
 TEST_F(MainMenuTest, select_mode_stores_the_mode_and_opens_its_levels_or_its_battle) {
   struct Case {
     int mode;
