@@ -146,6 +146,8 @@ void VehicleSelection::Continue() {
 }
 
 void VehicleSelection::OpenStore() {
+  // The short-of-coins notice has a store button too; it has done its work once the store opens.
+  SetActive(notEnoughCashPanel, false);
   if (Store* store = Store::Instance.get()) return store->OpenStore();
   SetActive(storePanel, true);
   PlayClick();

@@ -68,6 +68,12 @@ TEST_F(VehicleSelectionTest, buying_at_exactly_the_price_succeeds_and_one_coin_s
   EXPECT_EQ(prefs().get_int("Vehicle2"), 0);
   ASSERT_TRUE(Click("vehicleSelectionPanel/notEnoughCashPanel/card/btnCloseNotEnoughCashPanel"));
   EXPECT_FALSE(ShownHere("notEnoughCashPanel"));
+  // Its store button takes the player on to the store, and the notice has done its work.
+  ASSERT_TRUE(Click("vehicleSelectionPanel/btnBuyVehicle"));
+  ASSERT_TRUE(Click("vehicleSelectionPanel/notEnoughCashPanel/card/btnOpenStore"));
+  EXPECT_TRUE(Shown("storePanel"));
+  EXPECT_FALSE(ShownHere("notEnoughCashPanel"));
+  ASSERT_TRUE(Click("storePanel/frame/btnCloseStore"));
 
   prefs().set_int("Coins", price);
   const int clicks = Clicks();
