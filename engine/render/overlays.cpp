@@ -12,8 +12,8 @@ std::span<const std::string_view> particle_kinds() {
   return kinds;
 }
 
-bool threat_markers_shown(const World& world) {
-  for (const auto* hidden : world.find_components<ThreatMarkersHidden>())
+bool unit_overlays_shown(const World& world) {
+  for (const auto* hidden : world.find_components<UnitOverlaysHidden>())
     if (hidden->enabled()) return false;
   return true;
 }

@@ -193,6 +193,7 @@ class HealthBar : public Component {
 struct HealthBarPlacement {
   ui::ScreenRect frame;  // the dark back, one pixel around the fill's full extent
   ui::ScreenRect fill;   // the remaining hit points, from the left
+  Color color;           // the bar's fill, red once under 30 %
 };
 std::optional<HealthBarPlacement> place_health_bar(const HealthBar& bar, const Mat4& view_projection, Vec3 eye,
                                                    Vec2 canvas);
@@ -205,19 +206,37 @@ class ThreatMarker : public Component {
   Color color{1.0f, 0.32f, 0.22f, 1.0f};
 };
 
-// While an active object carries one enabled, no threat arrow is drawn: a HUD raises it under
-// its panels, where the arrows would point through them.
-class ThreatMarkersHidden : public Component {};
-bool threat_markers_shown(const World& world);
+// While an active object carries one enabled, the overlays that follow units - the floating
+// health bars and the threat arrows - are not drawn: a HUD raises it under its panels, where
+// they would show through.
+class UnitOverlaysHidden : public Component {};
+bool unit_overlays_shown(const World& world);
 
 struct EdgeArrow {
   Vec2 position;  // reference canvas pixels
   float angle;    // radians clockwise from pointing up
 };
 // The arrow for a point seen through `view_projection` on a canvas of that size, kept `inset`
-// reference pixels inside `frame`; nothing when the point is on screen.
+// reference pixels inside `frame`; nothing when the point is on screen. An arrow that would come
+// within `inset` of a `keep_clear` rectangle slides along the edge to the nearest place clear of
+// them, still pointing at the target.
 std::optional<EdgeArrow> place_edge_arrow(const Mat4& view_projection, Vec3 target, Vec2 canvas,
-                                          const ui::ScreenRect& frame, float inset);
+                                          const ui::ScreenRect& frame, float inset,
+                                          std::span<const ui::ScreenRect> keep_clear = {});
+
+// What the renderer draws over the scene seen through `view_projection` from `eye` on a canvas
+// of that size: nothing while the unit overlays are hidden, otherwise a bar for every enabled
+// health bar in view, and an arrow for every enabled threat marker in range and out of view, on
+// the safe area's edge and clear of the minimap and of every element that takes touches (the
+// touch controls and the counts on them, the HUD's buttons).
+struct ThreatArrow {
+  EdgeArrow arrow;
+  Color color;
+};
+std::vector<HealthBarPlacement> health_bars_in_view(const World& world, const Mat4& view_projection, Vec3 eye,
+                                                    Vec2 canvas);
+std::vector<ThreatArrow> threat_arrows_in_view(const World& world, const Mat4& view_projection, Vec3 eye,
+                                               Vec2 canvas);
 
 // The minimap in a corner: centred on `center` (the player's boat), north up.
 class MinimapController : public Component {

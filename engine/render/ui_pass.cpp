@@ -203,40 +203,28 @@ void GlRenderer::draw_overlays(World& world, const FrameView& view) {
 }
 
 void GlRenderer::draw_health_bars(const World& world, const FrameView& view) {
-  const Vec2 canvas = ui::canvas_size();
-  for (auto* bar : world.find_components<HealthBar>()) {
-    if (!bar->enabled()) continue;
-    const auto placed = place_health_bar(*bar, view.view_projection, view.eye, canvas);
-    if (!placed) continue;
-    const float f = bar->fraction();
-    const Vec4 fill = f < 0.3f ? Vec4{0.9f, 0.2f, 0.15f, 1.0f} : bar->fill;
-    const ui::ScreenRect back = to_window(placed->frame), front = to_window(placed->fill);
+  for (const HealthBarPlacement& placed : health_bars_in_view(world, view.view_projection, view.eye, ui::canvas_size())) {
+    const ui::ScreenRect back = to_window(placed.frame), front = to_window(placed.fill);
     batch_.rect(back.x, back.y, back.width, back.height, {0, 0, 0, 0.65f}, batch_.white());
-    batch_.rect(front.x, front.y, front.width, front.height, fill, batch_.white());
+    batch_.rect(front.x, front.y, front.width, front.height, placed.color, batch_.white());
   }
 }
 
 void GlRenderer::draw_threat_markers(const World& world, const FrameView& view) {
-  const Vec2 canvas = ui::canvas_size();
-  const ui::ScreenRect frame = ui::safe_area();
-  constexpr float kInset = 34.0f, kHalf = 17.0f;
-  if (!threat_markers_shown(world)) return;
-  for (auto* marker : world.find_components<ThreatMarker>()) {
-    if (!marker->enabled()) continue;
-    const Vec3 at = marker->object().position();
-    const float distance = glm::distance(at, view.eye);
-    if (distance > marker->range) continue;
-    const auto arrow = place_edge_arrow(view.view_projection, at, canvas, frame, kInset);
-    if (!arrow) continue;
-    const float cs = std::cos(arrow->angle), sn = std::sin(arrow->angle);
-    const Vec2 mid{arrow->position.x * ui_scale_x_, arrow->position.y * ui_scale_y_};
+  constexpr float kHalf = 20.0f;  // with its rim, it stays inside the layout's inset
+  // A notched arrowhead: a plain, nearly equilateral triangle turned to a diagonal reads as
+  // pointing along one of its other corners.
+  const GLuint texture = marker_texture("arrow");
+  for (const ThreatArrow& threat : threat_arrows_in_view(world, view.view_projection, view.eye, ui::canvas_size())) {
+    const EdgeArrow& arrow = threat.arrow;
+    const float cs = std::cos(arrow.angle), sn = std::sin(arrow.angle);
+    const Vec2 mid{arrow.position.x * ui_scale_x_, arrow.position.y * ui_scale_y_};
     const float half = kHalf * ui_scale_y_;
     auto corner = [&](float x, float y) { return mid + Vec2{x * cs - y * sn, x * sn + y * cs} * half; };
     // A dark rim under the coloured arrow keeps it readable over sky and foam.
     auto rim = [&](float x, float y) { return mid + Vec2{x * cs - y * sn, x * sn + y * cs} * (half * 1.3f); };
-    const GLuint texture = marker_texture("triangle");
     batch_.quad(rim(-1, -1), rim(1, -1), rim(1, 1), rim(-1, 1), {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0, 0, 0.55f}, texture);
-    batch_.quad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), {0, 0}, {1, 0}, {1, 1}, {0, 1}, marker->color,
+    batch_.quad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), {0, 0}, {1, 0}, {1, 1}, {0, 1}, threat.color,
                 texture);
   }
 }

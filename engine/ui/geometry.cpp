@@ -86,6 +86,13 @@ Object* hit_test(const World& world, Vec2 reference_point) {
 
 bool is_over_interface(const World& world, Vec2 reference_point) { return hit_test(world, reference_point) != nullptr; }
 
+std::vector<ScreenRect> touch_areas(const World& world) {
+  std::vector<ScreenRect> areas;
+  for (const Object* element : elements_in_draw_order(world))
+    if (takes_touches(*element)) areas.push_back(compute_rect(*element));
+  return areas;
+}
+
 Button* button_at(const World& world, Vec2 reference_point) {
   for (Object* o = hit_test(world, reference_point); o; o = o->parent())
     if (auto* button = o->get_component<Button>()) return button;

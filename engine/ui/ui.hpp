@@ -173,6 +173,8 @@ ScreenRect compute_rect(const Object& element);
 // background, an image marked raycast_target, a button, a slider); nullptr when none.
 Object* hit_test(const World& world, Vec2 reference_point);
 bool is_over_interface(const World& world, Vec2 reference_point);
+// The rectangles of every active element that takes touches, in drawing order.
+std::vector<ScreenRect> touch_areas(const World& world);
 // The button that a touch at this point would click (the hit element or its ancestor).
 Button* button_at(const World& world, Vec2 reference_point);
 

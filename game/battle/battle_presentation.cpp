@@ -28,7 +28,7 @@ void HudPartsWhilePlaying::late_update() {
   const bool playing = hudControls && hudControls->active_in_hierarchy() && !lost;
   for (const auto* part : {&touchControls, &minimap})
     if (*part && (*part)->active_self() != playing) (*part)->set_active(playing);
-  if (threatArrowsHidden && threatArrowsHidden->enabled() == playing) threatArrowsHidden->set_enabled(!playing);
+  if (unitOverlaysHidden && unitOverlaysHidden->enabled() == playing) unitOverlaysHidden->set_enabled(!playing);
   if (lost != partsHidden_) hide_control_canvas_parts(lost);
 }
 
@@ -72,7 +72,7 @@ void AddBattlePresentation(engine::World& world, engine::Object& canvas, engine:
   follow.touchControls = touch.object();
   follow.hudControls = canvas.find_child("controlCanvas");
   follow.minimap = map;
-  follow.threatArrowsHidden = canvas.add_component<engine::render::ThreatMarkersHidden>();
+  follow.unitOverlaysHidden = canvas.add_component<engine::render::UnitOverlaysHidden>();
   follow.late_update();
 
   if (auto* mixer = world.service<engine::audio::Audio>()) {

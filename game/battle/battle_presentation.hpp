@@ -7,7 +7,7 @@
 
 namespace engine::render {
 class MinimapController;
-class ThreatMarkersHidden;
+class UnitOverlaysHidden;
 }
 
 // Keeps the minimap centred on the level's current player boat (spawned with the level).
@@ -18,9 +18,10 @@ class BattleMinimap : public engine::Component {
 };
 
 // Shows the parts of the HUD that belong to play - the touch controls, the minimap, the threat
-// arrows and what the control canvas holds (pause button, health, counts, objectives, clock) -
-// only while the control canvas shows and the battle is not lost, so that they never clutter
-// or take clicks under the briefing, pause, continue or result panels. Under a lost battle's
+// arrows, the units' floating health bars and what the control canvas holds (pause button,
+// health, counts, objectives, clock) - only while the control canvas shows and the battle is
+// not lost, so that they never clutter or take clicks under the briefing, pause, continue or
+// result panels. Under a lost battle's
 // panels the control canvas itself stays up, as the level clock on it keeps running; what it
 // holds is hidden and comes back as it was if a video revives the boat.
 class HudPartsWhilePlaying : public engine::Component {
@@ -28,7 +29,7 @@ class HudPartsWhilePlaying : public engine::Component {
   engine::Handle<engine::Object> touchControls;
   engine::Handle<engine::Object> hudControls;
   engine::Handle<engine::Object> minimap;
-  engine::Handle<engine::render::ThreatMarkersHidden> threatArrowsHidden;
+  engine::Handle<engine::render::UnitOverlaysHidden> unitOverlaysHidden;
   void late_update() override;
 
  private:

@@ -1,5 +1,7 @@
-// What a battle scene shows besides its units: minimap, touch controls, islands, music and
-// the listener volume.
+// What a battle scene shows besides its units: minimap, touch controls, threat arrows, islands,
+// music and the listener volume.
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -106,6 +108,63 @@ TEST_F(BattlePresentation, a_level_s_islands_keep_the_mesh_off_the_land_and_stop
   }
   EXPECT_GT(closest, radius - 3.0f) << "the boat ran onto the island";
   EXPECT_LT(closest, radius + 15.0f) << "the boat never reached the beach";
+}
+
+// An enemy is carried round the camera on the sea, so its arrow walks the edge of the screen
+// along the sides and the bottom row of touch buttons, on a 16:9, a wide and a 4:3 screen.
+TEST_F(BattlePresentation, threat_arrows_keep_clear_of_the_touch_buttons_and_their_counts_and_point_the_way) {
+  Load("CareerMode");
+  StartBattle();
+  const auto cameras = world->find_components<engine::render::Camera>();
+  ASSERT_EQ(cameras.size(), 1u);
+  const engine::Object& eye = cameras[0]->object();
+  engine::Object* enemy = nullptr;
+  for (engine::Object* unit : world->find_with_tag("Enemy"))
+    if (unit->get_component<engine::render::ThreatMarker>()) enemy = unit;
+  ASSERT_NE(enemy, nullptr);
+  const char* controls[] = {"TouchControls/Stick",  "TouchControls/Fire1",        "TouchControls/Fire2",
+                            "TouchControls/HelpCraft", "TouchControls/HealthKit", "Canvas/controlCanvas/missileCount",
+                            "Canvas/controlCanvas/helpCount", "Canvas/controlCanvas/healthKitCount",
+                            "Canvas/controlCanvas/btnPause"};
+  constexpr float kDrawnHalf = 26.0f;  // the arrow with its dark rim, reference pixels
+  constexpr float kEdgeInset = 34.0f;  // how far inside the safe area the arrows run
+  for (auto [w, h] : {std::pair{1280, 720}, {1560, 720}, {960, 720}}) {
+    engine::ui::set_canvas_for_window(w, h);
+    const engine::Vec2 canvas = engine::ui::canvas_size();
+    const engine::Vec2 centre = engine::ui::safe_area().center();
+    const engine::Mat4 view = engine::render::camera_view_projection(eye, *cameras[0], canvas.x / canvas.y);
+    int arrows = 0, below_the_buttons_top = 0;
+    for (int degrees = 0; degrees < 360; degrees += 5) {
+      const float a = glm::radians(float(degrees));
+      const engine::Vec3 offset = eye.right() * (120.0f * std::sin(a)) + eye.forward() * (120.0f * std::cos(a));
+      enemy->set_position({eye.position().x + offset.x, 0.0f, eye.position().z + offset.z});
+      for (const auto& threat : engine::render::threat_arrows_in_view(*world, view, eye.position(), canvas)) {
+        const engine::Vec2 at = threat.arrow.position;
+        ++arrows;
+        if (at.y > engine::ui::compute_rect(*world->find_path("TouchControls/HealthKit")).y) ++below_the_buttons_top;
+        for (const char* control : controls) {
+          const engine::ui::ScreenRect r = engine::ui::compute_rect(*world->find_path(control));
+          const float dx = std::max({r.x - at.x, 0.0f, at.x - r.x - r.width});
+          const float dy = std::max({r.y - at.y, 0.0f, at.y - r.y - r.height});
+          EXPECT_GT(std::hypot(dx, dy), kDrawnHalf) << control << " under the arrow at " << degrees << " degrees, " << w;
+        }
+        // Still on the edge, turned as it would be with no controls there, on the target's side.
+        const engine::ui::ScreenRect safe = engine::ui::safe_area();
+        EXPECT_NEAR(std::min({at.x - safe.x, safe.x + safe.width - at.x, at.y - safe.y, safe.y + safe.height - at.y}),
+                    kEdgeInset, 0.5f)
+            << degrees << " degrees, " << w;
+        const auto unmoved = engine::render::place_edge_arrow(view, enemy->position(), canvas, safe, kEdgeInset);
+        ASSERT_TRUE(unmoved);
+        EXPECT_FLOAT_EQ(threat.arrow.angle, unmoved->angle);
+        if (const int side = degrees % 180; side > 20 && side < 160) {
+          EXPECT_EQ(at.x > centre.x, degrees < 180) << degrees << " degrees, " << w;
+        }
+      }
+    }
+    EXPECT_GT(arrows, 50) << w;
+    EXPECT_GT(below_the_buttons_top, 10) << "the sweep never reached the button rows, " << w;
+  }
+  engine::ui::set_canvas_for_window(1280, 720);
 }
 
 TEST_F(BattlePresentation, music_starts_with_the_battle_and_pause_mutes_the_listener) {

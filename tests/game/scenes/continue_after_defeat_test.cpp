@@ -77,12 +77,23 @@ class ContinueAfterDefeat : public BattleFixture {
     for (const char* part : {"Canvas/controlCanvas/btnPause", "Canvas/controlCanvas/objectiveRows",
                              "Canvas/controlCanvas/playerHealth", "Minimap", "TouchControls"})
       if (Shown(part)) shown += std::string(part) + " ";
-    if (engine::render::threat_markers_shown(*world)) shown += "arrows";
+    if (engine::render::unit_overlays_shown(*world)) shown += "arrows ";
+    if (HealthBarsDrawn()) shown += "bars";
     return shown;
   }
   static constexpr const char* kAllPlayParts =
       "Canvas/controlCanvas/btnPause Canvas/controlCanvas/objectiveRows Canvas/controlCanvas/playerHealth Minimap "
-      "TouchControls arrows";
+      "TouchControls arrows bars";
+  // Whether the renderer would draw any unit's floating health bar over the battle camera's view.
+  bool HealthBarsDrawn() const {
+    const auto cameras = world->find_components<engine::render::Camera>();
+    EXPECT_EQ(cameras.size(), 1u);
+    if (cameras.empty()) return false;
+    const engine::Object& eye = cameras[0]->object();
+    const engine::Vec2 canvas = engine::ui::canvas_size();
+    const engine::Mat4 view = engine::render::camera_view_projection(eye, *cameras[0], canvas.x / canvas.y);
+    return !engine::render::health_bars_in_view(*world, view, eye.position(), canvas).empty();
+  }
 
   // Sinks the boat and lets it go under: buoyancy gone, the camera rig left behind.
   void SinkBoat() {
