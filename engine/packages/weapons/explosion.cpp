@@ -11,20 +11,17 @@ void deliver_damage(World& world, Object& unit, const DamagePack& pack) {
     unit.send(&DamageReceiver::ApplyDamage, pack);
 }
 
-int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<const std::string> target_tags,
+int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<const TagId> target_tags,
             Object* attacker) {
   auto* finder = world.service<TargetFinder>();
   if (!finder) return 0;
+  std::vector<TagId> tags;
+  for (TagId tag : target_tags)
+    if (tag != kNoTag && !is_wreck_tag(tag_name(tag))) tags.push_back(tag);
   std::vector<Object*> found;
-  for (const std::string& tag : target_tags) {
-    if (is_wreck_tag(tag)) continue;
-    TagId id = finder->find_tag_id(tag);
-    if (id != kNoTag) finder->within(id, center, radius, found);
-  }
+  for (TagId tag : tags) finder->within(tag, center, radius, found);
   // Each unit once, oldest first: the topmost of the object and its ancestors carrying a tag.
-  auto targeted = [&](const Object& o) {
-    return !is_wreck_tag(o.tag()) && std::find(target_tags.begin(), target_tags.end(), o.tag()) != target_tags.end();
-  };
+  auto targeted = [&](const Object& o) { return std::find(tags.begin(), tags.end(), o.tag_id()) != tags.end(); };
   std::vector<Handle<Object>> roots;
   for (Object* object : found) {
     Object* unit = object;
@@ -44,6 +41,14 @@ int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<c
       ++hit;
     }
   return hit;
+}
+
+int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<const std::string> target_tags,
+            Object* attacker) {
+  // A name never interned is carried by no object.
+  std::vector<TagId> ids;
+  for (const std::string& tag : target_tags) ids.push_back(find_tag(tag));
+  return explode(world, center, radius, damage, ids, attacker);
 }
 
 void Explosion::on_enable() { explode(world(), object().position(), radius, damage, target_tags, attacker.get()); }

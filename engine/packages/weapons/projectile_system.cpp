@@ -141,9 +141,8 @@ void ProjectileSystem::finish(const Motion& motion, const Payload& payload, Vec3
   if (hit) {
     ++hits_;
     if (payload.explosion_radius > 0.0f) {
-      std::vector<std::string> names;
-      for (uint8_t i = 0; i < motion.tag_count; ++i) names.push_back(finder_.tag_name(motion.tags[i]));
-      explode(world_, where, payload.explosion_radius, payload.damage, names, payload.attacker.get());
+      explode(world_, where, payload.explosion_radius, payload.damage, std::span(motion.tags.data(), motion.tag_count),
+              payload.attacker.get());
     } else {
       deliver_damage(world_, unit_of(motion, *hit), DamagePack{payload.damage, payload.attacker});
     }

@@ -355,7 +355,11 @@ class Launcher : public Component {
 // [SECTION] Explosions
 
 // Damages once every unit (as a projectile finds it) of an object of the tags whose hit
-// sphere lies within radius of center. Returns how many units were hit.
+// sphere lies within radius of center. Returns how many units were hit. Wreck tags take
+// no damage.
+int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<const TagId> target_tags,
+            Object* attacker);
+// The same by the tags' names, as content gives them.
 int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<const std::string> target_tags,
             Object* attacker);
 
