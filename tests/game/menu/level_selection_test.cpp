@@ -32,6 +32,12 @@ TEST_F(LevelSelectionTest, the_strip_aims_at_the_page_of_the_furthest_open_level
     EXPECT_FLOAT_EQ(levels.incrementSliderValue, aims[progress] / 4.0f);
     EXPECT_EQ(GlobalConstant::selectedLevel, progress);
     EXPECT_EQ(prefs().get_int("CurrentLevel", -1), progress);
+    // Once the strip has glided there, the furthest open level's button is in full view.
+    Frames(90);
+    const auto view = engine::ui::compute_rect(*Find("levelSelectionPannel/levelScroll"));
+    const auto button = engine::ui::compute_rect(Level(progress).object());
+    EXPECT_GE(button.x, view.x - 0.5f);
+    EXPECT_LE(button.x + button.width, view.x + view.width + 0.5f);
   }
 }
 
