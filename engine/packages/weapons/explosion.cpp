@@ -53,17 +53,21 @@ int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<c
 
 void Explosion::on_enable() { explode(world(), object().position(), radius, damage, target_tags, attacker.get()); }
 
+void ProximityCharge::start() {
+  target_ids_.clear();
+  for (const std::string& tag : target_tags)
+    if (!is_wreck_tag(tag)) target_ids_.push_back(intern_tag(tag));
+}
+
 void ProximityCharge::update() {
   if (detonated) return;
   auto* finder = world().service<TargetFinder>();
   if (!finder) return;
   Vec3 here = object().position();
-  for (const std::string& tag : target_tags) {
-    if (is_wreck_tag(tag)) continue;
-    TagId id = finder->find_tag_id(tag);
-    if (id == kNoTag || !finder->nearest(id, here, trigger_radius)) continue;
+  for (TagId id : target_ids_) {
+    if (!finder->nearest(id, here, trigger_radius)) continue;
     detonated = true;
-    explode(world(), here, blast_radius, damage, target_tags, &object());
+    explode(world(), here, blast_radius, damage, target_ids_, &object());
     if (!effect.empty()) {
       if (auto* pool = world().service<ObjectPool>()) pool->spawn(effect, here, kIdentityRotation);
     }

@@ -375,7 +375,8 @@ class Explosion : public Component {
 };
 
 // A charge that goes off when an object of its target tags comes within trigger_radius:
-// it explodes, makes its effect and removes its own object (a sea mine's warhead).
+// it explodes, makes its effect and removes its own object (a sea mine's warhead). Its
+// tags are read when it starts.
 class ProximityCharge : public Component {
  public:
   std::vector<std::string> target_tags{"Player"};
@@ -384,7 +385,11 @@ class ProximityCharge : public Component {
   int32_t damage = 40;
   std::string effect;
   bool detonated = false;
+  void start() override;
   void update() override;
+
+ private:
+  std::vector<TagId> target_ids_;  // of target_tags, wreck tags left out
 };
 
 // ---------------------------------------------------------------------------------------
