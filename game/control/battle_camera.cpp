@@ -7,7 +7,16 @@
 #include "engine/input/input.hpp"
 #include "engine/packages/boat/boat.hpp"
 #include "engine/packages/weapons/weapons.hpp"
+#include "game/combat/setup/islands.hpp"
 #include "game/combat/weapons/target_tags.hpp"
+
+void BattleCamera::start() {
+  auto* follow = object().get_component<engine::CameraFollow>();
+  const engine::Object* node = world().find_path(kIslandsNode);
+  const auto* land = node ? node->get_component<IslandLand>() : nullptr;
+  if (follow && land && !land->islands.empty())
+    follow->ground_height = [islands = land->islands](engine::Vec2 point) { return IslandGround(islands, point); };
+}
 
 void BattleCamera::update() {
   auto* follow = object().get_component<engine::CameraFollow>();

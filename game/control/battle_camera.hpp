@@ -2,7 +2,8 @@
 // BattleCamera: on the player's camera rig, chooses what the follow camera frames with the
 // boat (the nearest live enemy within threatRange) and turns the view while the player drags
 // a finger (or the held mouse) over open water or holds a controller's right stick; released,
-// the view swings back behind the boat. Presentation only: it reads the battle and moves nothing the rules read.
+// the view swings back behind the boat; it keeps the view off the level's islands.
+// Presentation only: it reads the battle and moves nothing the rules read.
 #include "engine/core/core.hpp"
 
 class BattleCamera : public engine::Component {
@@ -13,6 +14,7 @@ class BattleCamera : public engine::Component {
   float returnSpeed = 1.5f;  // 1/s of the swing back
   float stickSpeed = 6.0f;   // 1/s of the turn towards where the right stick points
 
+  void start() override;
   void update() override;
 
  private:

@@ -4,6 +4,7 @@
 // input mapping (the game supplies the record) and no water itself (a WaterSurface does).
 //
 // Sections: [Water] [Input record] [Buoyancy] [Propulsion] [ShipController] [CameraFollow]
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -176,13 +177,21 @@ class CameraFollow : public Component {
   float framing_speed = 1.2f;  // 1/s of the eased change
   // Degrees the player turned the view about the boat (look-around); 0 behind the boat.
   float look_yaw = 0.0f;
+  // Height of the land (islands) above the water plane under a point (x, z); empty for open
+  // sea. The rig comes in along its line of sight to the boat until that line clears the land
+  // by ground_clearance, so the view never sits inside a hill or looks through one.
+  std::function<float(Vec2)> ground_height;
+  float ground_clearance = 3.0f;
 
   // 0 (boat alone) to 1 (a threat close by), eased.
   float framing() const { return framing_; }
   void late_update() override;
 
  private:
+  Vec3 clear_of_ground(Vec3 eye, Vec3 camera) const;
   bool placed_ = false;
+  Vec3 eased_{0.0f};
+  Vec3 shown_{0.0f};
   float framing_ = 0.0f;
   float swing_ = 0.0f;  // degrees, eased with framing_
 };

@@ -13,7 +13,33 @@ Vec3 turned(Vec3 heading, float degrees) {
   const float a = glm::radians(degrees);
   return {heading.x * std::cos(a) + heading.z * std::sin(a), 0.0f, heading.z * std::cos(a) - heading.x * std::sin(a)};
 }
+
+// Land is looked for every this many metres along the line of sight.
+constexpr float kGroundStep = 2.0f;
+// However close the land, the rig stays this share of its way out from the boat.
+constexpr float kNearestShare = 0.25f;
 }  // namespace
+
+Vec3 CameraFollow::clear_of_ground(Vec3 eye, Vec3 camera) const {
+  const float sea = object().parent()->position().y;
+  const auto blocked = [&](Vec3 p) {
+    const float land = ground_height({p.x, p.z});
+    return land > 0.0f && p.y < sea + land + ground_clearance;
+  };
+  const Vec3 line = camera - eye;
+  const int steps = std::max(1, int(glm::length(line) / kGroundStep));
+  float share = 1.0f;
+  for (int i = 1; i <= steps; ++i)
+    if (blocked(eye + line * (float(i) / float(steps)))) {
+      share = std::max(kNearestShare, float(i - 1) / float(steps));
+      break;
+    }
+  Vec3 pulled = eye + line * share;
+  // Pulled in as far as it may go and still over the land (a boat aground, facing out to sea): rise over it.
+  if (const float land = ground_height({pulled.x, pulled.z}); land > 0.0f)
+    pulled.y = std::max(pulled.y, sea + land + ground_clearance);
+  return pulled;
+}
 
 void CameraFollow::late_update() {
   Object* boat = object().parent();
@@ -47,7 +73,8 @@ void CameraFollow::late_update() {
   const Vec3 side{view.z, 0.0f, -view.x};
   const float reach = 1.0f + focus_pull_back * framing_;
   const Vec3 desired = target + side * offset.x + Vec3(0.0f, offset.y * reach, 0.0f) + view * (offset.z * reach);
-  Vec3 now = object().position();
+  // Where the easing left the rig: the position shown unless it was only pulled in off the land.
+  Vec3 now = glm::distance(object().position(), shown_) < 1e-3f ? eased_ : object().position();
   if (placed_) {
     float blend = 1.0f - std::exp(-follow_speed * dt);
     now += (desired - now) * blend;
@@ -55,9 +82,13 @@ void CameraFollow::late_update() {
     now = desired;
     placed_ = true;
   }
-  object().set_position(now);
-  // Aim a little towards the focus, so the boat sits low in the frame and the threat shows.
   Vec3 aim = target + Vec3(0.0f, look_height, 0.0f);
+  // The eased position stays where it would be; only the shown one comes in off the land, so
+  // the view goes back out as soon as the land is passed.
+  eased_ = now;
+  shown_ = ground_height ? clear_of_ground(aim, now) : now;
+  object().set_position(shown_);
+  // Aim a little towards the focus, so the boat sits low in the frame and the threat shows.
   if (glm::length(to_focus) > 1e-3f) aim += glm::normalize(to_focus) * std::min(glm::length(to_focus), 60.0f) * 0.35f * framing_;
   object().look_at(aim);
 }

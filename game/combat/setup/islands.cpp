@@ -53,6 +53,7 @@ float IslandGround(const std::vector<Island>& islands, engine::Vec2 point) {
 }
 
 void AddIslands(engine::World& world, const std::vector<Island>& islands, float water_height) {
+  world.create(kIslandsNode).add_component<IslandLand>().islands = islands;
   for (size_t i = 0; i < islands.size(); ++i) {
     const Island& island = islands[i];
     engine::Object& root = world.create("Island" + std::to_string(i));

@@ -15,5 +15,14 @@ engine::nav::NavInput SeaWithIslands(engine::nav::NavInput sea, const std::vecto
 bool IslandHolds(const Island& island, engine::Vec2 point, float margin);
 // Height of the island's ground above the water at point (the model's slopes); 0 off every island.
 float IslandGround(const std::vector<Island>& islands, engine::Vec2 point);
-// One object per island: the model over its shore and a solid rock in the shape of the shore.
+// The level's islands as land for whoever must keep off it (the follow camera), on the
+// object kIslandsNode that AddIslands makes.
+class IslandLand : public engine::Component {
+ public:
+  std::vector<Island> islands;
+};
+inline constexpr const char* kIslandsNode = "Islands";
+
+// One object per island: the model over its shore and a solid rock in the shape of the shore;
+// and the kIslandsNode object with their IslandLand.
 void AddIslands(engine::World& world, const std::vector<Island>& islands, float water_height);

@@ -6,6 +6,7 @@
 #include "engine/packages/boat/boat.hpp"
 #include "engine/packages/weapons/weapons.hpp"
 #include "engine/render/render.hpp"
+#include "game/combat/setup/islands.hpp"
 #include "game/control/battle_camera.hpp"
 
 namespace {
@@ -97,6 +98,29 @@ TEST_F(BattleCameraScene, the_right_stick_points_the_view_and_it_swings_back_whe
   EXPECT_LT(just_released, -60.0f) << "no jump back";
   Seconds(6);
   EXPECT_NEAR(follow.look_yaw, 0.0f, 1.0f);
+}
+
+TEST_F(BattleCameraScene, an_island_astern_pulls_the_view_in_clear_of_the_land_and_it_goes_back_out_after) {
+  // The boat lies off the beach heading out to sea; the rig's usual place is over the slope.
+  const std::vector<Island> islands{{{0.0f, -152.0f}, 150.0f}};
+  world.emplace_service<engine::Physics>(world);
+  AddIslands(world, islands, 0.0f);
+  ASSERT_GT(IslandGround(islands, {0.0f, -18.0f}), 6.0f) << "the usual place is inside the hill";
+  Seconds(2);
+  const engine::Vec3 eye{0.0f, 2.0f, 0.0f};
+  for (int i = 1; i <= 20; ++i) {
+    const engine::Vec3 p = glm::mix(eye, rig.position(), float(i) / 20.0f);
+    if (const float land = IslandGround(islands, {p.x, p.z}); land > 0.0f) {
+      EXPECT_GT(p.y, land + 2.9f) << "the view or its line to the boat is in the rock, at " << i;
+    }
+  }
+  EXPECT_GT(Back(), 4.0f) << "still behind the boat";
+  EXPECT_GT(rig.forward().z, 0.5f) << "looking at the boat";
+
+  boat.set_position({0.0f, 0.0f, 200.0f});
+  Seconds(3);
+  EXPECT_NEAR(rig.position().z, 200.0f - 18.0f, 0.3f);
+  EXPECT_NEAR(Height(), 6.0f, 0.3f);
 }
 
 }  // namespace
