@@ -129,11 +129,16 @@ class LayoutReader {
                                optional_number(node, path, "max", 1.0f, kSliderValue))
                        .object();
         break;
-      case Type::Scroll:
-        element = &make_scroll_view(parent, name, placement,
-                                    optional_number(node, path, "content_width", placement.size.x, kPixels))
-                       .object();
+      case Type::Scroll: {
+        auto& scroll = make_scroll_view(parent, name, placement,
+                                        optional_number(node, path, "content_width", placement.size.x, kPixels));
+        // The gaps between the items in the strip and before the first.
+        auto* strip = scroll.content->get_component<LayoutGroup>();
+        strip->spacing = optional_number(node, path, "spacing", 0.0f, kPixels);
+        strip->padding = optional_number(node, path, "padding", 0.0f, kPixels);
+        element = &scroll.object();
         break;
+      }
     }
     if (!has_anchor && (!reader_.absent(node, "anchor_min") || !reader_.absent(node, "anchor_max"))) {
       auto* rect = element->get_component<Rect>();

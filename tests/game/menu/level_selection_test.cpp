@@ -41,6 +41,15 @@ TEST_F(LevelSelectionTest, the_strip_aims_at_the_page_of_the_furthest_open_level
   }
 }
 
+TEST_F(LevelSelectionTest, the_level_buttons_stand_apart) {
+  Open(0, 0);
+  for (int k = 0; k + 1 < 15 && Level(k + 1).object().active_self(); ++k) {
+    const auto left = engine::ui::compute_rect(Level(k).object());
+    const auto right = engine::ui::compute_rect(Level(k + 1).object());
+    EXPECT_GE(right.x - (left.x + left.width), 16.0f) << "buttons " << k << " and " << k + 1 << " read as one bar";
+  }
+}
+
 TEST_F(LevelSelectionTest, levels_up_to_the_progress_are_open_and_the_rest_locked) {
   Open(1, 1);
   EXPECT_TRUE(Level(0).interactable);
