@@ -91,6 +91,19 @@ TEST_F(MainMenuTest, the_more_games_button_keeps_to_its_corner_and_its_list_clos
   EXPECT_FALSE(Shown(list));
 }
 
+TEST_F(MainMenuTest, the_store_and_achievements_close_buttons_sit_inside_their_frames_clear_of_the_coins) {
+  LoadMenu();
+  for (const char* close : {"storePanel/frame/btnCloseStore", "achievementsPanel/frame/btnCloseAchievements"}) {
+    const auto button = engine::ui::compute_rect(*Find(close));
+    const auto frame = engine::ui::compute_rect(*Find(close)->parent());
+    EXPECT_GE(button.x, frame.x) << close;
+    EXPECT_GE(button.y, frame.y + 8.0f) << close << " sticks out past the top";
+    EXPECT_LE(button.x + button.width, frame.x + frame.width - 8.0f) << close << " sticks out past the side";
+  }
+  const auto coins = engine::ui::compute_rect(*Find("storePanel/frame/coinsText"));
+  EXPECT_LE(coins.x + coins.width, engine::ui::compute_rect(*Find("storePanel/frame/btnCloseStore")).x);
+}
+
 TEST_F(MainMenuTest, select_mode_stores_the_mode_and_opens_its_levels_or_its_battle) {
   struct Case {
     int mode;
