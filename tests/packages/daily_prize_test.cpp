@@ -97,7 +97,7 @@ TEST_F(DailyPrizeWorld, the_claim_button_delivers_the_day_once_and_stores_the_cl
   EXPECT_EQ(claimed, std::vector<int>{1});
   EXPECT_EQ(prefs->get_int(kLastDayKey), 1);
   EXPECT_EQ(int64_t(prefs->get_int(kClaimDateKey)) * 86400 + prefs->get_int(kClaimSecondKey), kStart);
-  EXPECT_EQ(text("timerText"), "Next prize in 24:00:00");
+  EXPECT_EQ(text("timerText"), "Next prize in 23:59:59") << "part of the claim's second has gone";
   EXPECT_EQ(text("day2/state"), "Locked");
 }
 

@@ -44,7 +44,8 @@ TEST(DailyPrizeExecutable, a_week_of_visits_pays_days_1_to_7_then_starts_again) 
     EXPECT_EQ(after.label("Canvas/mainPanel/coinsText"), std::to_string(v.coins_after)) << v.now;
     if (v.claimable) {
       EXPECT_EQ(after.label(std::string(kPanel) + "/frame/days/day" + std::to_string(v.day_after) + "/state"), "Claimed");
-      EXPECT_EQ(after.label(std::string(kPanel) + "/frame/timerText"), "Next prize in 23:59:59") << v.now;
+      // Claimed in the run's first second, read in its second: 23 h 59 min 58.x s left.
+      EXPECT_EQ(after.label(std::string(kPanel) + "/frame/timerText"), "Next prize in 23:59:58") << v.now;
     }
     if (v.day_after == 2) {
       EXPECT_EQ(after.pref("Vehicle6"), 1);
