@@ -1,5 +1,6 @@
 #include "engine/packages/daily_prize/daily_prize.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/platform/prefs.hpp"
@@ -24,7 +25,8 @@ const char* state_text(DayState state) {
 
 // The whole seconds left: the clock reads whole seconds, and part of the current one has gone,
 // so a wait that began this second shows 23:59:59 (and the last second 00:00:00).
-std::string wait_text(int64_t seconds) {
+std::string wait_text(int64_t seconds_to_wait) {
+  const int64_t seconds = std::max<int64_t>(seconds_to_wait - 1, 0);
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "Next prize in %02lld:%02lld:%02lld", (long long)(seconds / 3600),
                 (long long)(seconds / 60 % 60), (long long)(seconds % 60));
@@ -139,7 +141,7 @@ void DailyPrize::refresh() {
   if (auto* claim = button(root, "btnClaimPrize")) claim->interactable = calendar.claimable;
   if (auto* text = text_named(root, "timerText"))
     text->text = calendar.claimable ? "Day " + std::to_string(calendar.prize_day) + " prize is ready"
-                                    : wait_text(calendar.seconds_to_wait - 1);
+                                    : wait_text(calendar.seconds_to_wait);
 }
 
 }  // namespace engine::daily_prize
