@@ -18,9 +18,11 @@ struct PlatformSettings {
   int image_max_side = 4096;                 // larger images are refused before decoding
   // Offline play: the network reads as unreachable, nothing is pinged or fetched.
   bool network_offline = false;
-  // The connectivity ping: a TCP connect to this numeric address and port.
-  std::string ping_host = "8.8.8.8";
-  int ping_port = 53;
+  // The connectivity ping: a TCP connect to this numeric address and port. As shipped it is
+  // the game's own server on this machine (the one that serves the promotion descriptors),
+  // so nothing leaves the machine until a maintainer points it at a real server.
+  std::string ping_host = "127.0.0.1";
+  int ping_port = 8631;
   double ping_timeout_seconds = 2.0;
   // Where the remote settings are fetched from (JSON over http or https); empty: nowhere,
   // the cached values of an earlier fetch still apply.

@@ -12,7 +12,7 @@
 namespace engine {
 
 NetworkReachability::NetworkReachability(const PlatformSettings& settings)
-    : host_(settings.ping_host), port_(settings.ping_port), offline_(settings.network_offline || offline_by_environment()) {}
+    : host_(settings.ping_host), port_(settings.ping_port), offline_(settings.network_offline) {}
 
 bool NetworkReachability::reachable() const {
   if (offline_) return false;

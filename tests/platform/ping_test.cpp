@@ -1,14 +1,22 @@
 #include "engine/platform/ping.hpp"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/platform_settings.hpp"
 #include "engine/platform/reachability.hpp"
 #include "tests/support/loopback_port.hpp"
+#include "tests/support/outside_guard.hpp"
 
 namespace {
 using namespace std::chrono_literals;
@@ -50,18 +58,29 @@ TEST(TcpPing, reads_no_time_while_running_and_a_dropped_ping_ends_at_once) {
 }
 
 TEST(NetworkReachability, a_route_counts_as_reachable_unless_play_is_offline) {
-  const char* saved = std::getenv("SEAWICK_NETWORK");
-  const std::string restore = saved ? saved : "";
-  unsetenv("SEAWICK_NETWORK");
   engine::PlatformSettings settings;
   settings.ping_host = "127.0.0.1";
   EXPECT_TRUE(engine::NetworkReachability(settings).reachable());
   settings.network_offline = true;
   EXPECT_FALSE(engine::NetworkReachability(settings).reachable());
-  settings.network_offline = false;
-  setenv("SEAWICK_NETWORK", "offline", 1);
-  EXPECT_FALSE(engine::NetworkReachability(settings).reachable());
-  if (saved) setenv("SEAWICK_NETWORK", restore.c_str(), 1); else unsetenv("SEAWICK_NETWORK");
+}
+
+// Every test program's main refuses an address outside the machine, so a test that would
+// reach one fails instead of sending anything.
+TEST(TestNetworkGuard, an_address_outside_the_loopback_is_refused_and_reported) {
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in outside{};
+  outside.sin_family = AF_INET;
+  outside.sin_port = htons(53);
+  inet_pton(AF_INET, "192.0.2.1", &outside.sin_addr);
+  EXPECT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&outside), sizeof outside), -1);
+  EXPECT_EQ(errno, ENETUNREACH);
+  sockaddr_in loopback = outside;
+  inet_pton(AF_INET, "127.0.0.1", &loopback.sin_addr);
+  EXPECT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&loopback), sizeof loopback), 0);
+  close(fd);
+  EXPECT_EQ(TakeRefusedOutsideAddresses(), std::vector<std::string>{"192.0.2.1 port 53"});
 }
 
 }  // namespace
