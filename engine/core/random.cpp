@@ -11,6 +11,17 @@ void Random::reseed(uint64_t seed) {
   next_u32();
 }
 
+Random Random::stream(uint64_t run_seed, std::string_view purpose, uint64_t ordinal) {
+  // FNV-1a of the purpose, then splitmix64 to spread seed, name and ordinal over all bits.
+  uint64_t h = 0xCBF29CE484222325ull;
+  for (unsigned char c : purpose) h = (h ^ c) * 0x100000001B3ull;
+  uint64_t x = run_seed ^ h ^ (ordinal * 0xD1B54A32D192ED03ull);
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return Random(x ^ (x >> 31));
+}
+
 uint32_t Random::next_u32() {
   uint64_t old = state_;
   state_ = old * 6364136223846793005ull + inc_;

@@ -1,6 +1,7 @@
 #pragma once
 // The one seeded random source of a world: the same seed gives the same run.
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/math.hpp"
 
@@ -10,6 +11,10 @@ class Random {
  public:
   explicit Random(uint64_t seed = 1) { reseed(seed); }
   void reseed(uint64_t seed);
+  // A source of its own for one purpose (adverts, a camera's shake), seeded from the run's
+  // seed and the purpose's name and ordinal: the same run gives it the same draws, and its
+  // draws never move the run's own source.
+  static Random stream(uint64_t run_seed, std::string_view purpose, uint64_t ordinal);
 
   uint32_t next_u32();
   // Uniform in [0, 1).

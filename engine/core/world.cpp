@@ -24,7 +24,13 @@ bool tick_before(const Component* a, const Component* b) {
 
 }  // namespace
 
-World::World(WorldConfig config) : random_(config.seed) {}
+World::World(WorldConfig config) : seed_(config.seed), random_(config.seed) {}
+
+Random World::new_random_stream(std::string_view purpose) {
+  auto it = streams_made_.find(purpose);
+  if (it == streams_made_.end()) it = streams_made_.emplace(std::string(purpose), 0).first;
+  return Random::stream(seed_, purpose, it->second++);
+}
 
 World::~World() {
   scheduler_.clear();

@@ -102,7 +102,11 @@ class World {
   void step(double unscaled_seconds);
   bool in_frame() const { return in_frame_; }
 
+  // The battle's random source: only the simulation draws from it.
   Random& random() { return random_; }
+  // A new source for a presentation (adverts, promotions, effects), independent of random():
+  // the n-th stream made for a purpose gets the same draws in every run with this seed.
+  Random new_random_stream(std::string_view purpose);
   detail::Scheduler& scheduler() { return scheduler_; }
 
   // Services, one per type, owned by the world and destroyed after every object.
@@ -160,7 +164,9 @@ class World {
 
   Time time_;
   double fixed_accumulator_ = 0.0;
+  uint64_t seed_;
   Random random_;
+  std::map<std::string, uint64_t, std::less<>> streams_made_;  // by purpose
   detail::Scheduler scheduler_{time_};
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<std::vector<Object*>> tagged_;  // by tag id; "Untagged" is never indexed

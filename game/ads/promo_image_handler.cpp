@@ -2,8 +2,7 @@
 
 void PromoImageHandler::awake() {
   CrossPromoHandler::awake();
-  engine::Random peek = random();
-  pick_.reseed(peek.next_u32());
+  pick_ = world().new_random_stream("promotion");
 }
 
 engine::Routine PromoImageHandler::updateUI(bool forceReplace) {

@@ -28,8 +28,8 @@ class PromoImageHandler : public CrossPromoHandler {
 
   int playAction_ = 0;  // the store action this handler put on PlayBtn
   bool shown_ = false;
-  // Picks the promoted app; seeded from the world's generator when the handler wakes,
-  // without drawing from it. A draw from the world's own generator when a download ends,
-  // a moment the network decides, would shift every later draw of the game.
+  // Picks the promoted app, from a source of each handler's own: a draw from the battle's
+  // source when a download ends, a moment the network decides, would shift every later
+  // draw of the game, and one shared seed would show the same app on every panel.
   engine::Random pick_;
 };

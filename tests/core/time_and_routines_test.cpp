@@ -177,6 +177,24 @@ TEST(Routines, DisablingTheComponentAloneKeepsItsRoutinesRunning) {
   EXPECT_EQ(waiter.seen, (std::vector<std::string>{"done"}));
 }
 
+TEST(Random, StreamsOfAPurposeDifferFromEachOtherAndRepeatWithTheRunsSeedWithoutTouchingItsSource) {
+  auto draws = [](engine::Random r) {
+    std::vector<uint32_t> out;
+    for (int i = 0; i < 4; ++i) out.push_back(r.next_u32());
+    return out;
+  };
+  engine::World one({.seed = 7}), again({.seed = 7}), other({.seed = 8});
+  const auto battle_before = draws(one.random());
+  const auto first = draws(one.new_random_stream("adverts"));
+  const auto second = draws(one.new_random_stream("adverts"));
+  EXPECT_NE(first, second);
+  EXPECT_NE(first, draws(one.new_random_stream("promotion")));
+  EXPECT_EQ(first, draws(again.new_random_stream("adverts")));
+  EXPECT_EQ(second, draws(again.new_random_stream("adverts")));
+  EXPECT_NE(first, draws(other.new_random_stream("adverts")));
+  EXPECT_EQ(draws(one.random()), battle_before) << "a stream never draws from the battle's source";
+}
+
 TEST(Random, TheSameSeedGivesTheSameSequenceAndRangesHoldTheirBounds) {
   engine::Random a(42), b(42), c(43);
   bool differs = false;

@@ -24,7 +24,7 @@ size_t EventQueue::deliver() {
 }
 
 AdPlatform::AdPlatform(World& world, std::vector<Creative> creatives)
-    : world_(world), creatives_(std::move(creatives)) {}
+    : world_(world), random_(world.new_random_stream("adverts")), creatives_(std::move(creatives)) {}
 
 AdPlatform::~AdPlatform() = default;
 
@@ -39,13 +39,13 @@ void AdPlatform::open(const Creative& creative) {
 
 bool AdPlatform::chance(float probability) {
   // Always one draw, so a run's sequence of draws does not depend on the settings.
-  const float draw = world_.random().value();
+  const float draw = random_.value();
   return draw < probability;
 }
 
 const Creative* AdPlatform::pick_creative() {
   if (creatives_.empty()) return nullptr;
-  return &creatives_[size_t(world_.random().range(0, int(creatives_.size())))];
+  return &creatives_[size_t(random_.range(0, int(creatives_.size())))];
 }
 
 void AdPlatform::after(double seconds, std::function<void()> action) {

@@ -5,7 +5,8 @@
 //     interstitials, rewarded adverts and native adverts, loaded with ad requests.
 //   - VideoNetwork: placements ("video", "rewardedVideo") shown with a finished, skipped
 //     or failed result.
-// Implemented: fill and failure drawn from the world's seeded random source, loads that
+// Implemented: fill and failure drawn from a random source of the adverts' own (seeded from
+// the run's seed, so a seed replays them, and never drawn from the battle's), loads that
 // complete after a set time of real (unscaled) time, adverts drawn as UI elements on a
 // canvas of their own ("AdsCanvas", kept across scenes), notifications delivered on the
 // main thread through a queue (any thread may post to it). Not implemented: outside
@@ -112,7 +113,7 @@ class AdPlatform : public System {
   void set_opener(Opener opener) { opener_ = std::move(opener); }
   void open(const Creative& creative);
 
-  // A draw in [0, 1) from the world's random source, and a creative picked with it.
+  // A draw in [0, 1) from the adverts' own random source, and a creative picked with it.
   bool chance(float probability);
   const Creative* pick_creative();
   // Runs `action` once `seconds` of real time have passed (at a frame's start).
@@ -147,6 +148,7 @@ class AdPlatform : public System {
     std::function<void()> action;
   };
   World& world_;
+  Random random_;
   std::vector<Creative> creatives_;
   EventQueue queue_;
   Screen screen_;

@@ -2,6 +2,7 @@
 
 void CameraShake::start() {
   if (!Instance) Instance = this;
+  shake_random_ = world().new_random_stream("camera shake");
 }
 
 engine::Routine CameraShake::Shake(float duration, float magnitude) {
@@ -11,7 +12,7 @@ engine::Routine CameraShake::Shake(float duration, float magnitude) {
   float elapsed = 0.0f;
   while (elapsed < duration) {
     if (self->cameraMotion) self->cameraMotion->set_enabled(false);
-    engine::Random& random = self->random();
+    engine::Random& random = self->shake_random_;
     const float x = random.range(-1.0f, 1.0f) * magnitude;
     const float y = random.range(-1.0f, 1.0f) * magnitude;
     self->object().set_local_position({x, y, rest.z});

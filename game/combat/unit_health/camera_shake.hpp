@@ -13,4 +13,8 @@ class CameraShake : public engine::Component {
   void start() override;
   // Runs as a routine of whichever component starts it.
   engine::Routine Shake(float duration, float magnitude);
+
+ private:
+  // A shake is presentation: it draws from its own source, never the battle's.
+  engine::Random shake_random_;
 };

@@ -46,6 +46,27 @@ TYPED_TEST(HandlerFamilyTest, fills_its_own_cache_files_and_logs_with_its_own_pr
   EXPECT_TRUE(Handler::_updatesChecked);
 }
 
+// Each panel picks its app from a source of its own: with one shared seed every panel of a
+// menu showed the same entry.
+TEST_F(CrossPromoTest, panels_on_one_descriptor_pick_their_apps_apart_and_the_same_seed_picks_them_again) {
+  server.set("/d.json", DescriptorText(1, ServeApps(8), server));
+  auto picks = [&] {
+    StartRun();
+    std::vector<int> out;
+    std::vector<PromoImageHandler*> panels = {&BuildPromoPanel<SelfCrossPromotionHandler>(*canvas, "a", {0, 0}),
+                                              &BuildPromoPanel<GameLink2Handler>(*canvas, "b", {0, 0}),
+                                              &BuildPromoPanel<GameLink3Handler>(*canvas, "c", {0, 0}),
+                                              &BuildPromoPanel<IconLinkHandler>(*canvas, "d", {0, 0})};
+    for (auto* panel : panels) panel->configFileUrl = server.url("/d.json");
+    RunUntilIdle();
+    for (auto* panel : panels) out.push_back(panel->randomNumberofApps);
+    return out;
+  };
+  const std::vector<int> first = picks();
+  EXPECT_NE(std::count(first.begin(), first.end(), first.front()), 4) << "every panel showed app " << first.front();
+  EXPECT_EQ(picks(), first);
+}
+
 TEST_F(CrossPromoTest, each_class_looks_for_an_update_once_per_run) {
   server.set("/d.json", DescriptorText(1, ServeApps(1), server));
   StartRun();
