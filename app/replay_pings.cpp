@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.hpp"
+#include "engine/platform/network_pacing.hpp"
 #include "engine/platform/platform_settings.hpp"
 
 namespace {
@@ -70,8 +71,7 @@ void InstallReplayedPings(engine::World& world) {
 }
 
 void InstallRecordedPings(engine::World& world, std::function<void(int32_t)> finished) {
-  const auto* settings = world.service<engine::PlatformSettings>();
-  if (!settings) return;
+  if (!world.service<engine::PlatformSettings>()) return;
   world.set_service<engine::PingService>(
-      std::make_unique<RecordedPings>(std::make_unique<engine::TcpPingService>(*settings), std::move(finished)));
+      std::make_unique<RecordedPings>(engine::make_ping_service(world), std::move(finished)));
 }

@@ -17,6 +17,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/network_pacing.hpp"
 #include "engine/platform/network_services.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/prefs.hpp"
@@ -104,6 +105,9 @@ bool InstallServices(engine::World& world, const AppOptions& options, const Repl
   const bool problem_free = prefs->problem().empty();
   world.set_service(std::move(prefs));
   if (options.now) world.emplace_service<engine::WallClock>(*options.now, world.time());
+  // Headless frames outrun the network: pings and downloads answer on the run's own clock,
+  // so a seed gives one run with the network on as with it off.
+  if (options.headless) world.emplace_service<engine::NetworkPacing>();
   engine::install_platform_services(world);
   engine::install_network_services(world);
   InstallGameSystems(world);

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/core/app_paths.hpp"
+#include "engine/platform/network_pacing.hpp"
 #include "engine/platform/ping.hpp"
 #include "engine/platform/platform_settings.hpp"
 #include "engine/platform/reachability.hpp"
@@ -23,7 +24,7 @@ void install_network_services(World& world) {
     offline = reachability->offline();
     world.set_service<Reachability>(std::move(reachability));
   }
-  if (!world.service<PingService>()) world.set_service<PingService>(std::make_unique<TcpPingService>(*settings));
+  if (!world.service<PingService>()) world.set_service<PingService>(make_ping_service(world));
   if (world.service<RemoteSettings>()) return;
   auto& remote = static_cast<RemoteSettingsStore&>(world.set_service<RemoteSettings>(
       std::make_unique<RemoteSettingsStore>(paths->data_dir / kRemoteSettingsCache)));

@@ -6,6 +6,7 @@
 #include "engine/core/app_paths.hpp"
 #include "engine/platform/analytics.hpp"
 #include "engine/platform/external_opener.hpp"
+#include "engine/platform/network_pacing.hpp"
 #include "engine/platform/platform_settings.hpp"
 #include "engine/platform/wall_clock.hpp"
 #include "engine/platform/web.hpp"
@@ -22,7 +23,10 @@ void install_platform_services(World& world) {
   }
   const PlatformSettings& settings = *world.service<PlatformSettings>();
   if (!world.service<Analytics>()) world.emplace_service<Analytics>(paths->data_dir, &world.time());
-  if (!world.service<Web>()) world.emplace_service<Web>(settings);
+  if (!world.service<Web>()) {
+    Web& web = world.emplace_service<Web>(settings);
+    if (const auto* pacing = world.service<NetworkPacing>()) web.pace_by_frames(world.time(), pacing->answer_frames);
+  }
   if (!world.service<WallClock>()) world.emplace_service<WallClock>();
   if (!world.service<ExternalOpener>()) world.emplace_service<ExternalOpener>(settings.opener);
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "engine/core/routine.hpp"
 
@@ -22,6 +24,18 @@ struct WebTransfer {
   char curl_error[CURL_ERROR_SIZE] = {};
   CURL* easy = nullptr;
   std::atomic<bool> done{false};
+  // Paced transfers answer in this frame of this clock and no other.
+  const Time* clock = nullptr;
+  int64_t due_frame = 0;
+
+  bool answered() const {
+    if (clock) {
+      if (clock->frame_count < due_frame) return false;
+      // The transfer ends within its own time-out, so this wait is bounded.
+      while (!done.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done.load(std::memory_order_acquire);
+  }
 
   void finish(std::string error) {
     response.error = std::move(error);
@@ -92,11 +106,11 @@ std::string outcome(WebTransfer& t, CURLcode code) {
 
 }  // namespace
 
-bool WebAwaiter::await_ready() const noexcept { return transfer_->done.load(std::memory_order_acquire); }
+bool WebAwaiter::await_ready() const noexcept { return transfer_->answered(); }
 
 void WebAwaiter::await_suspend(std::coroutine_handle<> handle) {
   auto transfer = transfer_;
-  WaitUntil wait{[transfer] { return transfer->done.load(std::memory_order_acquire); }};
+  WaitUntil wait{[transfer] { return transfer->answered(); }};
   wait.await_suspend(handle);
 }
 
@@ -161,6 +175,10 @@ WebAwaiter Web::download(std::string url, WebLimits limits) {
   if (!multi_) {
     transfer->finish("downloads are unavailable (curl did not start)");
     return WebAwaiter(transfer);
+  }
+  if (pace_clock_) {
+    transfer->clock = pace_clock_;
+    transfer->due_frame = pace_clock_->frame_count + answer_frames_;
   }
   {
     std::lock_guard lock(mutex_);

@@ -7,8 +7,10 @@
 // Implemented: http and https only (also after redirects), a timeout, a size cap on the
 // received body, HTTP error statuses as failures. Transfers run on one worker thread; a
 // routine resumes on the main thread, in the frame after its transfer ended, so several
-// frames pass while a download runs. In offline play (the platform setting) every download
-// fails at once, in the frame it was asked for. Not implemented: uploads, caching, cookies.
+// frames pass while a download runs; paced by frames (headless runs), a download instead
+// answers exactly that many frames after it was asked (network_pacing.hpp). In offline play
+// (the platform setting) every download fails at once, in the frame it was asked for. Not
+// implemented: uploads, caching, cookies.
 #include <atomic>
 #include <coroutine>
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/time.hpp"
 #include "engine/platform/platform_settings.hpp"
 
 namespace engine {
@@ -67,6 +70,13 @@ class Web {
   WebAwaiter download_bytes(std::string url);
   WebAwaiter download(std::string url, WebLimits limits);
 
+  // From now on every download answers `answer_frames` frames of this clock after it was
+  // asked, whatever the network's timing: the frame waits for a late answer.
+  void pace_by_frames(const Time& time, int answer_frames) {
+    pace_clock_ = &time;
+    answer_frames_ = answer_frames;
+  }
+
   // Whether an address may be fetched at all (http or https with a host).
   static bool fetchable(std::string_view url);
 
@@ -75,6 +85,8 @@ class Web {
 
   WebLimits text_limits_, bytes_limits_;
   bool offline_;  // offline play: every download fails at once, and no worker runs
+  const Time* pace_clock_ = nullptr;
+  int answer_frames_ = 0;
   std::mutex mutex_;
   std::vector<std::shared_ptr<detail::WebTransfer>> queued_;
   bool stopping_ = false;
