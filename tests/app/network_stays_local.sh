@@ -11,12 +11,18 @@ if ! command -v strace >/dev/null; then
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# LeakSanitizer cannot run under a tracer; the sanitizer build's leaks are checked elsewhere.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 run() {
   local name="$1"
   shift
-  env -u SEAWICK_NETWORK SDL_AUDIODRIVER=dummy \
+  if ! env -u SEAWICK_NETWORK SDL_AUDIODRIVER=dummy \
     strace -f -qq -e trace=connect,sendto,sendmsg -o "$work/$name.trace" \
-    "$exe" --headless --data-dir "$work/$name" "$@" >/dev/null 2>"$work/$name.err"
+    "$exe" --headless --data-dir "$work/$name" "$@" >/dev/null 2>"$work/$name.err"; then
+    echo "network_stays_local: the $name run failed:" >&2
+    tail -5 "$work/$name.err" >&2
+    exit 1
+  fi
 }
 run menu --scene Start --sim-seconds 20
 run battles --battles 4 --autopilot --seed 3

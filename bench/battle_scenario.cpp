@@ -1,0 +1,101 @@
+#include "bench/battle_scenario.hpp"
+
+#include <cmath>
+
+#include "engine/packages/weapons/weapons.hpp"
+#include "game/combat/boat_ai/ai_look.hpp"
+#include "game/combat/unit_health/damage_manager.hpp"
+#include "game/combat/unit_health/dead_controller.hpp"
+#include "game/combat/weapons/combat_weapons.hpp"
+#include "game/combat/weapons/weapon_controller.hpp"
+
+namespace bench {
+namespace {
+
+using engine::Vec3;
+
+engine::weapons::ProjectileDesign shell() {
+  engine::weapons::ProjectileDesign design;
+  design.speed = 200.0f;
+  design.lifetime = 3.0f;
+  design.damage = 25;
+  design.hit_radius = 3.0f;
+  return design;
+}
+
+// A turret: launcher, mount and aiming, as on the game's boats.
+void add_turret(engine::Object& turret, const char* target_tag, float fire_interval) {
+  auto& launcher = turret.add_component<engine::weapons::Launcher>();
+  launcher.fire_interval = fire_interval;
+  launcher.projectile = shell();
+  auto& mount = turret.add_component<WeaponController>();
+  mount.isAIWeapon = true;
+  mount.TargetTag = {target_tag};
+  auto& look = turret.add_component<AILook>();
+  look.TargetTag = {target_tag};
+  look.Distance = 1000.0f;
+}
+
+// Sails straight at the player's boat.
+class Approach : public engine::Component {
+ public:
+  engine::Handle<engine::Object> goal;
+  float speed = 5.0f;
+  void update() override {
+    engine::Object& self = object();
+    Vec3 to = goal->position() - self.position();
+    float distance = glm::length(to);
+    if (distance > 1e-3f) self.set_position(self.position() + to * (std::min(speed * time().delta_time, distance) / distance));
+  }
+};
+
+// Takes a dead enemy off the sea and sends a new one into the ring at once.
+class Replace : public engine::Component, public DeadReceiver {
+ public:
+  Battle* battle = nullptr;
+  void OnDead() override {
+    battle->kills += 1;
+    object().destroy();
+    battle->spawn_enemy();
+  }
+};
+
+}  // namespace
+
+Vec3 Lcg::ring_point() {
+  double radius = 300.0 + 600.0 * next();
+  double angle = 2.0 * 3.14159265358979323846 * next();
+  return {float(radius * std::cos(angle)), 0.0f, float(radius * std::sin(angle))};
+}
+
+void Battle::spawn_enemy() {
+  Vec3 at = lcg.ring_point();
+  engine::Object& boat = world.create("EnemyBoat");
+  boat.set_position(at);
+  boat.set_tag("Enemy");
+  boat.add_component<DamageManager>().HP = 100;
+  auto& dead = boat.add_component<DeadController>();
+  boat.add_component<Approach>().goal = player;
+  boat.add_component<Replace>().battle = this;
+  engine::Object& turret = world.create("Turret", &boat);
+  turret.set_local_position({0, 1, 0});
+  add_turret(turret, "Player", 2.0f);
+  dead.guns.emplace_back(turret.get_component<AILook>());
+}
+
+void Battle::set_up(int n) {
+  InstallCombatWeapons(world);
+  player = &world.create("PlayerBoat");
+  player->set_tag("Player");
+  player->add_component<DamageManager>().HP = 1000000;
+  for (Vec3 offset : {Vec3(2, 0, 4), Vec3(-2, 0, 4), Vec3(2, 0, -4), Vec3(-2, 0, -4)}) {
+    engine::Object& turret = world.create("Turret", player);
+    turret.set_local_position(offset);
+    add_turret(turret, "Enemy", 0.5f);
+  }
+  for (int i = 0; i < n; ++i) spawn_enemy();
+}
+
+uint64_t Battle::shots() const { return world.service<engine::weapons::ProjectileSystem>()->launched(); }
+
+}  // namespace bench

@@ -1,0 +1,60 @@
+// The determinism guard of a whole battle: a short career battle played by the autopilot on a
+// fixed seed ends in a pinned state. Anything that moves the simulation or what the battle
+// shows (a speed-up that reorders draws, a rule, content) fails here with the figures that
+// moved; if the change is meant, update the pinned figures and hash in the same commit and
+// say why in its message.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/app/run_seawick.hpp"
+
+namespace {
+
+constexpr uint64_t kPinnedDumpHash = 4668263563925694007ull;
+
+uint64_t Fnv1a(const std::string& text) {
+  uint64_t hash = 0xCBF29CE484222325ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001B3ull;
+  return hash;
+}
+
+TEST(PinnedBattle, career_level_zero_on_seed_eleven_ends_in_the_pinned_state) {
+  TempDir dir;
+  const auto dump = dir / "dump.json";
+  const RunResult run = RunSeawick("--headless --scene CareerMode --level 0 --autopilot --sim-seconds 40 --seed 11 "
+                                   "--data-dir " + dir.path().string() + " --dump-state " + dump.string(),
+                                   dir);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  std::ifstream in(dump);
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json state = nlohmann::json::parse(text.str());
+
+  nlohmann::json player;
+  int enemies = 0;
+  for (const auto& o : state["objects"]) {
+    if (o["tag"] == "Player") player = o["position"];
+    enemies += o["tag"] == "Enemy";
+  }
+  const nlohmann::json figures = {{"frames", state["frames"]},
+                                  {"kills", state["global"]["TotalKill"]},
+                                  {"health", state["global"]["currentHealth"]},
+                                  {"coins", state["prefs"]["Coins"]},
+                                  {"enemies", enemies},
+                                  {"player", player}};
+  const nlohmann::json pinned = {{"frames", 2400},
+                                 {"kills", 2},
+                                 {"health", 68.0},
+                                 {"coins", 991},
+                                 {"enemies", 1},
+                                 {"player", {131.27931213378906, 0.1038433387875557, 770.5616455078125}}};
+  EXPECT_EQ(figures.dump(), pinned.dump()) << "the battle moved: these figures of its end changed";
+  EXPECT_EQ(Fnv1a(text.str()), kPinnedDumpHash)
+      << "the battle's end state moved (labels, panels, prefs or positions): its dump hashes to " << Fnv1a(text.str());
+}
+
+}  // namespace
