@@ -1,21 +1,25 @@
 // Preference store over SQLite. Implemented: typed entries (int or float per key), durable
-// autocommit writes (WAL + synchronous=FULL), transactions of several writes, recovery
-// from a damaged file by renaming it aside, waiting on other processes' locks, a store in
-// memory when the file cannot be used. Not implemented: caching, going back to the file
-// once the run has turned to memory.
+// autocommit writes (WAL + synchronous=FULL), transactions of several writes holding the
+// write lock, recovery from a damaged file (or one holding oversized values) by renaming
+// it aside, waiting on other processes' locks, a store in memory when the file cannot be
+// used, 64-bit stored integers held to the range a reader asks for. Not implemented:
+// caching, going back to the file once the run has turned to memory.
 #include "engine/platform/prefs.hpp"
 
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
+#include <limits>
+#include <set>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/log.hpp"
 
@@ -32,6 +36,13 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs(key, is_float, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET is_float = excluded.is_float, value = excluded.value";
 constexpr const char* kAll = "SELECT key, is_float, value FROM prefs ORDER BY key";
+
+// Rows no version of the game writes: a key or a non-numeric value beyond kMaxStoredBytes.
+// length() of a blob reads its size only, so a huge one is found without loading it.
+std::string oversized_condition() {
+  const std::string cap = std::to_string(Prefs::kMaxStoredBytes);
+  return "length(key) > " + cap + " OR (typeof(value) NOT IN ('integer', 'real') AND length(value) > " + cap + ")";
+}
 
 // A write kept by an open transaction, so that it can be made again in memory when the
 // file refuses the transaction.
@@ -120,21 +131,54 @@ Prefs::Entry row_entry(sqlite3_stmt* row) {
   return entry;
 }
 
+// Every entry of an open database, oversized rows left out.
+std::vector<Prefs::Entry> read_entries(sqlite3* db) {
+  std::vector<Prefs::Entry> out;
+  const std::string sql = "SELECT key, is_float, value FROM prefs WHERE NOT (" + oversized_condition() + ") ORDER BY key";
+  sqlite3_stmt* all = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &all, nullptr) == SQLITE_OK)
+    while (sqlite3_step(all) == SQLITE_ROW) out.push_back(row_entry(all));
+  sqlite3_finalize(all);
+  return out;
+}
+
+// Reads a private copy of the store and its write-ahead log, so that the commits still in
+// the log count and nothing is written beside the original.
+std::vector<Prefs::Entry> read_copy_with_log(const fs::path& file, const fs::path& wal) {
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "seawick-prefs-XXXXXX").string();
+  if (ec || !mkdtemp(pattern.data())) return {};
+  const fs::path dir = pattern;
+  const fs::path copy = dir / Prefs::kFileName;
+  std::vector<Prefs::Entry> out;
+  constexpr auto kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  if (fs::copy_file(file, copy, ec) && fs::copy_file(wal, copy.string() + "-wal", ec)) {
+    fs::permissions(copy, kOwnerOnly, ec);
+    fs::permissions(copy.string() + "-wal", kOwnerOnly, ec);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK)
+      out = read_entries(db);
+    sqlite3_close_v2(db);
+  }
+  fs::remove_all(dir, ec);
+  return out;
+}
+
 // What a store file that cannot be opened for writing holds, read without touching it
 // (no journal, no lock files); empty when it cannot be read either.
 std::vector<Prefs::Entry> read_untouched(const fs::path& file) {
-  std::vector<Prefs::Entry> out;
   std::error_code ec;
-  if (!fs::is_regular_file(fs::symlink_status(file, ec))) return out;
+  if (!fs::is_regular_file(fs::symlink_status(file, ec))) return {};
+  // An immutable open ignores the write-ahead log, and with it the last commits.
+  const fs::path wal = file.string() + "-wal";
+  if (fs::is_regular_file(fs::symlink_status(wal, ec)) && fs::file_size(wal, ec) > 0 && !ec)
+    return read_copy_with_log(file, wal);
+  std::vector<Prefs::Entry> out;
   sqlite3* db = nullptr;
   std::string uri = file_uri(file) + "?mode=ro&immutable=1";
   if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr) ==
-      SQLITE_OK) {
-    sqlite3_stmt* all = nullptr;
-    if (sqlite3_prepare_v2(db, kAll, -1, &all, nullptr) == SQLITE_OK)
-      while (sqlite3_step(all) == SQLITE_ROW) out.push_back(row_entry(all));
-    sqlite3_finalize(all);
-  }
+      SQLITE_OK)
+    out = read_entries(db);
   sqlite3_close_v2(db);
   return out;
 }
@@ -152,6 +196,15 @@ struct Prefs::Impl {
   bool in_transaction = false;
   std::string transaction_error;  // the first failure inside the open transaction
   std::vector<PendingWrite> pending;
+  mutable std::set<std::string, std::less<>> warned;  // keys whose stored value was out of range
+
+  // Logs once per key that its stored value was read as another.
+  void warn_out_of_range(std::string_view key, sqlite3_int64 stored, int32_t read_as) const {
+    if (warned.count(key)) return;
+    warned.emplace(key);
+    log_warning("preference store: \"" + std::string(key) + "\" holds " + std::to_string(stored) +
+                ", outside the range the game keeps; read as " + std::to_string(read_as));
+  }
 
   ~Impl() { close(); }
 
@@ -221,6 +274,16 @@ struct Prefs::Impl {
       return fail(rc, "schema");
     if (tables != "0" && !prepare_statements(why)) {
       // A readable database whose prefs table has other columns is not our store.
+      close();
+      return OpenResult::Damaged;
+    }
+    std::string oversized;
+    if (tables != "0" &&
+        (rc = run(("SELECT count(*) FROM prefs WHERE " + oversized_condition()).c_str(), &oversized)) != SQLITE_OK)
+      return fail(rc, "size check");
+    if (tables != "0" && oversized != "0") {
+      // Every read would copy such a value; no version of the game wrote it.
+      *why = oversized + " value(s) larger than any the game writes";
       close();
       return OpenResult::Damaged;
     }
@@ -428,11 +491,20 @@ Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Prefs::~Prefs() = default;
 
 int32_t Prefs::get_int(std::string_view key, int32_t default_value) const {
+  return get_int_within(key, default_value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+
+int32_t Prefs::get_int_within(std::string_view key, int32_t default_value, int32_t min_value, int32_t max_value,
+                              OutOfRange outside) const {
   bool is_float = false;
   sqlite3_int64 int_value = 0;
   double float_value = 0;
   if (!impl_->read(key, is_float, int_value, float_value) || is_float) return default_value;
-  return int32_t(int_value);
+  if (int_value >= min_value && int_value <= max_value) return int32_t(int_value);
+  const int32_t held = outside == OutOfRange::Default ? default_value
+                                                      : int32_t(std::clamp<sqlite3_int64>(int_value, min_value, max_value));
+  impl_->warn_out_of_range(key, int_value, held);
+  return held;
 }
 
 float Prefs::get_float(std::string_view key, float default_value) const {

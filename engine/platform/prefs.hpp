@@ -4,8 +4,13 @@
 //
 // Several processes may open the same data directory: SQLite's file locks keep the
 // database whole, and a writer that finds the database locked waits (busy timeout,
-// kBusyTimeoutMs) before its write fails with a logged error. One Prefs object is used
-// from one thread.
+// kBusyTimeoutMs) before its write fails with a logged error. A read-modify-write that
+// must not interleave with another process's (a purchase, a prize) runs inside a
+// Transaction, which holds the write lock from its first read to its commit. One Prefs
+// object is used from one thread.
+//
+// A value larger than any the game writes (a blob or a text beyond kMaxStoredBytes, or
+// such a key) marks the file as damaged: it is moved aside like any unreadable store.
 //
 // When the file cannot be used (a directory or a device in its place, a read-only file or
 // folder, a full disk) the store keeps working in memory for the rest of the run: what
@@ -31,10 +36,13 @@ class Prefs {
 
   static constexpr int kBusyTimeoutMs = 5000;
   static constexpr const char* kFileName = "prefs.sqlite3";
+  static constexpr int kMaxStoredBytes = 1024;
 
-  // Writes that reach the file together or not at all (a battle's payout). Writes made
-  // through the store while a Transaction is open belong to it; one that is destroyed
-  // without commit() undoes them. Transactions do not nest.
+  // Writes that reach the file together or not at all (a payout, a purchase, a prize).
+  // The store's write lock is taken when the Transaction starts, so what it reads is
+  // what no other process can change before it commits. Writes made through the store
+  // while a Transaction is open belong to it; one that is destroyed without commit()
+  // undoes them. Transactions do not nest.
   class Transaction {
    public:
     explicit Transaction(Prefs& prefs);
@@ -62,8 +70,15 @@ class Prefs {
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
 
-  // A key written with the other type reads as the default.
+  // A key written with the other type reads as the default. A stored integer outside the
+  // 32-bit range reads as the nearest 32-bit value, after one warning naming the key.
   int32_t get_int(std::string_view key, int32_t default_value = 0) const;
+  // The same, held inside [min_value, max_value]: a stored value outside reads as the
+  // nearest end (or as the default, for a count that must start over), after one warning
+  // naming the key (once per key and run).
+  enum class OutOfRange { Nearest, Default };
+  int32_t get_int_within(std::string_view key, int32_t default_value, int32_t min_value, int32_t max_value,
+                         OutOfRange outside = OutOfRange::Nearest) const;
   float get_float(std::string_view key, float default_value = 0.0f) const;
   bool has_key(std::string_view key) const;
   // A write that fails (disk full, lock held past the busy timeout) is logged and the

@@ -2,6 +2,7 @@
 // file or folder, a full disk. Each case names the path once, plays on with progress in
 // memory, tells the player, and leaves what was stored as it was.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,19 @@ void StoreCoins(const fs::path& data_dir, int32_t coins) {
   auto prefs = engine::Prefs::open(data_dir);
   ASSERT_TRUE(prefs->persistent());
   prefs->set_int("Coins", coins);
+}
+
+// Stores the coins as a commit that stays in the write-ahead log (as a game killed before
+// its checkpoint leaves it).
+void StoreCoinsInTheLog(const fs::path& data_dir, int32_t coins) {
+  StoreCoins(data_dir, 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data_dir / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  const std::string sql = "UPDATE prefs SET value = " + std::to_string(coins) + " WHERE key = 'Coins'";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_GT(fs::file_size(data_dir / "prefs.sqlite3-wal"), 0u);
 }
 
 int Count(const std::string& text, const std::string& fragment) {
@@ -72,6 +86,13 @@ const HostileCase kCases[] = {
        fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
      },
      false, true, kStoredCoins, "the folder is read-only", nullptr},
+    {"data_directory_is_read_only_with_commits_in_the_log",
+     [](const fs::path& d) {
+       StoreCoinsInTheLog(d, kStoredCoins);
+       fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+     },
+     false, true, kStoredCoins, "the folder is read-only",
+     [](const fs::path& d) { EXPECT_GT(fs::file_size(d / "prefs.sqlite3-wal"), 0u) << "the log is left as it was"; }},
 };
 
 class HostileStore : public ::testing::TestWithParam<HostileCase> {};

@@ -67,6 +67,22 @@ const DamageCase kDamage[] = {
        write_file(store, bytes);
      }},
     {"other_prefs_table", [](const fs::path& store) { run_sql(store, "CREATE TABLE prefs(name TEXT, data BLOB)"); }},
+    // Values larger than any the game writes, which every read would copy.
+    {"oversized_blob",
+     [](const fs::path& store) {
+       { engine::Prefs::open(store.parent_path())->set_int("Coins", 5); }
+       run_sql(store, "INSERT INTO prefs VALUES('Avatar', 0, zeroblob(20000000))");
+     }},
+    {"oversized_text",
+     [](const fs::path& store) {
+       { engine::Prefs::open(store.parent_path())->set_int("Coins", 5); }
+       run_sql(store, "INSERT INTO prefs VALUES('Name', 0, printf('%.*c', 5000, 'x'))");
+     }},
+    {"oversized_key",
+     [](const fs::path& store) {
+       { engine::Prefs::open(store.parent_path())->set_int("Coins", 5); }
+       run_sql(store, "INSERT INTO prefs VALUES(printf('%.*c', 5000, 'k'), 0, 1)");
+     }},
 };
 
 class PrefsRecovery : public ::testing::TestWithParam<DamageCase> {};

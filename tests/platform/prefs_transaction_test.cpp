@@ -27,10 +27,16 @@ TEST(PrefsTransaction, commit_writes_every_value_and_an_abandoned_one_writes_non
     prefs->set_int("Coins", 99);
     prefs->set_int("LevelsUnlockedCareer", 7);
   }
+  // Closing the file would undo an open transaction by itself: read back in the same run,
+  // and let a later write commit, so that only a real rollback passes.
+  EXPECT_EQ(prefs->get_int("Coins"), 15);
+  EXPECT_EQ(prefs->get_int("LevelsUnlockedCareer"), 1);
+  prefs->set_int("Wins", 1);
   prefs.reset();
   auto again = engine::Prefs::open(dir.path());
   EXPECT_EQ(again->get_int("Coins"), 15);
   EXPECT_EQ(again->get_int("LevelsUnlockedCareer"), 1);
+  EXPECT_EQ(again->get_int("Wins"), 1);
   EXPECT_TRUE(again->persistent());
 }
 
