@@ -4,6 +4,7 @@
 
 #include "engine/platform/prefs.hpp"
 #include "engine/render/render.hpp"
+#include "game/menu/achievements.hpp"
 #include "game/menu/menu_text.hpp"
 #include "game/menu/sound_manager.hpp"
 #include "game/state/global_constant.hpp"
@@ -21,7 +22,8 @@ void LevelSelection::awake() {
 std::optional<int32_t> LevelSelection::progress() const {
   const Mode* mode = CurrentMode(world());
   if (!mode || !mode->has_levels) return std::nullopt;
-  return world().service<engine::Prefs>()->get_int(mode->unlock_key, 0);
+  // A stored value outside the mode's levels reads as the nearest (one warning names the key).
+  return StoredProgress(*world().service<engine::Prefs>(), *mode);
 }
 
 const std::vector<LevelData>& LevelSelection::currentLevels() const {
@@ -65,8 +67,8 @@ void LevelSelection::CheckUnlockLevels() {
     if (k < lockImage.size() && lockImage[k]) lockImage[k]->set_active(!open);
   }
   auto& prefs = *world().service<engine::Prefs>();
-  if (n >= 4 && prefs.get_int(pref_keys::AchievementClaimed(4), 0) == 0) prefs.set_int(pref_keys::AchievementAvailable(4), 1);
-  if (n >= 14 && prefs.get_int(pref_keys::AchievementClaimed(6), 0) == 0) prefs.set_int(pref_keys::AchievementAvailable(6), 1);
+  if (n >= 4) MakeAchievementAvailable(prefs, 4);
+  if (n >= 14) MakeAchievementAvailable(prefs, 6);
 }
 
 void LevelSelection::showLevel(int32_t i) {

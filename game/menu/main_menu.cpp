@@ -13,6 +13,7 @@
 #include "game/state/global_constant.hpp"
 #include "game/state/modes.hpp"
 #include "game/state/pref_keys.hpp"
+#include "game/state/stored_values.hpp"
 
 namespace {
 
@@ -39,12 +40,12 @@ void MainMenu::start() {
   auto& prefs = *world().service<engine::Prefs>();
   world().set_time_scale(1.0f);
   SetActive(policyPanel, !prefs.has_key(pref_keys::PrivacyPolicy));
-  showCoinsMode(prefs.get_int(pref_keys::CoinsMode, 0) == 1);
+  showCoinsMode(StoredFlag(prefs, pref_keys::CoinsMode));
   if (!prefs.has_key(pref_keys::Sound)) prefs.set_int(pref_keys::Sound, 1);
   if (!prefs.has_key(pref_keys::Controls)) prefs.set_int(pref_keys::Controls, 0);
   showCoins();
   if (auto* audio = world().service<engine::audio::Audio>())
-    audio->set_listener_volume(float(prefs.get_int(pref_keys::Sound, 0)));
+    audio->set_listener_volume(StoredFlag(prefs, pref_keys::Sound) ? 1.0f : 0.0f);
   if (GlobalConstant::isNextLevelCome) {
     GlobalConstant::isNextLevelCome = false;
     SetActive(mainPanel, false);
@@ -55,7 +56,7 @@ void MainMenu::start() {
 }
 
 void MainMenu::update() {
-  if (world().service<engine::Prefs>()->get_int(pref_keys::Coins, 0) != coins) showCoins();
+  if (StoredCoins(*world().service<engine::Prefs>()) != coins) showCoins();
 }
 
 void MainMenu::showCoinsMode(bool unlocked) {
@@ -152,7 +153,7 @@ void MainMenu::AcceptPolicy() {
 void MainMenu::DeclinePolicy() { quitApplication(); }
 
 void MainMenu::showCoins() {
-  coins = world().service<engine::Prefs>()->get_int(pref_keys::Coins, 0);
+  coins = StoredCoins(*world().service<engine::Prefs>());
   if (coinsText) coinsText->text = std::to_string(coins);
 }
 
@@ -164,9 +165,11 @@ void MainMenu::OnClaimPrizeDailyRewards(int32_t day) {
     case 3:
     case 5: showCoins(); break;
     case 4: showCoinsMode(true); break;
+    case 2:
     case 6:
+      // An open boat selection must not offer to sell a boat just given.
       if (VehicleSelection* boats = VehicleSelection::Instance.get(); boats && boats->is_active_and_enabled())
-        boats->vehiclesUnlocked.assign(boats->vehiclesUnlocked.size(), true);
+        boats->RefreshOwnership();
       break;
     case 7:
       showCoins();

@@ -10,6 +10,7 @@
 #include "game/menu/menu_text.hpp"
 #include "game/menu/sound_manager.hpp"
 #include "game/state/pref_keys.hpp"
+#include "game/state/stored_values.hpp"
 
 namespace {
 void SetActive(const engine::Handle<engine::Object>& object, bool on) {
@@ -19,11 +20,12 @@ void SetActive(const engine::Handle<engine::Object>& object, bool on) {
 
 void Settings::start() {
   auto& prefs = *world().service<engine::Prefs>();
-  qualityLevel = prefs.get_int(pref_keys::QualityLevel, pref_keys::kQualityLevelDefault);
+  // A stored choice outside the panel's shows (and from now on stores) the nearest one.
+  qualityLevel = StoredChoice(prefs, pref_keys::QualityLevel, pref_keys::kQualityLevelDefault, 1, 3);
   if (qualityLevel == 3) SetHighQuality();
   if (qualityLevel == 2) SetMediumQuality();
   if (qualityLevel == 1) SetLowQuality();
-  showSound(prefs.get_int(pref_keys::Sound, 0));
+  showSound(StoredFlag(prefs, pref_keys::Sound) ? 1 : 0);
   if (sensitivitySlider) {
     sensitivitySlider->min_value = pref_keys::kControlSensitivityMin;
     sensitivitySlider->max_value = pref_keys::kControlSensitivityMax;
@@ -40,7 +42,7 @@ void Settings::start() {
   if (deadZoneText && deadZoneSlider) deadZoneText->text = std::to_string(std::lround(deadZoneSlider->value() * 100)) + "%";
   showFrameRateCap(pref_keys::ValidFrameRateCap(prefs.get_int(pref_keys::FrameRateCap, pref_keys::kFrameRateCapDefault)));
   showInterstitials();
-  const int32_t controls = prefs.get_int(pref_keys::Controls, 0);
+  const int32_t controls = StoredChoice(prefs, pref_keys::Controls, 0, 0, 2);
   if (controls == 1)
     SetTiltControl();
   else if (controls == 0)
@@ -95,7 +97,7 @@ void Settings::showSound(int32_t sound) {
 
 void Settings::SetSound() {
   auto& prefs = *world().service<engine::Prefs>();
-  const int32_t sound = 1 - prefs.get_int(pref_keys::Sound, 0);
+  const int32_t sound = StoredFlag(prefs, pref_keys::Sound) ? 0 : 1;
   prefs.set_int(pref_keys::Sound, sound);
   if (auto* audio = world().service<engine::audio::Audio>()) audio->set_listener_volume(float(sound));
   showSound(sound);

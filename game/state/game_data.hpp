@@ -1,6 +1,7 @@
 #pragma once
 // GameData: the accessor of unlocked levels, stored consumables and battle volume. It
-// survives scene loads; each accessor is exactly one store read or write.
+// survives scene loads; each accessor is exactly one store read or write. Stored
+// consumables read as 0 and up; none is owned until bought or earned.
 #include <cstdint>
 
 #include "engine/core/core.hpp"

@@ -26,3 +26,7 @@ bool IsCurrentMode(const engine::World& world, GameMode id) {
   const Mode* mode = CurrentMode(world);
   return mode && mode->id == id;
 }
+
+int32_t StoredProgress(const engine::Prefs& prefs, const Mode& mode) {
+  return mode.has_levels ? prefs.get_int_within(mode.unlock_key, 0, 0, mode.unlock_cap) : 0;
+}

@@ -10,6 +10,7 @@
 #include "game/state/pref_keys.hpp"
 
 namespace engine {
+class Prefs;
 class World;
 }
 
@@ -44,3 +45,6 @@ int32_t StoredModeNumber(const engine::World& world);
 // The mode the world plays, or null when the stored number is no mode.
 const Mode* CurrentMode(const engine::World& world);
 bool IsCurrentMode(const engine::World& world, GameMode id);
+// How far the player got in a mode with numbered levels, held to 0..unlock_cap (a value
+// outside reads as the nearest end, after one warning naming the key).
+int32_t StoredProgress(const engine::Prefs& prefs, const Mode& mode);

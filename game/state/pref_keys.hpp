@@ -39,7 +39,6 @@ inline constexpr std::string_view CashModeBattles = "CashModeBattles";
 inline constexpr std::string_view UnitsDestroyed = "UnitsDestroyed";
 
 // Defaults that readers pass where the table gives one other than 0.
-inline constexpr int kHealthKitDefault = 1;
 inline constexpr float kSoundVolumeDefault = 1.0f;
 inline constexpr int kQualityLevelDefault = 3;
 inline constexpr float kControlSensitivityDefault = 1.0f, kControlSensitivityMin = 0.5f, kControlSensitivityMax = 2.0f;

@@ -219,6 +219,6 @@ TEST(BattleExecutable, career_progress_saved_past_the_level_list_starts_the_last
     EXPECT_TRUE(HasPanel(dump, "Canvas/briefingPanel"));
     std::ifstream log_file(dir / "log.txt");
     const std::string log{std::istreambuf_iterator<char>(log_file), {}};
-    EXPECT_NE(log.find("LevelHandler: level " + std::to_string(stored) + " is not authored"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"LevelsUnlockedCareer\" holds " + std::to_string(stored)), std::string::npos) << log;
   }
 }

@@ -70,6 +70,21 @@ TEST_F(LevelSelectionTest, opening_shows_the_progress_level_of_the_current_mode)
   EXPECT_NE(Text("levelSelectionPannel/levelObjective"), objective) << "career's level 1, not time attack's level 2";
 }
 
+TEST_F(LevelSelectionTest, stored_progress_out_of_range_shows_the_nearest_level_with_its_objective) {
+  Open(0, 0);
+  const std::string first = Text("levelSelectionPannel/levelObjective");
+  Open(0, -3);
+  EXPECT_EQ(Text("levelSelectionPannel/levelnum"), "1");
+  EXPECT_EQ(Text("levelSelectionPannel/levelObjective"), first);
+  EXPECT_FALSE(Locked(0));
+  Open(0, 13);
+  const std::string last = Text("levelSelectionPannel/levelObjective");
+  Open(0, 1000);
+  EXPECT_EQ(Text("levelSelectionPannel/levelnum"), "14");
+  EXPECT_EQ(Text("levelSelectionPannel/levelObjective"), last);
+  EXPECT_NE(last.find('\n'), std::string::npos);
+}
+
 TEST_F(LevelSelectionTest, choosing_a_level_sets_it_for_the_battle_and_reopening_resets_it) {
   LevelSelection& levels = Open(0, 3);
   ASSERT_TRUE(Level(1).click());

@@ -74,6 +74,30 @@ TEST_F(SettingsTest, a_stored_scheme_out_of_range_shows_the_wheel_and_is_rewritt
   EXPECT_FALSE(Mark("btnSetSteeringnsControl", "hover"));
 }
 
+TEST_F(SettingsTest, stored_sound_and_quality_out_of_range_show_and_step_from_the_nearest_valid_value) {
+  prefs().set_int("Sound", 5);
+  prefs().set_int("QualityLevel", 7);
+  Open();
+  auto& audio = *world->service<engine::audio::Audio>();
+  EXPECT_EQ(Text("settingsPanel/btnSetSound/label"), "Sound on");
+  ASSERT_TRUE(Click("settingsPanel/btnSetSound"));
+  EXPECT_EQ(prefs().get_int("Sound"), 0) << "one toggle turns the sound off";
+  EXPECT_EQ(audio.listener_volume(), 0.0f);
+  EXPECT_EQ(Text("settingsPanel/btnSetSound/label"), "Sound off");
+  EXPECT_TRUE(Mark("btnSetHighQuality"));
+  ASSERT_TRUE(Click("settingsPanel/btnDecreaseQuality"));
+  EXPECT_EQ(prefs().get_int("QualityLevel"), 2);
+  EXPECT_TRUE(Mark("btnSetMediumQuality"));
+
+  prefs().set_int("Sound", -4);
+  prefs().set_int("QualityLevel", -2);
+  Open();
+  EXPECT_EQ(Text("settingsPanel/btnSetSound/label"), "Sound off");
+  EXPECT_TRUE(Mark("btnSetLowQuality"));
+  ASSERT_TRUE(Click("settingsPanel/btnSetSound"));
+  EXPECT_EQ(prefs().get_int("Sound"), 1);
+}
+
 TEST_F(SettingsTest, the_sliders_and_the_frame_rate_cap_are_kept_under_their_own_keys) {
   Settings& settings = Open();
   EXPECT_EQ(Text("settingsPanel/sensitivityText"), "1x");

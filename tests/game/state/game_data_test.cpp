@@ -25,7 +25,7 @@ struct GameDataFixture : ::testing::Test {
 TEST_F(GameDataFixture, AFreshStoreReadsTheDocumentedDefaults) {
   world.load_scene("A");
   GameData& data = *GameData::Instance;
-  EXPECT_EQ(data.GetHealthKit(), 1);
+  EXPECT_EQ(data.GetHealthKit(), 0) << "no kit is owned until bought";
   EXPECT_EQ(data.GetMissileAmmo(), 0);
   EXPECT_EQ(data.GetHelpChance(), 0);
   EXPECT_FLOAT_EQ(data.GetVolum(), 1.0f);
