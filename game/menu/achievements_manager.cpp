@@ -7,12 +7,16 @@
 #include "game/menu/panel_layout.hpp"
 #include "game/state/coins.hpp"
 #include "game/state/pref_keys.hpp"
+#include "game/state/progress_warning.hpp"
+#include "game/state/stored_values.hpp"
 
 namespace {
 
 constexpr const char* kRowLayout = "ui/menu/achievement_row.json";
 constexpr int kBoatCount = 10;
 constexpr float kRowHeight = 66.0f;
+// "BoatPurchase" is won by owning this boat, bought or given by a prize.
+constexpr int kPurchasedBoat = 4;
 
 void SetActive(const engine::Handle<engine::Object>& o, bool active) {
   if (o) o->set_active(active);
@@ -21,10 +25,10 @@ void SetActive(const engine::Handle<engine::Object>& o, bool active) {
 int32_t CountedValue(const engine::Prefs& prefs, std::string_view kind) {
   if (kind == "BoatsOwned") {
     int32_t owned = 1;  // boat 0 is always owned
-    for (int boat = 1; boat < kBoatCount; ++boat) owned += prefs.get_int(pref_keys::Vehicle(boat), 0) == 1 ? 1 : 0;
+    for (int boat = 1; boat < kBoatCount; ++boat) owned += StoredFlag(prefs, pref_keys::Vehicle(boat)) ? 1 : 0;
     return owned;
   }
-  return prefs.get_int(kind, 0);
+  return StoredCount(prefs, kind);
 }
 
 }  // namespace
@@ -56,8 +60,10 @@ void AchievementsManager::CheckConditions() {
   if (!prefs) return;
   for (size_t n = 0; n < conditions.size(); ++n) {
     const AchievementCondition& condition = conditions[n];
-    if (IsCountedCondition(condition.kind) && CountedValue(*prefs, condition.kind) >= condition.atLeast)
-      MakeAchievementAvailable(*prefs, int(n));
+    const bool met = IsCountedCondition(condition.kind)
+                         ? CountedValue(*prefs, condition.kind) >= condition.atLeast
+                         : condition.kind == "BoatPurchase" && StoredFlag(*prefs, pref_keys::Vehicle(kPurchasedBoat));
+    if (met) MakeAchievementAvailable(*prefs, int(n));
   }
 }
 
@@ -67,10 +73,10 @@ void AchievementsManager::Refresh() {
   for (size_t n = 0; n < achievements.size(); ++n) {
     Achievements* row = achievements[n].get();
     if (!row) continue;
-    if (prefs->get_int(pref_keys::AchievementClaimed(int(n)), 0) == 0) {
+    if (!StoredFlag(*prefs, pref_keys::AchievementClaimed(int(n)))) {
       SetActive(row->claimedImage, false);
       SetActive(row->tick, false);
-      const bool available = prefs->get_int(pref_keys::AchievementAvailable(int(n)), 0) == 1;
+      const bool available = StoredFlag(*prefs, pref_keys::AchievementAvailable(int(n)));
       SetActive(row->claimButton, available);
       if (available) canNotify = true;
     } else {
@@ -86,22 +92,29 @@ void AchievementsManager::Refresh() {
 void AchievementsManager::ClaimAchievement(int32_t i) {
   auto* prefs = world().service<engine::Prefs>();
   if (!prefs || i < 0 || size_t(i) >= achievements.size()) return;
-  // A row that is not claimable (its button hidden) pays nothing, however the call came.
-  if (prefs->get_int(pref_keys::AchievementClaimed(i), 0) != 0 ||
-      prefs->get_int(pref_keys::AchievementAvailable(i), 0) != 1)
-    return;
-  prefs->set_int(pref_keys::AchievementClaimed(i), 1);
-  prefs->set_int(pref_keys::AchievementAvailable(i), 0);
   Achievements* row = achievements[size_t(i)].get();
+  {
+    // The claim and its coins are one write, checked under the store's lock: a crash pays
+    // all or nothing, and two games on one folder cannot both pay.
+    engine::Prefs::Transaction claim(*prefs);
+    // A row that is not claimable (its button hidden) pays nothing, however the call came.
+    if (StoredFlag(*prefs, pref_keys::AchievementClaimed(i)) || !StoredFlag(*prefs, pref_keys::AchievementAvailable(i))) {
+      Refresh();
+      return;
+    }
+    prefs->set_int(pref_keys::AchievementClaimed(i), 1);
+    prefs->set_int(pref_keys::AchievementAvailable(i), 0);
+    prefs->set_int(pref_keys::Coins, AddCoins(StoredCoins(*prefs), row ? row->reward : 0));
+    if (!claim.commit()) ShowProgressNotSaved(world());
+  }
   if (row) {
     SetActive(row->claimButton, false);
     SetActive(row->tick, true);
     SetActive(row->claimedImage, true);
   }
-  prefs->set_int(pref_keys::Coins, AddCoins(prefs->get_int(pref_keys::Coins, 0), row ? row->reward : 0));
   SetActive(notification, false);
   if (MainMenu* menu = MainMenu::Instance.get()) {
-    menu->coins = prefs->get_int(pref_keys::Coins, 0);
+    menu->coins = StoredCoins(*prefs);
     if (menu->coinsText) menu->coinsText->text = std::to_string(menu->coins);
   }
 }

@@ -7,6 +7,8 @@
 #include "game/state/coins.hpp"
 #include "game/state/modes.hpp"
 #include "game/state/pref_keys.hpp"
+#include "game/state/progress_warning.hpp"
+#include "game/state/stored_values.hpp"
 
 namespace {
 
@@ -16,7 +18,7 @@ constexpr int kDayTwoBoat = 6;
 constexpr int kAllLevelsUnlocked = 24;
 
 void AddStoredCoins(engine::Prefs& prefs, int64_t amount) {
-  prefs.set_int(pref_keys::Coins, AddCoins(prefs.get_int(pref_keys::Coins, 0), amount));
+  prefs.set_int(pref_keys::Coins, AddCoins(StoredCoins(prefs), amount));
 }
 
 }  // namespace
@@ -47,6 +49,8 @@ engine::daily_prize::DailyPrize& BindDailyPrizePanel(engine::Object& panel) {
   if (auto* look = panel.get_component<engine::ui::Panel>()) look->color = {0, 0, 0, 0.6f};
   auto& prize = panel.world().create("DailyPrize").add_component<engine::daily_prize::DailyPrize>();
   prize.panel = &panel;
+  engine::World* world = &panel.world();
+  prize.on_not_saved = [world] { ShowProgressNotSaved(*world); };
   prize.bind_panel();
   return prize;
 }

@@ -14,7 +14,7 @@ class DailyPrize;
 // Prizes by day: 1, 3, 5 and 7 pay 1000, 5000, 20000 and 50000 coins; 2 gives boat 6; 4 opens
 // cash mode; 6 gives all ten boats; 7 also opens every level of both numbered modes. Coins
 // are added to the stored total at that moment (never past the 32-bit limit). Any other day
-// gives nothing.
+// gives nothing. Called inside the claim's transaction, whose commit stores the prize.
 void GrantDailyPrize(engine::World& world, int32_t day);
 
 // Creates the calendar object "DailyPrize" that drives "dailyPrizePanel" (its layout already

@@ -8,9 +8,10 @@
 #include "game/menu/menu_buttons.hpp"
 #include "game/menu/meta_content.hpp"
 #include "game/state/coins.hpp"
-#include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/pref_keys.hpp"
+#include "game/state/progress_warning.hpp"
+#include "game/state/stored_values.hpp"
 
 namespace {
 
@@ -27,14 +28,14 @@ void Event(engine::World& world, const char* name) {
 void Store::awake() {
   if (!Instance) Instance = this;
   if (auto* prefs = world().service<engine::Prefs>()) {
-    // A count outside its pack's range can only come from a damaged store: start that pack over.
-    auto restore = [prefs](std::string_view key, int32_t videos) {
-      int32_t count = prefs->get_int(key, 0);
-      return count >= 0 && count < videos ? count : 0;
-    };
-    v2Count = restore(pref_keys::Video2Count, kPack2Videos);
-    v3Count = restore(pref_keys::Video3Count, kPack3Videos);
+    v2Count = StoredVideos(*prefs, pref_keys::Video2Count, kPack2Videos);
+    v3Count = StoredVideos(*prefs, pref_keys::Video3Count, kPack3Videos);
   }
+}
+
+int32_t Store::StoredVideos(const engine::Prefs& prefs, std::string_view key, int32_t videos) {
+  // A count outside its pack's range can only come from a damaged store: start that pack over.
+  return prefs.get_int_within(key, 0, 0, videos - 1, engine::Prefs::OutOfRange::Default);
 }
 
 void Store::on_enable() { RefreshLabels(); }
@@ -43,14 +44,14 @@ void Store::RefreshLabels() {
   auto* prefs = world().service<engine::Prefs>();
   Show(misslePriceText, std::to_string(missilePrice));
   Show(airAttackPriceText, std::to_string(airAttackPrice));
-  Show(coinsText, std::to_string(prefs ? prefs->get_int(pref_keys::Coins, 0) : 0));
+  Show(coinsText, std::to_string(prefs ? StoredCoins(*prefs) : 0));
   Show(reward1Text, "0 / " + std::to_string(v1Target));
   Show(reward2Text, std::to_string(v2Count) + " / " + std::to_string(v2Target));
   Show(reward3Text, std::to_string(v3Count) + " / " + std::to_string(v3Target));
-  if (GameData::Instance) {
-    Show(ownedMissil, std::to_string(GameData::Instance->GetMissileAmmo()));
-    Show(ownedAirAttack, std::to_string(GameData::Instance->GetHelpChance()));
-    Show(ownedhealth, std::to_string(GameData::Instance->GetHealthKit()));
+  if (prefs) {
+    Show(ownedMissil, std::to_string(StoredCount(*prefs, pref_keys::missileAmmo)));
+    Show(ownedAirAttack, std::to_string(StoredCount(*prefs, pref_keys::HelpChance)));
+    Show(ownedhealth, std::to_string(StoredCount(*prefs, pref_keys::healthKit)));
   }
 }
 
@@ -79,81 +80,83 @@ engine::Routine Store::Countdown() {
   }
 }
 
-bool Store::Charge(int32_t price) {
+bool Store::Buy(int32_t price, std::string_view goods, int32_t amount) {
   auto* prefs = world().service<engine::Prefs>();
-  const int32_t coins = prefs ? prefs->get_int(pref_keys::Coins, 0) : 0;
-  if (!prefs || coins < price) {
+  if (!prefs) return false;
+  // The charge and the goods are one write, read under the store's lock: a crash or
+  // another game on the same folder can never take the coins without the goods.
+  engine::Prefs::Transaction purchase(*prefs);
+  const int32_t coins = StoredCoins(*prefs);
+  if (coins < price) {
     if (notEnoughMoney) notEnoughMoney->set_active(true);
     return false;
   }
   prefs->set_int(pref_keys::Coins, ::AddCoins(coins, -int64_t(price)));
-  Show(coinsText, std::to_string(prefs->get_int(pref_keys::Coins, 0)));
+  prefs->set_int(goods, ::AddCoins(StoredCount(*prefs, goods), amount));
+  if (!purchase.commit()) ShowProgressNotSaved(world());
+  RefreshLabels();
   return true;
 }
 
 void Store::GetMissile() {
-  if (Charge(missilePrice) && GameData::Instance) {
-    GameData::Instance->SetMissileAmmo(::AddCoins(GameData::Instance->GetMissileAmmo(), 10));
-    Show(ownedMissil, std::to_string(GameData::Instance->GetMissileAmmo()));
-  }
+  Buy(missilePrice, pref_keys::missileAmmo, kMissilesPerPurchase);
   PlayMenuClick(world());
   Event(world(), "Missile Button Click");
 }
 
 void Store::GetAirAttack() {
-  if (Charge(airAttackPrice) && GameData::Instance) {
-    GameData::Instance->SetHelpChance(::AddCoins(GameData::Instance->GetHelpChance(), 1));
-    Show(ownedAirAttack, std::to_string(GameData::Instance->GetHelpChance()));
-  }
+  Buy(airAttackPrice, pref_keys::HelpChance, 1);
   PlayMenuClick(world());
   Event(world(), "Air Attack Button Click");
 }
 
 void Store::HealhKit() {
-  if (Charge(HealthKitPrice) && GameData::Instance) {
-    GameData::Instance->SetHealthKit(::AddCoins(GameData::Instance->GetHealthKit(), 1));
-    Show(ownedhealth, std::to_string(GameData::Instance->GetHealthKit()));
-  }
+  Buy(HealthKitPrice, pref_keys::healthKit, 1);
   PlayMenuClick(world());
 }
 
 void Store::RequestVideo(int32_t pack) {
-  currentReward = pack;
-  GlobalConstant::watchVideoIndex = 0;
-  ShowRewardedAd(world());
   PlayMenuClick(world());
-}
-
-void Store::AddCoins(int32_t amount) {
-  auto* prefs = world().service<engine::Prefs>();
-  if (!prefs) return;
-  prefs->set_int(pref_keys::Coins, ::AddCoins(prefs->get_int(pref_keys::Coins, 0), amount));
-  Show(coinsText, std::to_string(prefs->get_int(pref_keys::Coins, 0)));
+  // One store video at a time: a tap while one plays must not change what it pays.
+  if (videoPlaying_) {
+    engine::log_info("Store: a video is already playing");
+    return;
+  }
+  currentReward = pack;
+  videoPlaying_ = true;
+  GlobalConstant::watchVideoIndex = 0;
+  engine::Handle<Store> self(this);
+  ShowRewardedAd(world(), [self](RewardedVideoEnd) {
+    if (self) self->videoPlaying_ = false;
+  });
 }
 
 void Store::RewardUser() {
   auto* prefs = world().service<engine::Prefs>();
+  if (!prefs) return;
+  // The coins and the pack's count of videos are one write, counted from what the store
+  // holds now (another game on the folder may have counted videos too).
+  engine::Prefs::Transaction reward(*prefs);
+  int64_t coins = 0;
+  auto count_video = [&](std::string_view key, int32_t videos, int64_t pays, int32_t& shown) {
+    int32_t count = StoredVideos(*prefs, key, videos) + 1;
+    if (count >= videos) {
+      count = 0;
+      coins = pays;
+    }
+    prefs->set_int(key, count);
+    shown = count;
+  };
   switch (currentReward) {
-    case 1: AddCoins(200); break;
-    case 2:
-      if (++v2Count >= kPack2Videos) {
-        v2Count = 0;
-        AddCoins(2000);
-      }
-      Show(reward2Text, std::to_string(v2Count) + " / " + std::to_string(v2Target));
-      if (prefs) prefs->set_int(pref_keys::Video2Count, v2Count);
-      break;
-    case 3:
-      if (++v3Count >= kPack3Videos) {
-        v3Count = 0;
-        AddCoins(10000);
-      }
-      Show(reward3Text, std::to_string(v3Count) + " / " + std::to_string(v3Target));
-      if (prefs) prefs->set_int(pref_keys::Video3Count, v3Count);
-      break;
-    case 4: AddCoins(100); break;
-    default: break;
+    case 1: coins = 200; break;
+    case 2: count_video(pref_keys::Video2Count, kPack2Videos, 2000, v2Count); break;
+    case 3: count_video(pref_keys::Video3Count, kPack3Videos, 10000, v3Count); break;
+    case 4: coins = 100; break;
+    default: return;
   }
+  if (coins) prefs->set_int(pref_keys::Coins, ::AddCoins(StoredCoins(*prefs), coins));
+  if (!reward.commit()) ShowProgressNotSaved(world());
+  RefreshLabels();
 }
 
 Store& BindStorePanel(engine::Object& panel) {

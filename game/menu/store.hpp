@@ -5,9 +5,14 @@
 // content/settings/store.json, the panel in content/ui/menu/store_panel.json.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
+
+namespace engine {
+class Prefs;
+}
 
 class Store : public engine::Component {
  public:
@@ -34,6 +39,7 @@ class Store : public engine::Component {
   static constexpr int32_t kPack2Videos = 5;
   static constexpr int32_t kPack3Videos = 10;
   static constexpr int32_t kOfferSeconds = 300;
+  static constexpr int32_t kMissilesPerPurchase = 10;
 
   // Takes Instance when none is live, and picks up the videos already watched toward the
   // multi-video packs, so a reload of the menu loses none.
@@ -49,19 +55,22 @@ class Store : public engine::Component {
   void RewardCoinPack2() { RequestVideo(2); }
   void RewardCoinPack3() { RequestVideo(3); }
   void RewardCoinPack4() { RequestVideo(4); }
-  // A store video was watched to the end: pays the pack last requested.
+  // A store video was watched to the end: pays the pack requested for it (a tap on another
+  // pack while it played is refused).
   void RewardUser();
 
   void RefreshLabels();
 
  private:
   void RequestVideo(int32_t pack);
-  // Charges `price` if the stored total covers it; shows the short-of-coins notice if not.
-  bool Charge(int32_t price);
-  void AddCoins(int32_t amount);
+  // Charges `price` and adds `amount` to the stored count `goods`, in one transaction, if
+  // the stored total covers it; shows the short-of-coins notice if not.
+  bool Buy(int32_t price, std::string_view goods, int32_t amount);
+  static int32_t StoredVideos(const engine::Prefs& prefs, std::string_view key, int32_t videos);
   engine::Routine Countdown();
 
   engine::RoutineId countdown_ = 0;
+  bool videoPlaying_ = false;
 };
 
 // Creates the "Store" object with its prices for "storePanel" (its layout already built into

@@ -7,6 +7,8 @@
 #include "game/state/coins.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/pref_keys.hpp"
+#include "game/state/progress_warning.hpp"
+#include "game/state/stored_values.hpp"
 
 namespace {
 
@@ -17,6 +19,10 @@ void SetActive(const engine::Handle<engine::Object>& object, bool on) {
 void SetText(const engine::Handle<engine::ui::Text>& label, std::string text) {
   if (label) label->text = std::move(text);
 }
+
+// The boat whose purchase wins the achievement "New hull" (row 2).
+constexpr int32_t kNewHullBoat = 4;
+constexpr int kNewHullAchievement = 2;
 
 // The rating of boat i from one table, 0 when the table is short.
 float At(const std::vector<float>& table, int32_t i) { return i >= 0 && size_t(i) < table.size() ? table[size_t(i)] : 0.0f; }
@@ -32,19 +38,29 @@ void VehicleSelection::start() {
 
 void VehicleSelection::on_enable() {
   auto& prefs = *world().service<engine::Prefs>();
-  coins = prefs.get_int(pref_keys::Coins, 0);
+  coins = StoredCoins(prefs);
   showCoins();
-  vehiclesUnlocked.assign(vehicles.size(), false);
-  for (size_t i = 0; i < vehicles.size(); ++i) vehiclesUnlocked[i] = prefs.get_int(pref_keys::Vehicle(int(i)), 0) != 0;
-  if (!vehiclesUnlocked.empty()) vehiclesUnlocked[0] = true;
+  readOwnership();
   int32_t item = prefs.get_int(pref_keys::currentItem, 0);
   // A stored index outside the list (an older install with more boats) falls back to boat 0.
   SelectVehicle(item >= 0 && item < boatCount() ? item : 0);
 }
 
+void VehicleSelection::readOwnership() {
+  const auto& prefs = *world().service<engine::Prefs>();
+  vehiclesUnlocked.assign(vehicles.size(), false);
+  for (size_t i = 0; i < vehicles.size(); ++i) vehiclesUnlocked[i] = StoredFlag(prefs, pref_keys::Vehicle(int(i)));
+  if (!vehiclesUnlocked.empty()) vehiclesUnlocked[0] = true;
+}
+
+void VehicleSelection::RefreshOwnership() {
+  readOwnership();
+  showOffer(currentVehicle);
+}
+
 void VehicleSelection::update() {
   // The store opened over this panel changes the balance.
-  if (const int32_t stored = world().service<engine::Prefs>()->get_int(pref_keys::Coins, 0); stored != coins) {
+  if (const int32_t stored = StoredCoins(*world().service<engine::Prefs>()); stored != coins) {
     coins = stored;
     showCoins();
   }
@@ -115,26 +131,36 @@ void VehicleSelection::Previous() {
 
 void VehicleSelection::BuyVehicle() {
   PlayClick();
-  auto& prefs = *world().service<engine::Prefs>();
-  coins = prefs.get_int(pref_keys::Coins, 0);
   if (currentVehicle < 0 || currentVehicle >= boatCount()) return;
-  const int32_t price = prices[size_t(currentVehicle)];
-  if (coins < price) {
-    // Tell the player why nothing was bought instead of ignoring the tap.
-    SetActive(notEnoughCashPanel, true);
-    return;
+  auto& prefs = *world().service<engine::Prefs>();
+  const int32_t boat = currentVehicle;
+  const int32_t price = prices[size_t(boat)];
+  bool bought = false;
+  {
+    // Ownership and the charge are one write, read under the store's lock: a boat is
+    // never given without its price, nor charged twice by two games on one folder.
+    engine::Prefs::Transaction purchase(prefs);
+    coins = StoredCoins(prefs);
+    const bool already = boat == 0 || StoredFlag(prefs, pref_keys::Vehicle(boat));
+    if (!already && coins < price) {
+      // Tell the player why nothing was bought instead of ignoring the tap.
+      SetActive(notEnoughCashPanel, true);
+      return;
+    }
+    if (!already) {
+      prefs.set_int(pref_keys::Vehicle(boat), 1);
+      coins = AddCoins(coins, -int64_t(price));
+      prefs.set_int(pref_keys::Coins, coins);
+      if (boat == kNewHullBoat && !StoredFlag(prefs, pref_keys::AchievementClaimed(kNewHullAchievement)))
+        prefs.set_int(pref_keys::AchievementAvailable(kNewHullAchievement), 1);
+      if (!purchase.commit()) ShowProgressNotSaved(world());
+      bought = true;
+    }
   }
-  if (size_t(currentVehicle) < vehiclesUnlocked.size()) vehiclesUnlocked[size_t(currentVehicle)] = true;
-  prefs.set_int(pref_keys::Vehicle(currentVehicle), 1);
-  coins = AddCoins(coins, -int64_t(price));
-  prefs.set_int(pref_keys::Coins, coins);
   showCoins();
-  SetActive(buyButton, false);
-  SetActive(selectButton, true);
-  if (priceText) priceText->object().set_active(false);
+  RefreshOwnership();
+  if (!bought) return;
   if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlayOneShotClip(sounds->purchaseClip);
-  if (currentVehicle == 4 && prefs.get_int(pref_keys::AchievementClaimed(2), 0) == 0)
-    prefs.set_int(pref_keys::AchievementAvailable(2), 1);
 }
 
 void VehicleSelection::Continue() {

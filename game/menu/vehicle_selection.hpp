@@ -40,11 +40,15 @@ class VehicleSelection : public engine::Component {
   void OpenStore();
   void Back();
   void CloseNotEnoughCashPanel();
+  // Reads which boats are owned again (a prize just gave some) and shows the current
+  // boat's offer to match.
+  void RefreshOwnership();
 
   MenuOperations operations();
 
  private:
   int32_t boatCount() const { return int32_t(prices.size()); }
+  void readOwnership();
   bool owned(int32_t i) const { return i >= 0 && i < int32_t(vehiclesUnlocked.size()) && vehiclesUnlocked[size_t(i)]; }
   void showModel(int32_t i, bool on);
   void showGlow(int32_t i, bool on);

@@ -5,6 +5,10 @@
 #include "engine/platform/prefs.hpp"
 
 namespace engine::daily_prize {
+namespace {
+// 9999-12-31: a later claim date is no clock's reading but a damaged record.
+constexpr int32_t kLastDate = 2932896;
+}  // namespace
 
 Calendar evaluate(const ClaimRecord& record, int64_t now) {
   Calendar calendar;
@@ -13,6 +17,8 @@ Calendar evaluate(const ClaimRecord& record, int64_t now) {
     calendar.days[0] = DayState::Today;
     return calendar;
   }
+  // A clock behind the last claim counts no time at all: the streak holds and the wait
+  // goes on until the clock has passed the claim by a full interval.
   const int64_t elapsed = now - *record.last_claim;
   if (elapsed > kStreakWindow) {
     calendar.days[0] = DayState::Today;
@@ -38,9 +44,8 @@ ClaimRecord read_record(const Prefs& prefs) {
   const int32_t date = prefs.get_int(kClaimDateKey, -1);
   const int32_t second = prefs.get_int(kClaimSecondKey, -1);
   if (day == 0) return record;
-  if (day < 1 || day > kDays || date < 0 || second < 0 || second >= 86400) {
-    log_warning("DailyPrize: the stored claim (day " + std::to_string(day) + ", date " + std::to_string(date) +
-                ", second " + std::to_string(second) + ") is damaged; the calendar starts again at day 1");
+  if (day < 1 || day > kDays || date < 0 || date > kLastDate || second < 0 || second >= 86400) {
+    record.damaged = true;
     return record;
   }
   record.last_day = day;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/platform/prefs.hpp"
 #include "engine/platform/wall_clock.hpp"
@@ -76,6 +77,23 @@ void DailyPrize::bind_panel() {
     });
 }
 
+ClaimRecord DailyPrize::checked_record(const Prefs& prefs, int64_t now) {
+  ClaimRecord record = read_record(prefs);
+  if (record.damaged && !warned_damaged_) {
+    warned_damaged_ = true;
+    log_warning("DailyPrize: the stored claim (day " + std::to_string(prefs.get_int(kLastDayKey, 0)) + ", date " +
+                std::to_string(prefs.get_int(kClaimDateKey, -1)) + ", second " +
+                std::to_string(prefs.get_int(kClaimSecondKey, -1)) +
+                ") is damaged; the calendar starts again at day 1");
+  }
+  if (record.last_claim && now < *record.last_claim && !warned_clock_behind_) {
+    warned_clock_behind_ = true;
+    log_warning("DailyPrize: the clock reads earlier than the last claim; no prize until it has passed the claim by "
+                "24 hours");
+  }
+  return record;
+}
+
 Calendar DailyPrize::calendar() const {
   auto* prefs = world().service<Prefs>();
   return evaluate(prefs ? read_record(*prefs) : ClaimRecord{}, wall_clock_now(world()));
@@ -105,13 +123,18 @@ int DailyPrize::Claim() {
   auto* prefs = world().service<Prefs>();
   if (!prefs) return 0;
   const int64_t now = wall_clock_now(world());
-  const Calendar today = evaluate(read_record(*prefs), now);
+  // From the read of the record to the prize, nothing else (another game on the same
+  // folder) can claim: the transaction holds the store's write lock.
+  Prefs::Transaction claim(*prefs);
+  const Calendar today = evaluate(checked_record(*prefs, now), now);
   if (!today.claimable) return 0;
   write_record(*prefs, {today.prize_day, now});
-  refresh();
   // A listener may unsubscribe (or close the menu) while we walk the list.
   auto listeners = listeners_;
   for (auto& [id, listener] : listeners) listener(today.prize_day);
+  const bool saved = claim.commit();
+  refresh();
+  if (!saved && on_not_saved) on_not_saved();
   return today.prize_day;
 }
 
@@ -119,14 +142,8 @@ void DailyPrize::refresh() {
   auto* prefs = world().service<Prefs>();
   const int64_t now = wall_clock_now(world());
   shown_second_ = now;
-  ClaimRecord record = prefs ? read_record(*prefs) : ClaimRecord{};
-  if (prefs && record.last_claim && now < *record.last_claim) {
-    // The clock went back past the last claim: count the wait from now, so a clock set
-    // right again never locks the calendar for longer than a day, and nothing is given twice.
-    log_warning("DailyPrize: the clock reads earlier than the last claim; the next prize waits 24 hours from now");
-    record.last_claim = now;
-    write_record(*prefs, record);
-  }
+  // The record is only read here: a clock behind the last claim must not move it back.
+  const ClaimRecord record = prefs ? checked_record(*prefs, now) : ClaimRecord{};
   const Calendar calendar = evaluate(record, now);
   Object* root = panel.get();
   if (!root) return;

@@ -2,7 +2,10 @@
 // Daily prize package: a seven-day calendar of prizes, one claim per 24 hours of wall-clock
 // time, the streak back to day 1 after more than 48 hours without a claim, and a panel
 // that shows it. It knows nothing of what a prize is: a claim delivers the day (1-7) to
-// its subscribers, and the game pays. Storage keys and panel names: README.md beside this.
+// its subscribers inside the store transaction that records the claim, and the game pays
+// there, so the record and the prize are stored together or not at all. A clock that
+// reads earlier than the last claim is never trusted. Storage keys, the rule and panel
+// names: README.md beside this.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -30,6 +33,7 @@ inline constexpr const char* kClaimSecondKey = "DailyPrizeClaimSecond";  // seco
 struct ClaimRecord {
   int last_day = 0;
   std::optional<int64_t> last_claim;  // seconds since 1970
+  bool damaged = false;               // the store held a record that made no sense
 };
 
 enum class DayState { Claimed, Today, Locked };
@@ -42,10 +46,12 @@ struct Calendar {
   std::array<DayState, kDays> days{};
 };
 
+// A `now` earlier than the last claim gives nothing and changes nothing: the calendar
+// waits until the clock passes the last claim by 24 hours.
 Calendar evaluate(const ClaimRecord& record, int64_t now);
 
 // A record the store cannot make sense of (a day outside 1-7, a time out of range) reads
-// as no claim yet, after one logged line.
+// as no claim yet, marked damaged.
 ClaimRecord read_record(const Prefs& prefs);
 void write_record(Prefs& prefs, const ClaimRecord& record);
 
@@ -58,8 +64,14 @@ class DailyPrize : public Component {
   Handle<Object> panel;
   bool open_when_claimable = true;  // show the panel at start while a prize is waiting
 
+  // Called with the day claimed, inside the store transaction that records the claim:
+  // what a listener writes to the store is committed with it. A listener must not open
+  // a transaction of its own.
   using Listener = std::function<void(int day)>;
   int subscribe(Listener listener);
+  // Called after a claim whose record and prize could not be written to the file (they
+  // are kept in memory for the run).
+  std::function<void()> on_not_saved;
   void unsubscribe(int id);
 
   void start() override;
@@ -69,18 +81,23 @@ class DailyPrize : public Component {
   void bind_panel();
   void Open();
   void Close();
-  // Claims today's prize if one is waiting: stores the claim, then tells the subscribers.
-  // Returns the day claimed, or 0 when nothing was claimable.
+  // Claims today's prize if one is waiting: in one transaction holding the store's lock,
+  // reads the record, stores the claim and tells the subscribers. Returns the day
+  // claimed, or 0 when nothing was claimable.
   int Claim();
 
   Calendar calendar() const;
 
  private:
   void refresh();
+  // Reads the record, logging a damaged one or a clock behind it once per run.
+  ClaimRecord checked_record(const Prefs& prefs, int64_t now);
 
   std::vector<std::pair<int, Listener>> listeners_;
   int next_id_ = 1;
   int64_t shown_second_ = -1;
+  bool warned_damaged_ = false;
+  bool warned_clock_behind_ = false;
 };
 
 }  // namespace engine::daily_prize

@@ -13,12 +13,22 @@ constexpr const char* kFrame = "Canvas/storePanel/frame/";
 
 // Stands in for the advertising layer: a video is watched to the end (or not) at once, and
 // a completed store video pays through the store, as the reward handler does.
+// With `hold`, a video stays on screen until finish() ends it.
 struct FakeRewardedVideos : RewardedVideoService {
   bool watchToTheEnd = true;
+  bool hold = false;
   int shown = 0;
-  void ShowRewardedAd(RewardedVideoEnded) override {
+  RewardedVideoEnded playing;
+  void ShowRewardedAd(RewardedVideoEnded on_end) override {
     ++shown;
+    playing = std::move(on_end);
+    if (!hold) finish();
+  }
+  void finish() {
     if (watchToTheEnd && GlobalConstant::watchVideoIndex == 0 && Store::Instance) Store::Instance->RewardUser();
+    RewardedVideoEnded call = std::move(playing);
+    playing = {};
+    if (call) call(watchToTheEnd ? RewardedVideoEnd::Watched : RewardedVideoEnd::Skipped);
   }
 };
 
@@ -42,12 +52,12 @@ TEST_F(StoreTest, an_item_sells_at_exactly_its_price_and_one_coin_short_shows_th
     const char* button;
     const char* owned;
     int32_t price;
-    const char* owned_after;  // a fresh store has 1 repair kit, no missiles or air strikes
+    const char* owned_after;  // a fresh store owns nothing: the battle's own kit is not a stored one
   };
   const Case cases[] = {
       {"items/missileItem/btnGetMissile", "items/missileItem/ownedMissil", 500, "10"},
       {"items/airAttackItem/btnGetAirAttack", "items/airAttackItem/ownedAirAttack", 1000, "1"},
-      {"items/healthKitItem/btnHealhKit", "items/healthKitItem/ownedhealth", 300, "2"},
+      {"items/healthKitItem/btnHealhKit", "items/healthKitItem/ownedhealth", 300, "1"},
   };
   for (const Case& c : cases) {
     StartRun();
@@ -70,7 +80,7 @@ TEST_F(StoreTest, an_item_sells_at_exactly_its_price_and_one_coin_short_shows_th
   }
   EXPECT_EQ(prefs().get_int("missileAmmo"), 10);
   EXPECT_EQ(prefs().get_int("HelpChance"), 1);
-  EXPECT_EQ(prefs().get_int("healthKit"), 2);
+  EXPECT_EQ(prefs().get_int("healthKit"), 1);
 }
 
 TEST_F(StoreTest, pack_videos_count_toward_their_payout_across_a_reload_of_the_menu) {
@@ -107,6 +117,21 @@ TEST_F(StoreTest, pack_videos_count_toward_their_payout_across_a_reload_of_the_m
   EXPECT_EQ(prefs().get_int("Coins"), 12300);
   EXPECT_EQ(text(frame("packs/pack2/reward2Text")), "0 / 5");
   EXPECT_EQ(videos->shown, 19);
+}
+
+TEST_F(StoreTest, a_second_pack_tap_while_a_video_plays_changes_nothing_the_first_pays) {
+  OpenStore();
+  videos->hold = true;
+  click(frame("packs/pack1/btnRewardCoinPack1"));
+  click(frame("packs/pack3/btnRewardCoinPack3"));
+  EXPECT_EQ(videos->shown, 1) << "one video at a time";
+  videos->finish();
+  EXPECT_EQ(prefs().get_int("Coins"), 200) << "the first tap's pack pays";
+  EXPECT_EQ(prefs().get_int("Video3Count"), 0);
+  click(frame("packs/pack3/btnRewardCoinPack3"));
+  EXPECT_EQ(videos->shown, 2) << "once the video ended, the next tap shows one";
+  videos->finish();
+  EXPECT_EQ(prefs().get_int("Video3Count"), 1);
 }
 
 TEST_F(StoreTest, a_damaged_pack_count_starts_the_pack_over_and_coins_stop_at_the_limit) {
