@@ -101,17 +101,44 @@ TEST_F(DailyPrizeWorld, the_claim_button_delivers_the_day_once_and_stores_the_cl
   EXPECT_EQ(text("day2/state"), "Locked");
 }
 
-TEST_F(DailyPrizeWorld, a_clock_set_back_counts_the_wait_again_from_then_and_gives_nothing) {
-  prize->Claim();
-  now = kStart - 3 * 24 * kHour;
+// The clock moved to `at` (from kStart) for a while, then a claim tried: `gives` is the day
+// it pays, 0 for none.
+struct ClockStep {
+  int64_t at;
+  int gives;
+};
+
+TEST_F(DailyPrizeWorld, a_clock_that_goes_back_neither_breaks_the_streak_nor_gives_a_prize_early) {
+  constexpr int64_t kDay = 24 * kHour;
+  constexpr int64_t kYear2000 = 946728000 - kStart;  // 2000-01-01T12:00:00Z
+  constexpr int64_t kYears = 20 * 365 * kDay;
+  const struct {
+    const char* what;
+    std::vector<ClockStep> steps;
+  } cases[] = {
+      {"three days, one launch in the year 2000, then the next day",
+       {{0, 1}, {kDay, 2}, {2 * kDay, 3}, {kYear2000, 0}, {3 * kDay, 4}}},
+      {"set back a day and forward again", {{0, 1}, {-kDay, 0}, {120, 0}, {kDay - 1, 0}, {kDay, 2}}},
+      {"exactly 48 h after the claim, with a launch set back between", {{0, 1}, {-10 * kHour, 0}, {2 * kDay, 2}}},
+      {"48 h and a second", {{0, 1}, {-kHour, 0}, {2 * kDay + 1, 1}}},
+      {"a jump of years forward starts again at day 1", {{0, 1}, {kDay, 2}, {kDay + kYears, 1}}},
+      {"a jump of years back waits until the clock passes the claim",
+       {{0, 1}, {kDay, 2}, {kDay - kYears, 0}, {kDay - kYears + 3 * kDay, 0}, {2 * kDay + 60, 3}}},
+  };
   engine::LogCapture capture;
-  world.set_service(std::make_unique<engine::WallClock>(now, world.time()));
-  world.step(1.0 / 60);
-  EXPECT_FALSE(prize->calendar().claimable);
-  EXPECT_EQ(prize->Claim(), 0);
-  EXPECT_EQ(prefs->get_int(kLastDayKey), 1) << "the streak is kept";
-  EXPECT_EQ(prize->calendar().seconds_to_wait, 24 * kHour);
-  ASSERT_EQ(capture.lines().size(), 1u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_record(*prefs, {});
+    for (const ClockStep& step : c.steps) {
+      SCOPED_TRACE(step.at);
+      const ClaimRecord before = read_record(*prefs);
+      world.set_service(std::make_unique<engine::WallClock>(kStart + step.at, world.time()));
+      world.step(1.0 / 60);  // a launch: the panel refreshes at once
+      EXPECT_EQ(read_record(*prefs).last_claim, before.last_claim) << "the clock never rewrites the claim";
+      EXPECT_EQ(prize->Claim(), step.gives);
+    }
+  }
+  ASSERT_EQ(capture.lines().size(), 1u) << "one warning about the clock in a run, not one a second";
   EXPECT_NE(capture.lines()[0].find("clock reads earlier"), std::string::npos);
 }
 
@@ -120,8 +147,9 @@ TEST_F(DailyPrizeWorld, a_damaged_record_is_logged_and_the_calendar_starts_at_da
   prefs->set_int(kClaimDateKey, 20823);
   prefs->set_int(kClaimSecondKey, 90000);
   engine::LogCapture capture;
+  for (int frame = 0; frame < 200; ++frame) world.step(1.0 / 60);
+  EXPECT_EQ(capture.lines().size(), 1u) << "logged once, not each time the panel is refreshed";
   EXPECT_EQ(prize->Claim(), 1);
-  EXPECT_FALSE(capture.lines().empty());
   EXPECT_EQ(claimed, std::vector<int>{1});
 }
 
