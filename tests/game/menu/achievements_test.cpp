@@ -1,5 +1,6 @@
 // Achievements on the real menu scene: the counted conditions, the claim and the badge, and
 // the battle outcomes the conditions count.
+#include "engine/packages/daily_prize/daily_prize.hpp"
 #include "game/state/global_constant.hpp"
 #include "tests/game/menu/menu_scene_fixture.hpp"
 
@@ -47,10 +48,11 @@ TEST_F(AchievementsTest, counted_conditions_make_their_rows_claimable_only_while
       {"a cash-mode battle", {{"CashModeBattles", 1}}, {1}},
       {"99 units are not yet 100", {{"UnitsDestroyed", 99}}, {}},
       {"100 units", {{"UnitsDestroyed", 100}}, {3}},
-      {"nine boats bought (boat 0 is owned)",
+      {"nine boats bought (boat 0 is owned), boat 4 among them",
        {{"Vehicle1", 1}, {"Vehicle2", 1}, {"Vehicle3", 1}, {"Vehicle4", 1}, {"Vehicle5", 1}, {"Vehicle6", 1},
         {"Vehicle7", 1}, {"Vehicle8", 1}, {"Vehicle9", 1}},
-       {5}},
+       {2, 5}},
+      {"boat 4 owned, however it came", {{"Vehicle4", 1}}, {2}},
       {"a claimed row is not offered again", {{"BattlesWon", 3}, {"Achievement0Claimed", 1}}, {}},
       {"a row another panel made available", {{"Achievement4Available", 1}}, {4}},
   };
@@ -63,6 +65,43 @@ TEST_F(AchievementsTest, counted_conditions_make_their_rows_claimable_only_while
     EXPECT_EQ(claimable(), c.claimable) << c.what;
     EXPECT_EQ(prefs().get_int("Achievement0Available"), c.claimable == std::vector<int>{0} ? 1 : 0) << c.what;
   }
+}
+
+// The sixth daily prize gives every boat while the boat selection is open behind it.
+class DaySixPrizeTest : public AchievementsTest {
+ protected:
+  void ClaimDaySix() {
+    engine::daily_prize::write_record(prefs(), {5, kNow - 25 * 3600});
+    ReloadMenu();
+    ASSERT_TRUE(shown("Canvas/dailyPrizePanel")) << "the waiting prize opens its panel";
+    ASSERT_TRUE(click("Canvas/dailyPrizePanel/frame/btnClaimPrize"));
+    Frames(1);
+  }
+};
+
+TEST_F(DaySixPrizeTest, the_open_boat_selection_offers_no_boat_just_given_for_sale) {
+  prefs().set_int("Coins", 5000);
+  engine::daily_prize::write_record(prefs(), {5, kNow - 25 * 3600});
+  ReloadMenu();
+  ASSERT_TRUE(click("Canvas/mainPanel/btnPlay"));
+  Frames(1);
+  ASSERT_TRUE(click("Canvas/vehicleSelectionPanel/btnNext"));
+  ASSERT_TRUE(shown("Canvas/vehicleSelectionPanel/btnBuyVehicle"));
+  ASSERT_TRUE(click("Canvas/dailyPrizePanel/frame/btnClaimPrize"));
+  Frames(1);
+  EXPECT_FALSE(shown("Canvas/vehicleSelectionPanel/btnBuyVehicle")) << "boat 1 was just given";
+  EXPECT_TRUE(shown("Canvas/vehicleSelectionPanel/btnContinue"));
+  EXPECT_FALSE(click("Canvas/vehicleSelectionPanel/btnBuyVehicle"));
+  EXPECT_EQ(prefs().get_int("Coins"), 5000) << "nothing charged for a given boat";
+}
+
+TEST_F(DaySixPrizeTest, the_boats_it_gives_win_new_hull_as_a_purchase_would) {
+  ClaimDaySix();
+  OpenPanel();
+  EXPECT_EQ(claimable(), (std::vector<int>{2, 5}));
+  const int32_t coins = prefs().get_int("Coins");
+  ASSERT_TRUE(click(claim(2)));
+  EXPECT_EQ(prefs().get_int("Coins"), coins + 2000);
 }
 
 TEST_F(AchievementsTest, claiming_pays_once_marks_the_row_and_hides_the_badge_until_the_next_refresh) {
