@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/prefs.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -64,8 +65,9 @@ struct Outcome {
 };
 
 // One headless battle of `level`; reads the outcome line of the battle log.
-Outcome Play(const Level& level, const std::string& arguments, double seconds) {
+Outcome Play(const Level& level, const std::string& arguments, double seconds, int32_t bought_kits = 0) {
   const TempDir temp;
+  if (bought_kits > 0) engine::Prefs::open(temp.path())->set_int("healthKit", bought_kits);
   const fs::path log = temp.path() / "log.txt";
   const fs::path dump = temp.path() / "dump.json";
   const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --data-dir \"" + temp.path().string() +
@@ -96,7 +98,10 @@ TEST_P(Campaign, the_autopilot_wins_with_time_to_spare_and_an_idle_player_is_not
   std::vector<double> wins;
   for (int seed = 1; seed <= kSeeds; ++seed) {
     // A win later than the time to spare does not count, so the run need not go on past it.
-    Outcome run = Play(level, "--autopilot --seed " + std::to_string(seed), briefing + kWinShareOfTime * level.budget() + 2.0);
+    // The autopilot carries one bought repair kit beside the battle's own, the equipment the
+    // levels were tuned with (a fresh store owns none).
+    Outcome run =
+        Play(level, "--autopilot --seed " + std::to_string(seed), briefing + kWinShareOfTime * level.budget() + 2.0, 1);
     if (run.decided && run.won) wins.push_back(run.after);
   }
   // One unlucky seed of three is allowed; the ten-seed sweep holds the real bar.

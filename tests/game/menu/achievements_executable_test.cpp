@@ -33,7 +33,8 @@ TEST(AchievementsExecutable, owning_every_boat_raises_the_badge_and_the_claim_pa
   EXPECT_NE(claimed.errors.find("btnClaimAchievement5"), std::string::npos) << "the second tap finds no button";
 
   MenuLaunch later = LaunchMenu(dir, "2027-01-06T13:00:00Z", R"({"at": 0.3, "click": "btnOpenAchievements"})");
-  EXPECT_FALSE(later.panel(kBadge));
+  EXPECT_TRUE(later.panel(kBadge)) << "New hull, won by boat 4 of the same prize, is still to claim";
+  EXPECT_EQ(later.pref("Achievement2Available"), 1);
   EXPECT_EQ(later.label(std::string(kFleetRow) + "claimedImage/claimedText"), "Claimed");
   EXPECT_EQ(later.label(std::string(kFleetRow) + "btnClaimAchievement5/Text"), "<not shown>");
   EXPECT_EQ(later.pref("Coins"), 36000);
