@@ -31,6 +31,7 @@
 #include "game/state/global_constant.hpp"
 #include "game/state/modes.hpp"
 #include "game/state/pref_keys.hpp"
+#include "game/state/stored_values.hpp"
 #include "game/state/progress_warning.hpp"
 
 namespace {
@@ -258,7 +259,7 @@ int RunGame(const AppOptions& given) {
     window.frames = options.frames;
     // "QualityLevel" is stored as 1..3; the renderer's levels are 0..2.
     window.quality =
-        std::clamp(world.service<engine::Prefs>()->get_int(pref_keys::QualityLevel, pref_keys::kQualityLevelDefault) - 1, 0, 2);
+        StoredChoice(*world.service<engine::Prefs>(), pref_keys::QualityLevel, pref_keys::kQualityLevelDefault, 1, 3) - 1;
     window.max_fps = pref_keys::ValidFrameRateCap(
         world.service<engine::Prefs>()->get_int(pref_keys::FrameRateCap, pref_keys::kFrameRateCapDefault));
     code = RunWindowed(world, window, [&](engine::World& w, double elapsed, double& seconds) {

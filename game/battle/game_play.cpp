@@ -17,6 +17,7 @@
 #include "game/state/modes.hpp"
 #include "game/state/pref_keys.hpp"
 #include "game/state/progress_warning.hpp"
+#include "game/state/stored_values.hpp"
 
 namespace {
 constexpr int32_t kVictoryBaseReward = 1000;
@@ -179,7 +180,7 @@ void GamePlay::GameSuccessFunction() {
       const int32_t reached = std::clamp(prefs->get_int(mode->unlock_key, 0), 0, std::max(last, 0));
       if (level == reached && level < last) prefs->set_int(mode->unlock_key, level + 1);
     }
-    prefs->set_int(pref_keys::Coins, AddCoins(prefs->get_int(pref_keys::Coins, 0), total));
+    prefs->set_int(pref_keys::Coins, AddCoins(StoredCoins(*prefs), total));
     if (!payout.commit()) ShowProgressNotSaved(world());
   }
   // The title announced the win until now; the results panel takes its place.
@@ -197,7 +198,7 @@ void GamePlay::GameOver() {
   const int32_t bonus = TargetKillManager::Instance ? TargetKillManager::Instance->cashAmmount : 0;
   const int64_t earned = int64_t(GlobalConstant::cashModeCash) + int64_t(bonus);
   engine::Prefs::Transaction payout(*prefs);
-  prefs->set_int(pref_keys::Coins, AddCoins(prefs->get_int(pref_keys::Coins, 0), earned));
+  prefs->set_int(pref_keys::Coins, AddCoins(StoredCoins(*prefs), earned));
   if (!payout.commit()) ShowProgressNotSaved(world());
   // Every cash-mode battle ends here, paid: the panel says so instead of calling it a failure.
   if (gameOverTitle) gameOverTitle->text = "BATTLE OVER";
