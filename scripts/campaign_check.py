@@ -62,7 +62,7 @@ def briefing_script(level, directory):
     return path, BRIEFING_SECONDS * (lines + 1)
 
 
-def run(exe, content, scene, level_index, seed, seconds, extra, prefs_mode=None):
+def run(exe, content, scene, level_index, seed, seconds, extra, prefs_mode=None, bought_kits=0):
     """One headless battle; returns (outcome, seconds fought) or (None, None) when undecided."""
     with tempfile.TemporaryDirectory(prefix="seawick_campaign_") as directory:
         args = [exe, "--headless", "--content", str(content), "--data-dir", directory, "--scene", scene,
@@ -72,7 +72,9 @@ def run(exe, content, scene, level_index, seed, seconds, extra, prefs_mode=None)
         dump = Path(directory) / "dump.json"
         args += ["--dump-state", str(dump)]
         if prefs_mode is not None:
-            write_mode(directory, prefs_mode)
+            write_pref(directory, "Mode", prefs_mode)
+        if bought_kits:
+            write_pref(directory, "healthKit", bought_kits)
         args += extra(directory)
         env = dict(os.environ)
         env.pop("DISPLAY", None)
@@ -86,19 +88,21 @@ def run(exe, content, scene, level_index, seed, seconds, extra, prefs_mode=None)
     return match.group(1), float(match.group(2)), state
 
 
-def write_mode(directory, mode):
-    """Writes "Mode" into a fresh preference store, as the menu's mode button does."""
+def write_pref(directory, key, value):
+    """Writes an integer into the preference store (made fresh when missing), as the menu would."""
     con = sqlite3.connect(Path(directory) / "prefs.sqlite3")
     con.execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, is_float INTEGER NOT NULL, "
                 "value NOT NULL) WITHOUT ROWID")
-    con.execute("INSERT INTO prefs(key, is_float, value) VALUES('Mode', 0, ?)", (mode,))
+    con.execute("INSERT OR REPLACE INTO prefs(key, is_float, value) VALUES(?, 0, ?)", (key, value))
     con.commit()
     con.close()
 
 
 def autopilot_runs(exe, content, scene, index, level, seeds):
     seconds = budget(level) + 2.0 * len(level["StartObjective"]) + 10.0
-    return [(seed, run(exe, content, scene, index, seed, seconds, lambda d: ["--autopilot"])) for seed in seeds]
+    # One bought repair kit beside the battle's own: the equipment the levels were tuned with.
+    return [(seed, run(exe, content, scene, index, seed, seconds, lambda d: ["--autopilot"], bought_kits=1))
+            for seed in seeds]
 
 
 def idle_run(exe, content, scene, index, level):
