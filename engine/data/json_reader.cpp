@@ -1,6 +1,7 @@
 #include "engine/data/json_reader.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,15 @@ std::string format_number(double value) {
 
 std::string format_integer(const Json& node) {
   return node.is_number_unsigned() ? std::to_string(node.get<uint64_t>()) : std::to_string(node.get<int64_t>());
+}
+
+// What a path that is not a regular file is, for messages.
+std::string file_kind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a file";
 }
 
 }  // namespace
@@ -57,9 +67,22 @@ std::optional<std::string> read_text_file(const std::filesystem::path& path, siz
     if (error) *error = std::move(message);
     return std::nullopt;
   };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking, so a FIFO without a writer does not hang the game; only a
+  // regular file is read (a device or a directory never ends or never was text).
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return fail("cannot open " + path.string() + ": " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(path.string() + " is not a regular file (" + file_kind(st.st_mode) + ")");
+  }
+  // A huge (or sparse) file is refused by its size before a byte is read.
+  if (uint64_t(st.st_size) > max_bytes) {
+    ::close(fd);
+    return fail(path.string() + " is larger than " + std::to_string(max_bytes) + " bytes");
+  }
   std::string text;
+  text.reserve(size_t(st.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -70,7 +93,7 @@ std::optional<std::string> read_text_file(const std::filesystem::path& path, siz
       return fail("cannot read " + path.string() + ": " + std::strerror(err));
     }
     if (n == 0) break;
-    // Stop at the cap instead of reading a huge file (or a device) to its end.
+    // The file may grow while it is read: the cap holds for what is read, too.
     if (text.size() + size_t(n) > max_bytes) {
       ::close(fd);
       return fail(path.string() + " is larger than " + std::to_string(max_bytes) + " bytes");

@@ -54,7 +54,8 @@ std::string index_path(std::string_view path, size_t index);          // "levels
 std::string shown_path(std::string_view path);                        // "levels[3]" -> "$.levels[3]"
 
 // The whole file, or nothing with *error set ("cannot open PATH: reason", "PATH is larger
-// than N bytes").
+// than N bytes", "PATH is not a regular file (a FIFO)"). It never blocks on opening and
+// never reads more than max_bytes: a FIFO, a device or a directory is refused.
 std::optional<std::string> read_text_file(const std::filesystem::path& path, size_t max_bytes,
                                           std::string* error = nullptr);
 

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/data/json_reader.hpp"
 #include "engine/nav/nav_impl.hpp"
 
 namespace engine::nav {
@@ -8,6 +9,8 @@ namespace {
 
 constexpr char kMagic[8] = {'S', 'W', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr uint32_t kVersion = 1;
+// A sea's mesh takes well under a megabyte; a larger file is not one of ours.
+constexpr size_t kMaxCacheBytes = size_t(64) << 20;
 
 struct Header {
   char magic[8];
@@ -29,16 +32,19 @@ uint64_t checksum(const std::vector<unsigned char>& bytes) {
 std::optional<std::vector<unsigned char>> read_cache(const std::filesystem::path& file, const NavInput& input,
                                                      std::string& why) {
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
+  if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
     why = "no cache file";
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
+  // Read without blocking and never past the cap: a FIFO or a device in its place is refused.
+  auto text = data::read_text_file(file, kMaxCacheBytes, &why);
+  if (!text) return std::nullopt;
   Header h{};
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) {
+  if (text->size() < sizeof h) {
     why = "the header is cut short";
     return std::nullopt;
   }
+  std::memcpy(&h, text->data(), sizeof h);
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kVersion) {
     why = "not a mesh cache of this version";
     return std::nullopt;
@@ -47,13 +53,12 @@ std::optional<std::vector<unsigned char>> read_cache(const std::filesystem::path
     why = "made from other content";
     return std::nullopt;
   }
-  auto file_size = std::filesystem::file_size(file, ec);
-  if (ec || h.size == 0 || h.size != file_size - sizeof h) {
+  if (h.size == 0 || h.size != text->size() - sizeof h) {
     why = "the mesh size does not match the file";
     return std::nullopt;
   }
-  std::vector<unsigned char> bytes(h.size);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(h.size)) || checksum(bytes) != h.checksum) {
+  std::vector<unsigned char> bytes(text->begin() + sizeof h, text->end());
+  if (checksum(bytes) != h.checksum) {
     why = "the mesh bytes are damaged";
     return std::nullopt;
   }
@@ -68,6 +73,8 @@ bool write_cache(const std::filesystem::path& file, uint64_t hash, const std::ve
   // Written beside and renamed over, so a crash never leaves half a cache under the name.
   auto temp = file;
   temp += ".tmp";
+  // Whatever is left under the temporary name (a FIFO would block the open) goes first.
+  std::filesystem::remove(temp, ec);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     Header h{};

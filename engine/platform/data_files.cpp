@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/data/json_reader.hpp"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -58,30 +60,6 @@ bool write_atomically(const fs::path& path, const void* data, size_t size, std::
   return false;
 }
 
-template <class Container>
-std::optional<Container> read_all(const fs::path& path, std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    set_error(error, path, "cannot open", errno);
-    return std::nullopt;
-  }
-  Container data;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      set_error(error, path, "cannot read", errno);
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    data.insert(data.end(), buffer, buffer + n);
-  }
-  ::close(fd);
-  return data;
-}
-
 }  // namespace
 
 std::optional<fs::path> data_file_path(const fs::path& data_dir, std::string_view name) {
@@ -96,12 +74,14 @@ bool file_exists(const fs::path& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::string> read_all_text(const fs::path& path, std::string* error) {
-  return read_all<std::string>(path, error);
+std::optional<std::string> read_all_text(const fs::path& path, size_t max_bytes, std::string* error) {
+  return data::read_text_file(path, max_bytes, error);
 }
 
-std::optional<std::vector<uint8_t>> read_all_bytes(const fs::path& path, std::string* error) {
-  return read_all<std::vector<uint8_t>>(path, error);
+std::optional<std::vector<uint8_t>> read_all_bytes(const fs::path& path, size_t max_bytes, std::string* error) {
+  auto text = data::read_text_file(path, max_bytes, error);
+  if (!text) return std::nullopt;
+  return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 bool write_all_text(const fs::path& path, std::string_view text, std::string* error) {

@@ -12,14 +12,21 @@
 
 namespace engine {
 
+// The cap of a text file of the content folder (layouts, settings), the JSON readers' own.
+inline constexpr size_t kContentTextMaxBytes = size_t(8) << 20;
+
 // data_dir / name when name is a plain file name (no separators, not "." or ".."); else
 // nothing, so that no outside text can point a file anywhere else.
 std::optional<std::filesystem::path> data_file_path(const std::filesystem::path& data_dir, std::string_view name);
 
 bool file_exists(const std::filesystem::path& path);
-// Nothing when the file is absent or unreadable (error says which).
-std::optional<std::string> read_all_text(const std::filesystem::path& path, std::string* error = nullptr);
-std::optional<std::vector<uint8_t>> read_all_bytes(const std::filesystem::path& path, std::string* error = nullptr);
+// Nothing when the file is absent, unreadable, not a regular file (a FIFO, a device, a
+// directory: refused without blocking) or larger than max_bytes, which is never read past;
+// error says which.
+std::optional<std::string> read_all_text(const std::filesystem::path& path, size_t max_bytes,
+                                         std::string* error = nullptr);
+std::optional<std::vector<uint8_t>> read_all_bytes(const std::filesystem::path& path, size_t max_bytes,
+                                                   std::string* error = nullptr);
 bool write_all_text(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
 bool write_all_bytes(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error = nullptr);
 // True when the file is gone afterwards (also when it never existed).

@@ -10,6 +10,7 @@
 namespace engine {
 namespace {
 
+// The cap of a fetched answer and of its cache file alike.
 constexpr size_t kMaxBytes = size_t(64) << 10;
 
 std::string Dump(const RemoteValues& values) {
@@ -48,12 +49,14 @@ RemoteSettingsStore::RemoteSettingsStore(std::filesystem::path cache_file) : cac
 }
 
 void RemoteSettingsStore::read_cache() {
-  if (!file_exists(cache_file_)) return;
+  // Only a cache that is not there at all is quietly absent: anything else in its place
+  // (a FIFO, a directory, a huge file) is told as damaged.
+  std::error_code ec;
+  if (std::filesystem::symlink_status(cache_file_, ec).type() == std::filesystem::file_type::not_found) return;
   std::string error;
-  auto text = read_all_text(cache_file_, &error);
+  auto text = read_all_text(cache_file_, kMaxBytes, &error);
   std::optional<RemoteValues> values;
-  if (text && text->size() > kMaxBytes) error = "larger than " + std::to_string(kMaxBytes) + " bytes";
-  else if (text) values = parse_remote_settings(*text, error);
+  if (text) values = parse_remote_settings(*text, error);
   if (values)
     values_ = std::move(*values);
   else

@@ -65,7 +65,7 @@ std::optional<PromoDescriptor> CrossPromoHandler::parseResponse(std::string_view
 
 void CrossPromoHandler::loadConfig() {
   std::string failure;
-  auto text = engine::read_all_text(settingsFilePath(), &failure);
+  auto text = engine::read_all_text(settingsFilePath(), promo_files::kDescriptorCacheMaxBytes, &failure);
   if (!text) {
     error("cannot read the cache file: " + failure);
     _currentDesc.reset();

@@ -14,7 +14,7 @@ bool Exists(const std::filesystem::path& path) { return engine::file_exists(path
 
 std::shared_ptr<const engine::Image> LoadImage(const std::filesystem::path& filePath) {
   if (!engine::file_exists(filePath)) return nullptr;
-  auto bytes = engine::read_all_bytes(filePath);
+  auto bytes = engine::read_all_bytes(filePath, kIconCacheMaxBytes);
   if (!bytes) return nullptr;
   auto image = engine::decode_image(*bytes);
   return image ? std::make_shared<const engine::Image>(std::move(*image)) : nullptr;

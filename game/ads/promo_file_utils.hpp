@@ -2,12 +2,18 @@
 // The cache files of a cross-promotion handler in the data directory: the descriptor
 // (a fixed name) and icon i (prefix + i + ".png"). Nothing from a descriptor ever becomes
 // part of a path. Each handler's file class is PromoFileUtils with its own two names.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 
 #include "engine/core/image.hpp"
 
 namespace promo_files {
+
+// The caps of the cache files, those of the downloads they were written from
+// (settings/platform.json's text_max_bytes and bytes_max_bytes as shipped).
+inline constexpr size_t kDescriptorCacheMaxBytes = size_t(1) << 20;
+inline constexpr size_t kIconCacheMaxBytes = size_t(4) << 20;
 
 std::filesystem::path IconPath(const std::filesystem::path& dataDir, const char* iconPrefix, int index);
 bool Exists(const std::filesystem::path& path);

@@ -5,6 +5,7 @@
 
 namespace {
 constexpr float kIconPixelsPerUnit = 40.0f;
+constexpr size_t kIconMaxBytes = size_t(1) << 20;
 }  // namespace
 
 bool IsObjectiveIconName(std::string_view name) {
@@ -25,7 +26,7 @@ std::shared_ptr<const engine::Sprite> ObjectiveIcons::load(engine::World& world,
   if (!paths || !IsObjectiveIconName(name)) return slot;
   const std::filesystem::path file = ObjectiveIconFile(paths->content_dir, name);
   std::string error;
-  auto bytes = engine::read_all_bytes(file, &error);
+  auto bytes = engine::read_all_bytes(file, kIconMaxBytes, &error);
   auto image = bytes ? engine::decode_image(*bytes, &error) : std::nullopt;
   if (!image) {
     engine::log_error(file.string() + ": not an icon: " + error);

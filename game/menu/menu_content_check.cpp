@@ -12,7 +12,7 @@ void ValidateMenuContent(const std::filesystem::path& content_dir, std::vector<s
     const std::filesystem::path file = content_dir / panel.layout;
     if (panel.optional && !std::filesystem::exists(file)) continue;
     std::string failure;
-    auto text = engine::read_all_text(file, &failure);
+    auto text = engine::read_all_text(file, engine::kContentTextMaxBytes, &failure);
     if (!text) {
       faults.push_back(std::string(panel.layout) + ": $: " + failure);
       continue;

@@ -9,7 +9,7 @@
 bool LoadPanelLayout(engine::Object& panel, std::string_view content_file) {
   const auto* paths = panel.world().service<engine::AppPaths>();
   if (!paths) return false;
-  const auto text = engine::read_all_text(paths->content_dir / content_file);
+  const auto text = engine::read_all_text(paths->content_dir / content_file, engine::kContentTextMaxBytes);
   if (!text) {
     engine::log_error(std::string(content_file) + ": $: cannot be read; the panel stays empty");
     return false;

@@ -119,7 +119,7 @@ TEST(JsonReader, files_are_refused_above_the_size_cap_and_when_unreadable) {
   ASSERT_EQ(faults.size(), 4u);
   EXPECT_EQ(faults[0], "x.json: $: " + (dir / "big.json").string() + " is larger than 1000 bytes");
   EXPECT_EQ(faults[1].rfind("x.json: $: cannot open " + (dir / "absent.json").string(), 0), 0u) << faults[1];
-  EXPECT_EQ(faults[2].rfind("x.json: $: cannot read " + dir.path().string(), 0), 0u) << faults[2];
+  EXPECT_EQ(faults[2], "x.json: $: " + dir.path().string() + " is not a regular file (a directory)");
   EXPECT_EQ(faults[3], "x.json: $: nested deeper than 3 levels");
 }
 

@@ -27,7 +27,7 @@ TEST(ExternalOpener, the_address_reaches_the_opener_as_one_untouched_argument) {
   ASSERT_TRUE(opener.open(address));
   auto deadline = std::chrono::steady_clock::now() + 10s;
   while (!engine::file_exists(record) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
-  EXPECT_EQ(engine::read_all_text(record), "1|" + address);
+  EXPECT_EQ(engine::read_all_text(record, 1024), "1|" + address);
   EXPECT_FALSE(engine::file_exists(dir.path() / "x"));
 }
 

@@ -101,7 +101,7 @@ class CrossPromoTest : public ::testing::Test {
   }
 
   std::filesystem::path DataFile(const std::string& name) const { return data.path() / name; }
-  std::string Read(const std::string& name) const { return engine::read_all_text(DataFile(name)).value_or("<absent>"); }
+  std::string Read(const std::string& name) const { return engine::read_all_text(DataFile(name), size_t(1) << 20).value_or("<absent>"); }
   bool Exists(const std::string& name) const { return engine::file_exists(DataFile(name)); }
 
   void ServeIcon(const std::string& path, int seed, bool jpeg = false) {

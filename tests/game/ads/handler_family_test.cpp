@@ -31,7 +31,7 @@ TYPED_TEST(HandlerFamilyTest, fills_its_own_cache_files_and_logs_with_its_own_pr
   this->RunUntilIdle();
 
   const auto& dir = this->data.path();
-  EXPECT_EQ(engine::read_all_text(Utils::GetSettingsFilePath(dir)), text);
+  EXPECT_EQ(engine::read_all_text(Utils::GetSettingsFilePath(dir), size_t(1) << 20), text);
   EXPECT_TRUE(Utils::ConfigFileExists(dir));
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(Utils::GetImagePath(dir, i), dir / (std::string(Utils::ICON_PREFIX) + std::to_string(i) + ".png"));
