@@ -3,13 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/crash_log.hpp"
 #include "engine/core/log.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/state/modes.hpp"
@@ -18,6 +19,11 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// The window sizes a run can be recorded at; the canvas and touches are laid out for them.
+constexpr int64_t kMinWindowWidth = 320, kMinWindowHeight = 240, kMaxWindowSide = 16384;
+// 9999-12-31 23:59:59: the latest start a wall clock can give.
+constexpr int64_t kLatestStartTime = 253402300799;
 
 // FNV-1a, 64 bits: enough to tell one set of content files from another.
 struct Fnv1a {
@@ -61,6 +67,66 @@ std::string EventText(double at, json body) {
   return body.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// Every field of the header, each range-checked before it is converted; false after the
+// first fault (in the reader's list, naming the field).
+bool ReadHeaderFields(const json& h, engine::data::JsonReader& reader, ReplayHeader& out) {
+  const std::string at = "replay";
+  using engine::data::join_path;
+  auto optional_int = [&](const char* key, std::optional<int32_t>& value, engine::data::IntRange range) {
+    if (!h.contains(key) || h[key].is_null()) return true;
+    int32_t number = 0;
+    if (!reader.read(h, at, key, number, range)) return false;
+    value = number;
+    return true;
+  };
+  if (!reader.read(h, at, "version", out.version) || !reader.read(h, at, "content_hash", out.content_hash)) return false;
+  const json* seed = reader.field(h, at, "seed");
+  if (!seed) return false;
+  if (!seed->is_number_unsigned() && !(seed->is_number_integer() && seed->get<int64_t>() >= 0)) {
+    reader.fault(join_path(at, "seed"), "expected a whole number from 0 to " + std::to_string(UINT64_MAX));
+    return false;
+  }
+  out.seed = seed->get<uint64_t>();
+  if (!reader.read(h, at, "scene", out.scene)) return false;
+  if (!optional_int("level", out.level, {0, INT32_MAX}) || !optional_int("boat", out.boat, {0, INT32_MAX})) return false;
+  if (h.contains("autopilot") && !reader.read(h, at, "autopilot", out.autopilot)) return false;
+  if (h.contains("now") && !h["now"].is_null()) {
+    int64_t now = 0;
+    if (!reader.read(h, at, "now", now, {0, kLatestStartTime})) return false;
+    out.now = now;
+  }
+  if (h.contains("size")) {
+    const json& size = h["size"];
+    const std::string path = join_path(at, "size");
+    if (!size.is_array() || size.size() != 2) {
+      reader.fault(path, "expected the window's [width, height]");
+      return false;
+    }
+    int64_t width = 0, height = 0;
+    if (!reader.integer(size[0], engine::data::index_path(path, 0), width, {kMinWindowWidth, kMaxWindowSide}) ||
+        !reader.integer(size[1], engine::data::index_path(path, 1), height, {kMinWindowHeight, kMaxWindowSide}))
+      return false;
+    out.width = int(width);
+    out.height = int(height);
+  }
+  const json* prefs = reader.object(h, at, "prefs");
+  const std::string prefs_path = join_path(at, "prefs");
+  const json* ints = prefs ? reader.object(*prefs, prefs_path, "ints") : nullptr;
+  const json* floats = prefs ? reader.object(*prefs, prefs_path, "floats") : nullptr;
+  if (!ints || !floats) return false;
+  for (const auto& [key, value] : ints->items()) {
+    int64_t number = 0;
+    if (!reader.integer(value, join_path(join_path(prefs_path, "ints"), key), number, {INT32_MIN, INT32_MAX})) return false;
+    out.prefs.push_back({key, false, int32_t(number), 0.0f});
+  }
+  for (const auto& [key, value] : floats->items()) {
+    double number = 0.0;
+    if (!reader.number(value, join_path(join_path(prefs_path, "floats"), key), number, {-FLT_MAX, FLT_MAX})) return false;
+    out.prefs.push_back({key, true, 0, float(number)});
+  }
+  return true;
+}
+
 std::string Stamp() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -91,63 +157,65 @@ std::string ContentHash(const fs::path& content_dir) {
   return "fnv1a64:" + Hex(hash.value);
 }
 
-std::optional<ReplayHeader> ReadReplayHeader(const fs::path& file, std::string& error) {
-  std::ifstream in(file);
-  std::string first;
+std::optional<ReplayHeader> ParseReplayHeader(std::string_view text, const std::string& source, std::string& error) {
   // The header is written on a line of its own, right after the opening bracket.
-  if (!in || !std::getline(in, first) || first != "[" || !std::getline(in, first)) {
-    error = file.string() + ": cannot be read as a replay";
+  const std::string_view head = text.substr(0, kMaxReplayHeaderBytes + 2);
+  const size_t open_end = head.find('\n');
+  const size_t line_end = open_end == std::string_view::npos ? open_end : head.find('\n', open_end + 1);
+  if (open_end == std::string_view::npos || head.substr(0, open_end) != "[") {
+    error = source + ": cannot be read as a replay";
     return std::nullopt;
   }
-  if (!first.empty() && first.back() == ',') first.pop_back();
-  json entry = json::parse(first, nullptr, false);
-  if (entry.is_discarded() || !entry.is_object() || !entry.contains("replay") || !entry["replay"].is_object()) {
-    error = file.string() + ": not a replay (its first entry has no \"replay\" header)";
+  if (line_end == std::string_view::npos && text.size() > open_end + 1 + kMaxReplayHeaderBytes) {
+    error = source + ": damaged replay header: longer than " + std::to_string(kMaxReplayHeaderBytes) + " bytes";
     return std::nullopt;
   }
-  try {
-    const json& h = entry["replay"];
-    ReplayHeader header;
-    header.version = h.at("version").get<std::string>();
-    header.content_hash = h.at("content_hash").get<std::string>();
-    header.seed = h.at("seed").get<uint64_t>();
-    header.scene = h.at("scene").get<std::string>();
-    if (h.contains("level") && !h["level"].is_null()) header.level = h["level"].get<int32_t>();
-    header.autopilot = h.value("autopilot", false);
-    if (h.contains("boat") && !h["boat"].is_null()) header.boat = h["boat"].get<int32_t>();
-    if (h.contains("now") && !h["now"].is_null()) header.now = h["now"].get<int64_t>();
-    if (h.contains("size")) {
-      header.width = h["size"].at(0).get<int>();
-      header.height = h["size"].at(1).get<int>();
-    }
-    for (const auto& [key, value] : h.at("prefs").at("ints").items())
-      header.prefs.push_back({key, false, value.get<int32_t>(), 0.0f});
-    for (const auto& [key, value] : h.at("prefs").at("floats").items())
-      header.prefs.push_back({key, true, 0, value.get<float>()});
-    if (header.width < 320 || header.height < 240 || header.width > 16384 || header.height > 16384) {
-      error = file.string() + ": damaged replay header: the window size " + std::to_string(header.width) + "x" +
-              std::to_string(header.height) + " is out of range";
-      return std::nullopt;
-    }
-    return header;
-  } catch (const json::exception& e) {
-    error = file.string() + ": damaged replay header: " + e.what();
+  std::string_view line = head.substr(open_end + 1, line_end == std::string_view::npos ? line_end : line_end - open_end - 1);
+  if (!line.empty() && line.back() == ',') line.remove_suffix(1);
+  std::vector<std::string> faults;
+  engine::data::JsonReader reader("damaged replay header", faults);
+  auto entry = reader.parse_text(line, {.max_bytes = kMaxReplayHeaderBytes, .max_depth = 8});
+  if (!entry || !entry->is_object() || !entry->contains("replay") || !(*entry)["replay"].is_object()) {
+    error = source + ": not a replay (its first entry has no \"replay\" header)";
     return std::nullopt;
   }
+  ReplayHeader header;
+  if (!ReadHeaderFields((*entry)["replay"], reader, header)) {
+    // The first fault is the one to mend first; the reader's line names the field.
+    error = source + ": " + faults.front();
+    return std::nullopt;
+  }
+  return header;
 }
 
-std::optional<ScriptPlayer> LoadReplay(const fs::path& file, std::string& error) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string body = text.str();
+std::optional<ReplayHeader> ReadReplayHeader(const fs::path& file, std::string& error) {
+  std::string failure;
+  auto text = engine::data::read_text_file(file, kMaxReplayBytes, &failure);
+  if (!text) {
+    error = failure;  // names the file
+    return std::nullopt;
+  }
+  return ParseReplayHeader(*text, file.string(), error);
+}
+
+std::optional<ScriptPlayer> ParseReplay(std::string body, const std::string& source, std::string& error) {
   // The recorder writes the closing bracket last; without it the run ended in a crash.
   const size_t end = body.find_last_not_of(" \n\r\t");
   if (end != std::string::npos && body[end] != ']') {
     if (body[end] == ',') body.resize(end);
     body += "\n]";
   }
-  return ScriptPlayer::parse(body, file.string(), error);
+  return ScriptPlayer::parse(body, source, error);
+}
+
+std::optional<ScriptPlayer> LoadReplay(const fs::path& file, std::string& error) {
+  std::string failure;
+  auto text = engine::data::read_text_file(file, kMaxReplayBytes, &failure);
+  if (!text) {
+    error = failure;
+    return std::nullopt;
+  }
+  return ParseReplay(std::move(*text), file.string(), error);
 }
 
 std::string ReplayMismatch(const ReplayHeader& header, const std::string& version, const std::string& content_hash) {

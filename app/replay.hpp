@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/script_player.hpp"
@@ -33,14 +34,21 @@ struct ReplayHeader {
   std::vector<engine::Prefs::Entry> prefs;
 };
 
+// A replay file is read up to this size; its header line up to the smaller one.
+inline constexpr size_t kMaxReplayBytes = size_t(8) << 20;
+inline constexpr size_t kMaxReplayHeaderBytes = size_t(256) << 10;
+
 // A digest of every file under content_dir (names and bytes), to tell content apart.
 std::string ContentHash(const std::filesystem::path& content_dir);
 
-// The header of a replay file; nullopt (with the reason in `error`) when the file is not one.
+// The header of a replay file; nullopt (with the reason in `error`, naming the field) when
+// the file is not one or a field is out of range.
 std::optional<ReplayHeader> ReadReplayHeader(const std::filesystem::path& file, std::string& error);
+std::optional<ReplayHeader> ParseReplayHeader(std::string_view text, const std::string& source, std::string& error);
 
 // The replay's events as a script. A file cut short by a crash plays up to its last event.
 std::optional<ScriptPlayer> LoadReplay(const std::filesystem::path& file, std::string& error);
+std::optional<ScriptPlayer> ParseReplay(std::string text, const std::string& source, std::string& error);
 
 // Why the replay cannot run on this version and content, or empty when it can.
 std::string ReplayMismatch(const ReplayHeader& header, const std::string& version, const std::string& content_hash);

@@ -32,6 +32,18 @@ std::optional<engine::InputSource> InputSourceNamed(std::string_view name) {
 
 namespace {
 
+// A frame shorter than this is no window's: a run of such frames would not end in any time.
+constexpr int kMaxFramesPerSecond = 10000;
+constexpr double kShortestStep = 1.0 / kMaxFramesPerSecond;
+// No run goes on for longer (about eleven and a half days): a later event would never come.
+constexpr double kLatestEvent = 1e6;
+
+std::string number(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
 // A number that fits a float (JSON's may not).
 bool has_float(const nlohmann::json& e, const char* key) {
   return e.contains(key) && e[key].is_number() && std::fabs(e[key].get<double>()) <= FLT_MAX;
@@ -75,8 +87,9 @@ bool ParseRecordedEvent(const nlohmann::json& e, ScriptPlayer::Event& event, con
     event.kind = Kind::Tilt;
     event.value = e["tilt"].get<float>();
   } else if (e.contains("step")) {
-    if (!e["step"].is_number() || !(e["step"].get<double>() > 0) || e["step"].get<double>() > 1.0) {
-      error = path + ".step: expected a frame length in seconds, above 0 and at most 1";
+    if (!e["step"].is_number() || !(e["step"].get<double>() >= kShortestStep) || e["step"].get<double>() > 1.0) {
+      error = path + ".step: expected a frame length in seconds, from " + number(kShortestStep) +
+              " (at most " + std::to_string(kMaxFramesPerSecond) + " frames a simulated second) to 1";
       return false;
     }
     event.kind = Kind::Step;
@@ -123,11 +136,6 @@ std::string listed(const std::array<std::string_view, N>& names) {
   return text;
 }
 
-std::string number(double value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
-}
 }  // namespace
 
 std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const std::string& source, std::string& error) {
@@ -148,8 +156,9 @@ std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const s
   for (size_t i = 0; i < root.size(); ++i) {
     const json& e = root[i];
     std::string path = source + ": $[" + std::to_string(i) + "]";
-    if (!e.is_object() || !e.contains("at") || !e["at"].is_number() || e["at"].get<double>() < 0) {
-      error = path + ".at: expected a number of seconds >= 0";
+    if (!e.is_object() || !e.contains("at") || !e["at"].is_number() || !(e["at"].get<double>() >= 0) ||
+        e["at"].get<double>() > kLatestEvent) {
+      error = path + ".at: expected a number of seconds from 0 to " + number(kLatestEvent);
       return std::nullopt;
     }
     Event event;

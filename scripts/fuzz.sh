@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(script promo_descriptor image remote_settings nav_cache layout content_levels content_units content_weapons content_boats content_seas content_settings)
+((${#targets[@]})) || targets=(script replay promo_descriptor image remote_settings nav_cache layout content_levels content_units content_weapons content_boats content_seas content_settings)
 parallel="${FUZZ_PARALLEL:-1}"
 fork=()
 [ -n "${FUZZ_FORK:-}" ] && fork=(-fork="$FUZZ_FORK")

@@ -180,6 +180,7 @@ BuildReport Navigation::load_or_build(const NavInput& input, const std::filesyst
     report.milliseconds = elapsed_ms(start);
     return report;
   }
+  if (why != "no cache file") log_warning("navigation: the cache " + file.string() + " is unusable: " + why);
   // The meshes baked at build time serve content as shipped; hand-changed content has
   // another hash and is built below.
   std::string baked_why;
@@ -188,7 +189,6 @@ BuildReport Navigation::load_or_build(const NavInput& input, const std::filesyst
     report.milliseconds = elapsed_ms(start);
     return report;
   }
-  if (why != "no cache file") log_warning("navigation: rebuilding the sea mesh, the cache " + file.string() + " is unusable: " + why);
   MeshData data = build_mesh_data(input);
   if (!data.error.empty()) {
     report.error = data.error;
