@@ -10,7 +10,8 @@ void ValidateMenuContent(const std::filesystem::path& content_dir, std::vector<s
   engine::World world;
   for (const MenuPanel& panel : MenuPanels()) {
     const std::filesystem::path file = content_dir / panel.layout;
-    if (panel.optional && !std::filesystem::exists(file)) continue;
+    std::error_code ec;
+    if (panel.optional && !std::filesystem::exists(file, ec) && !ec) continue;
     std::string failure;
     auto text = engine::read_all_text(file, engine::kContentTextMaxBytes, &failure);
     if (!text) {

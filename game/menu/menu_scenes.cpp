@@ -117,7 +117,8 @@ engine::Object& BuildPanel(engine::Object& canvas, const MenuPanel& panel) {
   engine::Object& object = ui::make_panel(canvas, panel.name, {});
   object.get_component<ui::Rect>()->stretch();
   object.set_active(false);
-  if (panel.optional && !std::filesystem::exists(ContentDir(canvas.world()) / panel.layout)) return object;
+  std::error_code ec;
+  if (panel.optional && !std::filesystem::exists(ContentDir(canvas.world()) / panel.layout, ec)) return object;
   LoadPanelLayout(object, panel.layout);
   return object;
 }

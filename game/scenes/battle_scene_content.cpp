@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/content/content_files.hpp"
 #include "game/content/content_reader.hpp"
 #include "game/content/objective_icons.hpp"
 
@@ -49,9 +50,16 @@ class SceneLoader {
                  typed && !counts_kills(out.targetType) ? kAnyTargetKill : kTargetKill);
     reader_.read(node, path, "objective", out.objective);
     reader_.read(node, path, "health_Optional", out.health_Optional, kObjectiveHealth);
-    if (reader_.read(node, path, "targetImage", out.targetImage) &&
-        !(IsObjectiveIconName(out.targetImage) && std::filesystem::exists(ObjectiveIconFile(content_dir_, out.targetImage))))
-      reader_.fault(join_path(path, "targetImage"), "no icon named \"" + out.targetImage + "\" in ui/icons");
+    if (reader_.read(node, path, "targetImage", out.targetImage)) {
+      const auto why = IsObjectiveIconName(out.targetImage)
+                           ? ContentFileFault(content_dir_, ObjectiveIconFile({}, out.targetImage))
+                           : std::optional<std::string>("no such file");
+      if (why && *why == "no such file")
+        reader_.fault(join_path(path, "targetImage"), "no icon named \"" + out.targetImage + "\" in ui/icons");
+      else if (why)
+        reader_.fault(join_path(path, "targetImage"),
+                      "the icon " + ObjectiveIconFile({}, out.targetImage).string() + " cannot be read: " + *why);
+    }
   }
 
   // {"center": [x, z], "radius": r}

@@ -8,6 +8,7 @@
 
 #include "game/combat/boat_ai/battle_navigation.hpp"
 #include "game/combat/setup/islands.hpp"
+#include "game/content/content_files.hpp"
 #include "game/content/content_reader.hpp"
 
 namespace {
@@ -91,9 +92,16 @@ class ReferenceCheck {
   }
 
   void sounds() {
-    for (size_t i = 0; i < effect_sounds_.size(); ++i)
-      if (!effect_sounds_[i].empty() && !sound_exists(effect_sounds_[i]))
-        fault(kUnitsFile, index_path("effects", i) + ".sound", "no sound audio/" + effect_sounds_[i] + ".wav");
+    for (size_t i = 0; i < effect_sounds_.size(); ++i) {
+      const std::string& name = effect_sounds_[i];
+      if (name.empty()) continue;
+      const std::string file = "audio/" + name + ".wav";
+      const auto why = IsPlainName(name) ? ContentFileFault(dir_, file) : std::optional<std::string>("no such file");
+      if (why && *why == "no such file")
+        fault(kUnitsFile, index_path("effects", i) + ".sound", "no sound " + file);
+      else if (why)
+        fault(kUnitsFile, index_path("effects", i) + ".sound", "the sound " + file + " cannot be read: " + *why);
+    }
   }
 
   void mode(const LoadedModeContent& loaded) {
@@ -113,9 +121,6 @@ class ReferenceCheck {
   }
 
  private:
-  bool sound_exists(const std::string& name) const {
-    return IsPlainName(name) && std::filesystem::is_regular_file(dir_ / "audio" / (name + ".wav"));
-  }
   static bool IsPlainName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
   }

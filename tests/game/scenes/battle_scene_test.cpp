@@ -113,6 +113,28 @@ TEST_F(BattleScene, a_faulty_level_shows_its_fault_and_builds_no_battle) {
   EXPECT_NE(text->text.find("levels/time_attack.json"), std::string::npos);
 }
 
+// An objective icon the file system cannot resolve stops the battle with the content panel.
+TEST_F(BattleScene, an_icon_name_too_long_or_looping_shows_the_content_fault) {
+  const auto copy = dir / "content";
+  std::filesystem::copy(SEAWICK_TEST_CONTENT_DIR, copy, std::filesystem::copy_options::recursive);
+  std::filesystem::create_symlink("loop.png", copy / "ui/icons/loop.png");
+  RegisterBattleScenes(*world);
+  world->service<engine::AppPaths>()->content_dir = copy;
+  const nlohmann::json shipped = nlohmann::json::parse(std::ifstream(copy / "levels/career_mode.json"));
+  for (const std::string& icon : {std::string(300, 'a'), std::string("loop")}) {
+    nlohmann::json levels = shipped;
+    levels["levels"][0]["targetKillData"][0]["targetImage"] = icon;
+    std::ofstream(copy / "levels/career_mode.json") << levels.dump();
+    engine::LogCapture log;
+    ASSERT_TRUE(world->load_scene("CareerMode"));
+    Frames(0.1);
+    EXPECT_EQ(world->find_path("LevelHandler"), nullptr);
+    auto* text = world->find_path("Canvas/contentErrorPanel/contentErrorText")->get_component<engine::ui::Text>();
+    EXPECT_NE(text->text.find("targetImage: the icon ui/icons/" + icon + ".png cannot be read"), std::string::npos)
+        << text->text;
+  }
+}
+
 TEST_F(BattleScene, a_sunk_traffic_boat_stops_steering_and_firing_at_once_and_the_spawner_refills_its_place) {
   StartBattle("FreeMode", 2);
   const size_t most = size_t(LevelHandler::Current()->maxEnemy);

@@ -228,6 +228,40 @@ TEST_F(ContentCheck, an_objective_icon_must_be_a_plain_name_of_a_shipped_picture
   }
 }
 
+// Names the file system cannot resolve are content faults with their path, never an abort: a
+// name too long for it, a picture or sound that links to itself, a link out of the folder.
+TEST_F(ContentCheck, a_too_long_looping_or_escaping_file_name_is_a_fault_naming_the_file) {
+  const std::string long_name(300, 'a');
+  fs::create_symlink("loop.png", dir / "ui/icons/loop.png");
+  fs::create_symlink("loop.wav", dir / "audio/loop.wav");
+  fs::create_symlink("/etc/hostname", dir / "ui/icons/outside.png");
+  const struct {
+    std::string icon, sound, line;
+  } cases[] = {
+      {long_name, "", "levels/career_mode.json: $.levels[0].targetKillData[0].targetImage: the icon ui/icons/" +
+                          long_name + ".png cannot be read: the name is too long"},
+      {"loop", "", "levels/career_mode.json: $.levels[0].targetKillData[0].targetImage: the icon ui/icons/loop.png "
+                   "cannot be read: a symlink loop"},
+      {"outside", "", "levels/career_mode.json: $.levels[0].targetKillData[0].targetImage: the icon "
+                      "ui/icons/outside.png cannot be read: it leads out of the content folder"},
+      {"", long_name, "units/units.json: $.effects[0].sound: the sound audio/" + long_name +
+                          ".wav cannot be read: the name is too long"},
+      {"", "loop", "units/units.json: $.effects[0].sound: the sound audio/loop.wav cannot be read: a symlink loop"},
+  };
+  const nlohmann::json levels = Read("levels/career_mode.json"), units = Read("units/units.json");
+  for (const auto& c : cases) {
+    nlohmann::json changed_levels = levels, changed_units = units;
+    if (!c.icon.empty()) changed_levels["levels"][0]["targetKillData"][0]["targetImage"] = c.icon;
+    if (!c.sound.empty()) changed_units["effects"][0]["sound"] = c.sound;
+    Write("levels/career_mode.json", changed_levels);
+    Write("units/units.json", changed_units);
+    int faults = 0;
+    const std::string report = Check(faults);
+    EXPECT_EQ(faults, 1) << report;
+    EXPECT_NE(report.find(c.line), std::string::npos) << report;
+  }
+}
+
 // Hostile files are refused with one line each, never a crash: a number beyond the double
 // range, nesting the JSON library would recurse into, a file far above the size cap.
 TEST_F(ContentCheck, huge_deep_and_out_of_range_files_are_one_fault_each) {
