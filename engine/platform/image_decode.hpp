@@ -13,7 +13,9 @@
 namespace engine {
 
 // Nothing (and the reason in `error`) for bytes that are not an image, or an image with a
-// side longer than max_side, which is refused before any pixel is decoded.
+// side longer than max_side, which is refused before any pixel is decoded. A PNG's chunk
+// lengths and the size its pixel data inflates to are checked first too, so no input makes
+// the decoder reserve more than a few times max_side x max_side pixels.
 std::optional<Image> decode_image(std::span<const uint8_t> bytes, std::string* error = nullptr, int max_side = 4096);
 
 // A sprite covering the whole image.

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "test_images.hpp"
 
@@ -45,6 +49,42 @@ TEST(ImageDecode, bytes_that_are_no_image_or_too_big_are_refused_with_a_reason) 
   std::string wide = png_bytes(65, 2);
   EXPECT_FALSE(engine::decode_image(as_bytes(wide), &error, 64));
   EXPECT_NE(error.find("65 x 2"), std::string::npos) << error;
+}
+
+std::vector<uint8_t> read_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Inputs that once made the decoder reserve gigabytes (a 64 x 64 picture whose chunk length
+// claims 2 GiB; 16 x 16 pixels whose data inflates to 48 MiB) are refused by the checks made
+// before decoding, with their reason.
+TEST(ImageDecode, a_png_whose_chunks_or_pixel_data_outgrow_its_size_is_refused_before_decoding) {
+  const std::filesystem::path saved = SEAWICK_TEST_FUZZ_DIR "/crashes/image";
+  const std::pair<const char*, const char*> cases[] = {
+      {"chunk_length_claims_2_gib.png", "a PNG chunk claims 2147483632 bytes where "},
+      {"pixel_data_inflates_far_beyond_its_size.png", "the PNG's pixel data is damaged or inflates beyond its 16 x 16"},
+  };
+  for (const auto& [file, reason] : cases) {
+    const auto bytes = read_file(saved / file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    std::string error;
+    EXPECT_FALSE(engine::decode_image(bytes, &error)) << file;
+    EXPECT_NE(error.find(reason), std::string::npos) << error;
+  }
+}
+
+// The checks pass every picture the game ships (and the seed inputs of the image fuzz target).
+TEST(ImageDecode, every_shipped_png_passes_the_checks_and_decodes) {
+  int decoded = 0;
+  for (const char* folder : {SEAWICK_CONTENT_DIR, SEAWICK_TEST_FUZZ_DIR "/corpus/image"})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      if (entry.path().extension() == ".png") {
+        std::string error;
+        EXPECT_TRUE(engine::decode_image(read_file(entry.path()), &error)) << entry.path() << ": " << error;
+        ++decoded;
+      }
+  EXPECT_GT(decoded, 10);
 }
 
 TEST(ImageDecode, a_sprite_covers_its_image_with_the_given_pivot_and_scale) {
