@@ -186,6 +186,16 @@ const Json* JsonReader::array(const Json& object, std::string_view path, std::st
   return node;
 }
 
+const Json* JsonReader::array(const Json& object, std::string_view path, std::string_view key, size_t max_items) {
+  const Json* node = array(object, path, key);
+  if (node && node->size() > max_items) {
+    fault(join_path(path, key),
+          "expected at most " + std::to_string(max_items) + " entries, not " + std::to_string(node->size()));
+    return nullptr;
+  }
+  return node;
+}
+
 const Json* JsonReader::object(const Json& object, std::string_view path, std::string_view key) {
   const Json* node = field(object, path, key);
   if (node && !node->is_object()) {

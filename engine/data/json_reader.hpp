@@ -84,6 +84,8 @@ class JsonReader {
   // The field, or nullptr after a fault (object missing, field missing or not of the kind).
   const Json* field(const Json& object, std::string_view path, std::string_view key);
   const Json* array(const Json& object, std::string_view path, std::string_view key);
+  // An array of at most max_items entries (a longer one is one fault, its entries unread).
+  const Json* array(const Json& object, std::string_view path, std::string_view key, size_t max_items);
   const Json* object(const Json& object, std::string_view path, std::string_view key);
 
   // Each returns false after a fault when the field is missing, of the wrong type or out of range.

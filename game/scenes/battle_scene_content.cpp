@@ -22,6 +22,15 @@ constexpr engine::data::IntRange kAllotment{0, 999};           // missiles and a
 constexpr engine::data::IntRange kCash{0, 1000000};            // cash per kill in cash mode
 constexpr engine::data::NumberRange kIslandCentre{-100000.0, 100000.0};  // m, also patrol points
 constexpr engine::data::NumberRange kIslandRadius{10.0, 2000.0};         // m, from the middle to the beach
+// Bounds of the lists, far above what the shipped levels use (15 levels, 5 islands, 12
+// placements, 10 boats at most), below what a battle can set up in good time.
+constexpr size_t kMaxLevels = 1000;
+constexpr size_t kMaxIslands = 1000;
+constexpr size_t kMaxPlacements = 1000;
+constexpr size_t kMaxObjectives = 32;
+constexpr size_t kMaxBriefingLines = 64;
+constexpr size_t kMaxPoints = 256;  // enemy starts, patrol points
+constexpr size_t kMaxPlayerBoats = 100;
 
 bool counts_kills(KillObjectType kind) { return kind != KillObjectType::None && kind != KillObjectType::CashMode; }
 // Levels whose timer can run out.
@@ -78,7 +87,7 @@ class SceneLoader {
 
   void level(const Json& node, const std::string& path, LevelData& out) {
     reader_.read(node, path, "levelType", out.levelType);
-    if (const Json* list = reader_.array(node, path, "targetKillData")) {
+    if (const Json* list = reader_.array(node, path, "targetKillData", kMaxObjectives)) {
       const std::string list_path = join_path(path, "targetKillData");
       if (list->empty()) reader_.fault(list_path, "a level needs at least one objective");
       for (size_t i = 0; i < list->size(); ++i) {
@@ -86,12 +95,18 @@ class SceneLoader {
         objective((*list)[i], index_path(list_path, i), out.targetKillData.back());
       }
     }
-    if (reader_.read(node, path, "StartObjective", out.StartObjective) && out.StartObjective.empty())
-      reader_.fault(join_path(path, "StartObjective"), "a level needs at least one briefing line");
+    if (reader_.read(node, path, "StartObjective", out.StartObjective)) {
+      if (out.StartObjective.empty())
+        reader_.fault(join_path(path, "StartObjective"), "a level needs at least one briefing line");
+      else if (out.StartObjective.size() > kMaxBriefingLines)
+        reader_.fault(join_path(path, "StartObjective"), "expected at most " + std::to_string(kMaxBriefingLines) +
+                                                             " briefing lines, not " +
+                                                             std::to_string(out.StartObjective.size()));
+    }
     if (reader_.read(node, path, "levelTime", out.levelTime, kLevelTime) && out.levelTime <= 0.0f && is_timed(out.levelType))
       reader_.fault(join_path(path, "levelTime"), "a timed level needs a time above 0 seconds");
     reader_.read(node, path, "playerPosition", out.playerPosition);
-    if (const Json* points = reader_.array(node, path, "EnemeyPos")) {
+    if (const Json* points = reader_.array(node, path, "EnemeyPos", kMaxPoints)) {
       for (size_t i = 0; i < points->size(); ++i) {
         engine::Vec3 point{0.0f};
         if (reader_.vec3((*points)[i], index_path(join_path(path, "EnemeyPos"), i), point)) out.EnemeyPos.push_back(point);
@@ -111,7 +126,7 @@ class SceneLoader {
     }
     reader_.read(node, path, "EnemyTransportTargetPoint", out.EnemyTransportTargetPoint);
     if (node.is_object() && node.contains("islands"))
-      if (const Json* islands = reader_.array(node, path, "islands"))
+      if (const Json* islands = reader_.array(node, path, "islands", kMaxIslands))
         for (size_t i = 0; i < islands->size(); ++i) {
           out.islands.emplace_back();
           island((*islands)[i], index_path(join_path(path, "islands"), i), out.islands.back());
@@ -125,8 +140,8 @@ class SceneLoader {
 
   // [[x, z], ...]: at least two points.
   void patrol(const Json& node, const std::string& path, ContentPlacement& out) {
-    if (!node.is_array() || node.size() < 2) {
-      reader_.fault(path, "expected at least two points [x, z]");
+    if (!node.is_array() || node.size() < 2 || node.size() > kMaxPoints) {
+      reader_.fault(path, "expected from two to " + std::to_string(kMaxPoints) + " points [x, z]");
       return;
     }
     for (size_t k = 0; k < node.size(); ++k) {
@@ -140,8 +155,8 @@ class SceneLoader {
   }
 
   void placements(const Json& node, const std::string& path, std::vector<ContentPlacement>& out) {
-    if (!node.is_array()) {
-      reader_.fault(path, "expected an array of placements");
+    if (!node.is_array() || node.size() > kMaxPlacements) {
+      reader_.fault(path, "expected an array of at most " + std::to_string(kMaxPlacements) + " placements");
       return;
     }
     for (size_t i = 0; i < node.size(); ++i) {
@@ -159,7 +174,7 @@ class SceneLoader {
 
   void scene(const Json& root, BattleSceneContent& out) {
     reader_.read(root, "", "scene", out.scene);
-    if (const Json* boats = reader_.array(root, "", "player")) {
+    if (const Json* boats = reader_.array(root, "", "player", kMaxPlayerBoats)) {
       if (boats->empty()) reader_.fault("player", "at least one boat template is required");
       for (size_t i = 0; i < boats->size(); ++i) {
         const std::string path = index_path("player", i);
@@ -175,14 +190,14 @@ class SceneLoader {
     reader_.read(root, "", "bgSound", out.bgSound);
     template_name(root, "", "freeModeEnviornemt", out.freeModeEnviornemt, true);
     reader_.read(root, "", "cashAmmount", out.cashAmmount, kCash);
-    if (const Json* levels = reader_.array(root, "", "levels")) {
+    if (const Json* levels = reader_.array(root, "", "levels", kMaxLevels)) {
       if (levels->empty()) reader_.fault("levels", "at least one level is required");
       for (size_t i = 0; i < levels->size(); ++i) {
         out.levels.emplace_back();
         level((*levels)[i], index_path("levels", i), out.levels.back());
       }
     }
-    if (const Json* content = reader_.array(root, "", "levelPrefeb")) {
+    if (const Json* content = reader_.array(root, "", "levelPrefeb", kMaxLevels)) {
       if (content->size() != out.levels.size())
         reader_.fault("levelPrefeb", "expected one entry per level (" + std::to_string(out.levels.size()) + ")");
       for (size_t i = 0; i < content->size(); ++i) {

@@ -23,6 +23,18 @@ constexpr const char* kBoatsFile = "boats/player_boats.json";
 constexpr const char* kPickupsFile = "units/pickups.json";
 // The boat the traffic spawner sends while a level's traffic limits allow it.
 constexpr const char* kTrafficBoat = "SmallShip";
+// Bounds of the catalogue lists, far above what the shipped files hold (12 units, 4
+// effects, 11 weapons, 10 boats).
+struct ListBound {
+  const char* file;
+  const char* list;
+  size_t most;
+};
+constexpr ListBound kListBounds[] = {
+    {kUnitsFile, "units", 1000},   {kUnitsFile, "effects", 256},         {kWeaponsFile, "weapons", 1000},
+    {kWeaponsFile, "units", 1000}, {kBoatsFile, "boats", 100},
+};
+
 // What floats keeps this far off a beach: a boat's hull fits between, and the navigation mesh
 // (which keeps the agents' radius off the shore) has water under it.
 constexpr float kShoreClearance = 20.0f;  // m
@@ -89,6 +101,18 @@ class ReferenceCheck {
       if (!unit_names_[i].empty() && !contains(equipped, unit_names_[i]))
         fault(kUnitsFile, index_path("units", i) + ".name",
               "\"" + unit_names_[i] + "\" has no equipment entry in " + std::string(kWeaponsFile));
+  }
+
+  // No catalogue list is longer than its bound.
+  void sizes() {
+    for (const ListBound& bound : kListBounds) {
+      const auto root = read_quietly(dir_ / bound.file);
+      if (!root || !root->is_object() || !root->contains(bound.list) || !(*root)[bound.list].is_array()) continue;
+      const size_t size = (*root)[bound.list].size();
+      if (size > bound.most)
+        fault(bound.file, bound.list,
+              "expected at most " + std::to_string(bound.most) + " entries, not " + std::to_string(size));
+    }
   }
 
   void sounds() {
@@ -210,6 +234,7 @@ class ReferenceCheck {
 void CheckContentReferences(const std::filesystem::path& content_dir, const std::vector<LoadedModeContent>& modes,
                             std::vector<std::string>& faults, std::vector<std::string>& warnings) {
   ReferenceCheck check(content_dir, faults);
+  check.sizes();
   check.weapons();
   check.sounds();
   for (const auto& loaded : modes) {

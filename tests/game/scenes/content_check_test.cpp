@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -133,7 +134,7 @@ TEST_F(ContentCheck, dangling_references_and_unplayable_numbers_are_faults) {
        "levels/career_mode.json: $.levelPrefeb[10][1].patrol[1]: lies on island 0 or within 20 m of its beach; it must "
        "be on open water"},
       {"levels/career_mode.json", [](Json& j) { j["levelPrefeb"][10][1]["patrol"] = Json::parse("[[0, 200]]"); },
-       "levels/career_mode.json: $.levelPrefeb[10][1].patrol: expected at least two points [x, z]"},
+       "levels/career_mode.json: $.levelPrefeb[10][1].patrol: expected from two to 256 points [x, z]"},
       {"levels/career_mode.json", [](Json& j) { j["levels"][1]["islands"][1]["radius"] = 0; },
        "levels/career_mode.json: $.levels[1].islands[1].radius: expected a number from 10 to 2000, not 0"},
       {"navigation/seas.json", [](Json& j) { j["seas"][2]["cellSize"] = 0; },
@@ -259,6 +260,42 @@ TEST_F(ContentCheck, a_too_long_looping_or_escaping_file_name_is_a_fault_naming_
     const std::string report = Check(faults);
     EXPECT_EQ(faults, 1) << report;
     EXPECT_NE(report.find(c.line), std::string::npos) << report;
+  }
+}
+
+// Every list has an upper bound far above what the shipped content holds; one entry more is
+// one fault naming the list.
+TEST_F(ContentCheck, lists_longer_than_their_bounds_are_one_fault_each) {
+  const nlohmann::json levels = Read("levels/career_mode.json"), units = Read("units/units.json");
+  const struct {
+    const char* file;
+    std::function<void(nlohmann::json&)> edit;
+    std::string line;
+  } cases[] = {
+      {"levels/career_mode.json",
+       [](nlohmann::json& j) { j["levels"][0]["islands"] = nlohmann::json::array();
+                               for (int i = 0; i < 1001; ++i) j["levels"][0]["islands"].push_back({{"center", {0, 2000}}, {"radius", 10}}); },
+       "levels/career_mode.json: $.levels[0].islands: expected at most 1000 entries, not 1001"},
+      {"levels/career_mode.json",
+       [](nlohmann::json& j) { for (int i = 0; i < 1001; ++i) { j["levels"].push_back(j["levels"][0]); j["levelPrefeb"].push_back(j["levelPrefeb"][0]); } },
+       "levels/career_mode.json: $.levels: expected at most 1000 entries, not 1015"},
+      {"levels/career_mode.json",
+       [](nlohmann::json& j) { j["levels"][0]["StartObjective"] = std::vector<std::string>(65, "Sail."); },
+       "levels/career_mode.json: $.levels[0].StartObjective: expected at most 64 briefing lines, not 65"},
+      {"levels/career_mode.json",
+       [](nlohmann::json& j) { j["levelPrefeb"][0][0]["patrol"] = std::vector<std::vector<int>>(257, {0, 100}); },
+       "levels/career_mode.json: $.levelPrefeb[0][0].patrol: expected from two to 256 points [x, z]"},
+      {"units/units.json",
+       [](nlohmann::json& j) { for (int i = 0; i < 1000; ++i) j["units"].push_back(j["units"][0]); },
+       "units/units.json: $.units: expected at most 1000 entries, not 1012"},
+  };
+  for (const auto& c : cases) {
+    Write("levels/career_mode.json", levels);
+    Write("units/units.json", units);
+    Change(c.file, c.edit);
+    int faults = 0;
+    const std::string report = Check(faults);
+    EXPECT_NE(report.find(c.line + "\n"), std::string::npos) << report.substr(0, 2000);
   }
 }
 
