@@ -13,6 +13,8 @@
 #include "game/scenes/battle_scene_content.hpp"
 #include "game/scenes/battle_scenes.hpp"
 #include "game/scenes/content_references.hpp"
+#include "game/scenes/media_check.hpp"
+#include "game/scenes/settings_check.hpp"
 #include "game/combat/boat_ai/battle_navigation.hpp"
 #include "game/combat/weapons/combat_content.hpp"
 #include "game/menu/meta_content.hpp"
@@ -58,6 +60,8 @@ int CheckContent(const std::filesystem::path& content_dir, std::ostream& out, st
   LoadCombatContent(content_dir, faults);
   CheckMetaGameContent(content_dir, faults);
   CheckAdsContent(content_dir, faults);
+  CheckSettingsFiles(content_dir, faults);
+  CheckContentMedia(content_dir, faults);
   for (const Mode& mode : kModes) LoadBattleSea(content_dir, mode.scene, faults);
   std::vector<std::string> warnings;
   CheckContentReferences(content_dir, loaded, faults, warnings);

@@ -250,6 +250,13 @@ TEST_F(ContentCheck, a_too_long_looping_or_escaping_file_name_is_a_fault_naming_
       {"", "loop", "units/units.json: $.effects[0].sound: the sound audio/loop.wav cannot be read: a symlink loop"},
   };
   const nlohmann::json levels = Read("levels/career_mode.json"), units = Read("units/units.json");
+  // The links themselves are told as files of the folder that cannot be read.
+  int faults = 0;
+  const std::string links = Check(faults);
+  EXPECT_EQ(faults, 3) << links;
+  EXPECT_NE(links.find("ui/icons/loop.png: $: a symlink loop\n"), std::string::npos) << links;
+  EXPECT_NE(links.find("ui/icons/outside.png: $: it leads out of the content folder\n"), std::string::npos) << links;
+  EXPECT_NE(links.find("audio/loop.wav: $: a symlink loop\n"), std::string::npos) << links;
   for (const auto& c : cases) {
     nlohmann::json changed_levels = levels, changed_units = units;
     if (!c.icon.empty()) changed_levels["levels"][0]["targetKillData"][0]["targetImage"] = c.icon;
@@ -258,7 +265,6 @@ TEST_F(ContentCheck, a_too_long_looping_or_escaping_file_name_is_a_fault_naming_
     Write("units/units.json", changed_units);
     int faults = 0;
     const std::string report = Check(faults);
-    EXPECT_EQ(faults, 1) << report;
     EXPECT_NE(report.find(c.line), std::string::npos) << report;
   }
 }
@@ -348,4 +354,54 @@ TEST_F(ContentCheck, menu_layouts_and_the_boats_prices_are_checked) {
   EXPECT_NE(report.find("boats/player_boats.json: $.boats[3].price: "), std::string::npos) << report;
   EXPECT_NE(report.find("boats/player_boats.json: $.boats[4].rating.turn: "), std::string::npos) << report;
   EXPECT_EQ(faults, 3) << report;
+}
+
+// Every file of the content folder is read by the check: broken, each one is a fault that
+// names it. A file added to content/ that the check never reads fails here.
+TEST_F(ContentCheck, every_file_of_the_content_folder_is_checked) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(SEAWICK_TEST_CONTENT_DIR))
+    if (entry.is_regular_file() && entry.path().filename() != "README.md")
+      files.push_back(fs::relative(entry.path(), SEAWICK_TEST_CONTENT_DIR));
+  ASSERT_GT(files.size(), 50u);
+  std::vector<std::string> unchecked;
+  for (const fs::path& file : files) {
+    const fs::path copy = dir / file;
+    fs::copy_file(fs::path(SEAWICK_TEST_CONTENT_DIR) / file, copy, fs::copy_options::overwrite_existing);
+    std::ofstream(copy, std::ios::trunc) << "{\"broken\": ";
+    int faults = 0;
+    const std::string report = Check(faults);
+    if (report.find(file.generic_string()) == std::string::npos) unchecked.push_back(file.generic_string());
+    fs::copy_file(fs::path(SEAWICK_TEST_CONTENT_DIR) / file, copy, fs::copy_options::overwrite_existing);
+  }
+  std::string list;
+  for (const auto& name : unchecked) list += name + "\n";
+  EXPECT_TRUE(unchecked.empty()) << list;
+}
+
+// The settings read field by field as the game runs are checked like the rest.
+TEST_F(ContentCheck, settings_read_at_run_time_are_checked_field_by_field) {
+  const struct {
+    const char* file;
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"settings/platform.json", R"({"ping_port": 70000})", "settings/platform.json: $.ping_port: expected a whole number from 1 to 65535"},
+      {"settings/sound_manager.json", R"({"bipClip": "../units/units"})", "settings/sound_manager.json: $.bipClip: no clip \"../units/units\" in audio/"},
+      {"settings/sound_manager.json", R"({"beepClip": "missing"})", "settings/sound_manager.json: $.beepClip: no clip \"missing\" in audio/ (no such file)"},
+      {"settings/cross_promotion.json", R"({"GameLink2Handler": {"configFileUrl": 7}})", "settings/cross_promotion.json: $.GameLink2Handler.configFileUrl: expected a string"},
+      {"settings/cross_promotion.json", R"({"ItemLoader": {"AndroidApps": [{"AppId": "a", "AppIcon": "units/units.json"}]}})",
+       "settings/cross_promotion.json: $.ItemLoader.AndroidApps[0].AppIcon: not a readable image"},
+      {"settings/menu.json", R"({"developerPage": null})", "settings/menu.json: $.developerPage: expected a string"},
+      {"settings/start_scene.json", R"({"time": 1e9})", "settings/start_scene.json: $.time: expected a whole number"},
+      {"settings/start_scene.json", R"([2])", "settings/start_scene.json: $: expected a JSON object"},
+  };
+  for (const auto& c : cases) {
+    const std::string shipped = [&] { std::ifstream in(dir / c.file); std::stringstream s; s << in.rdbuf(); return s.str(); }();
+    std::ofstream(dir / c.file) << c.text;
+    int faults = 0;
+    const std::string report = Check(faults);
+    EXPECT_NE(report.find(c.line), std::string::npos) << c.file << " " << c.text << "\n" << report;
+    std::ofstream(dir / c.file) << shipped;
+  }
 }
