@@ -6,6 +6,12 @@
 
 namespace fs = std::filesystem;
 
+std::string ShownFileName(const std::string& name) {
+  constexpr size_t kShown = 40;
+  if (name.size() <= kShown + 20) return name;
+  return name.substr(0, kShown) + "... (" + std::to_string(name.size()) + " characters)";
+}
+
 std::optional<std::string> ContentFileFault(const fs::path& content_dir, const fs::path& relative) {
   if (relative.is_absolute()) return "it leads out of the content folder";
   for (const fs::path& part : relative) {

@@ -11,3 +11,7 @@
 // leads out of the content folder" or the system's reason.
 std::optional<std::string> ContentFileFault(const std::filesystem::path& content_dir,
                                             const std::filesystem::path& relative);
+
+// A file name as a fault line shows it: a long one cut to its first 40 characters and its
+// length, so the line stays readable on the content-error panel.
+std::string ShownFileName(const std::string& name);

@@ -67,7 +67,8 @@ class SceneLoader {
         reader_.fault(join_path(path, "targetImage"), "no icon named \"" + out.targetImage + "\" in ui/icons");
       else if (why)
         reader_.fault(join_path(path, "targetImage"),
-                      "the icon " + ObjectiveIconFile({}, out.targetImage).string() + " cannot be read: " + *why);
+                      "the icon " + ShownFileName(ObjectiveIconFile({}, out.targetImage).string()) +
+                          " cannot be read: " + *why);
     }
   }
 

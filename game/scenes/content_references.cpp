@@ -124,7 +124,7 @@ class ReferenceCheck {
       if (why && *why == "no such file")
         fault(kUnitsFile, index_path("effects", i) + ".sound", "no sound " + file);
       else if (why)
-        fault(kUnitsFile, index_path("effects", i) + ".sound", "the sound " + file + " cannot be read: " + *why);
+        fault(kUnitsFile, index_path("effects", i) + ".sound", "the sound " + ShownFileName(file) + " cannot be read: " + *why);
     }
   }
 

@@ -130,7 +130,9 @@ TEST_F(BattleScene, an_icon_name_too_long_or_looping_shows_the_content_fault) {
     Frames(0.1);
     EXPECT_EQ(world->find_path("LevelHandler"), nullptr);
     auto* text = world->find_path("Canvas/contentErrorPanel/contentErrorText")->get_component<engine::ui::Text>();
-    EXPECT_NE(text->text.find("targetImage: the icon ui/icons/" + icon + ".png cannot be read"), std::string::npos)
+    EXPECT_NE(text->text.find("targetImage: the icon ui/icons/" + icon.substr(0, 31)), std::string::npos) << text->text;
+    EXPECT_NE(text->text.find("cannot be read: " + std::string(icon == "loop" ? "a symlink loop" : "the name is too long")),
+              std::string::npos)
         << text->text;
   }
 }

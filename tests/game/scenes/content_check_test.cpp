@@ -240,13 +240,13 @@ TEST_F(ContentCheck, a_too_long_looping_or_escaping_file_name_is_a_fault_naming_
     std::string icon, sound, line;
   } cases[] = {
       {long_name, "", "levels/career_mode.json: $.levels[0].targetKillData[0].targetImage: the icon ui/icons/" +
-                          long_name + ".png cannot be read: the name is too long"},
+                          long_name.substr(0, 31) + "... (313 characters) cannot be read: the name is too long"},
       {"loop", "", "levels/career_mode.json: $.levels[0].targetKillData[0].targetImage: the icon ui/icons/loop.png "
                    "cannot be read: a symlink loop"},
       {"outside", "", "levels/career_mode.json: $.levels[0].targetKillData[0].targetImage: the icon "
                       "ui/icons/outside.png cannot be read: it leads out of the content folder"},
-      {"", long_name, "units/units.json: $.effects[0].sound: the sound audio/" + long_name +
-                          ".wav cannot be read: the name is too long"},
+      {"", long_name, "units/units.json: $.effects[0].sound: the sound audio/" + long_name.substr(0, 34) +
+                          "... (310 characters) cannot be read: the name is too long"},
       {"", "loop", "units/units.json: $.effects[0].sound: the sound audio/loop.wav cannot be read: a symlink loop"},
   };
   const nlohmann::json levels = Read("levels/career_mode.json"), units = Read("units/units.json");
