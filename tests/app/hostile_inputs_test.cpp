@@ -51,15 +51,27 @@ TEST_P(HostileDataFolder, a_battle_runs_on_and_tells_what_it_refused) {
 }
 
 // The navigation caches a battle looks for first: one under every name the baked meshes have.
-void FifoNavigationCaches(const fs::path& data) {
+void EachNavigationCache(const fs::path& data, const std::function<void(const fs::path&)>& make) {
   for (const auto& entry : fs::directory_iterator(fs::path(SEAWICK_TEST_BAKED_DIR) / "navmesh"))
-    if (entry.path().extension() == ".navmesh") MakeFifo(data / "navmesh" / entry.path().filename());
+    if (entry.path().extension() == ".navmesh") make(data / "navmesh" / entry.path().filename());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileDataFolder,
     ::testing::Values(
-        DataFolderCase{"navigation_cache_fifo", FifoNavigationCaches, ".navmesh is not a regular file (a FIFO)"},
+        DataFolderCase{"navigation_cache_fifo", [](const fs::path& d) { EachNavigationCache(d, MakeFifo); },
+                       ".navmesh is not a regular file (a FIFO)"},
+        DataFolderCase{"navigation_cache_huge_sparse",
+                       [](const fs::path& d) {
+                         EachNavigationCache(d, [](const fs::path& f) { MakeSparse(f, uintmax_t(8) << 30); });
+                       },
+                       ".navmesh is larger than 67108864 bytes"},
+        DataFolderCase{"remote_settings_device",
+                       [](const fs::path& d) {
+                         fs::create_directories(d);
+                         fs::create_symlink("/dev/zero", d / "remote_settings.json");
+                       },
+                       "remote_settings.json is not a regular file (a device)"},
         DataFolderCase{"remote_settings_fifo", [](const fs::path& d) { MakeFifo(d / "remote_settings.json"); },
                        "remote_settings.json is not a regular file (a FIFO)"},
         DataFolderCase{"remote_settings_directory",
