@@ -242,7 +242,9 @@ ControlScheme control_scheme_from_setting(int controls);
 // "Horizontal" and press "Fire1", "Fire2", "HelpCraft", "HealthKit" from fingers.
 // Stick: deflection in its circle, 0 when let go. Wheel: turned by dragging round its
 // centre up to 135 degrees either way ("Horizontal" = angle / 135), springs back when let
-// go. Lever: holds where it is left, -0.25 at the bottom to 1 at the top ("Vertical").
+// go. Lever: holds where it is left, 0 (the zero mark and the stop strip below it, down
+// to -0.25) to 1 at the top; its "Vertical" is kept just inside 0..1 so the helm's cruise
+// rule sets the throttle to wherever it is left.
 class TouchControls : public Component {
  public:
   static constexpr float kWheelMaxDegrees = 135.0f;

@@ -1,6 +1,7 @@
 // The on-screen controls of a battle: stick, wheel, lever and the four battle buttons.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/input/input.hpp"
 #include "engine/render/render.hpp"
@@ -14,6 +15,14 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kButtons{{
     {"Fire1", "FIRE"}, {"Fire2", "MISSILE"}, {"HelpCraft", "AIR"}, {"HealthKit", "REPAIR"}}};
 constexpr Vec4 kIdle{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr Vec4 kHeld{1.0f, 0.85f, 0.4f, 0.7f};
+
+// The helm's cruise rule takes a forward "Vertical" as the throttle only while the throttle
+// is below full, and only eases off on a backward one. So the lever never reads exactly 0 or
+// 1: at the zero mark and below it gives the smallest forward value (stopped at once), at the
+// top a hair under full, and every position the player leaves it at is the throttle they get.
+float lever_axis(float position) {
+  return std::clamp(position, std::numeric_limits<float>::min(), std::nextafter(1.0f, 0.0f));
+}
 
 // A soft white disc, shared by every round control.
 std::shared_ptr<const Sprite> disc_sprite() {
@@ -217,7 +226,7 @@ void TouchControls::update_lever(Input& input, const std::vector<Finger>& finger
     const ui::ScreenRect r = ui::compute_rect(*track);
     const float t = std::clamp(1.0f - (f->position.y - r.y) / r.height, 0.0f, 1.0f);
     lever_ = kLeverMin + t * (1.0f - kLeverMin);
-    write_axis(input, "Vertical", lever_);
+    write_axis(input, "Vertical", lever_axis(lever_));
     if (f->ended) lever_grip_.held = false;
   }
   if (Object* handle = track->find_child("Handle")) {

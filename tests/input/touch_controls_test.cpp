@@ -77,9 +77,11 @@ TEST_F(Touch, the_lever_sets_the_throttle_and_holds_it) {
   pointers.down(2, {kLeverX, kLeverTop + 0.5f});
   frame();
   EXPECT_NEAR(input.axis("Vertical"), 1.0f, 0.01);
+  EXPECT_LT(input.axis("Vertical"), 1.0f);  // a hair under full, so the helm still follows it
   pointers.move(2, {kLeverX, kLeverBottom - 0.5f});
   frame();
-  EXPECT_NEAR(input.axis("Vertical"), engine::TouchControls::kLeverMin, 0.01);
+  EXPECT_GT(input.axis("Vertical"), 0.0f);  // the stop strip: the smallest forward value
+  EXPECT_LT(input.axis("Vertical"), 1e-6f);
   pointers.move(2, {kLeverX, (kLeverTop + kLeverBottom) * 0.5f});
   pointers.up(2, {kLeverX, (kLeverTop + kLeverBottom) * 0.5f});
   frame(10);

@@ -1,0 +1,72 @@
+// Battles played through their real scenes the way a player meets them: fingers on the
+// controls and on the adverts, the clock run out, the traffic left to fill the sea.
+#include "engine/input/input.hpp"
+#include "engine/packages/boat/boat.hpp"
+#include "game/control/input_handler.hpp"
+#include "tests/game/battle/battle_fixture.hpp"
+
+namespace {
+
+class BattlePlay : public BattleFixture {
+ protected:
+  void SetUp() override {
+    BattleFixture::SetUp();
+    world->emplace_service<engine::Input>();  // as the executable installs it
+  }
+
+  void StartBattle(const char* scene, int mode) {
+    LoadBattleScene(scene, mode);
+    ReadBriefing();
+    Frames(0.1);
+    ASSERT_FALSE(world->find_path("Canvas/briefingPanel")->active_self());
+  }
+
+  InputHandler* PlayerHelm() const {
+    engine::Object* boat = world->find_first_with_tag("Player");
+    auto* controller = boat ? boat->get_component<engine::ShipController>() : nullptr;
+    return controller ? controller->input_as<InputHandler>() : nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(BattlePlay, the_lever_left_anywhere_is_the_throttle_the_boat_gets) {
+  for (int controls : {1, 2}) {  // tilt (the stick where no sensor is) and wheel
+    SCOPED_TRACE(controls);
+    ResetProcessState();
+    prefs().set_int("Controls", controls);
+    StartBattle("CareerMode", 0);
+    auto* touch = world->find_components<engine::TouchControls>().front();
+    engine::Object* lever = touch->part("Lever");
+    if (!lever) {
+      EXPECT_EQ(touch->shown_scheme(), engine::ControlScheme::Buttons);
+      continue;
+    }
+    InputHandler* helm = PlayerHelm();
+    ASSERT_NE(helm, nullptr);
+    const engine::ui::ScreenRect track = engine::ui::compute_rect(*lever);
+    // A track fraction of the way up from the bottom.
+    auto at = [&](float up) { return engine::Vec2{track.center().x, track.y + track.height * (1.0f - up)}; };
+    auto& pointers = engine::Pointers::of(*world);
+    pointers.down(7, at(1.02f));  // at the very top, a little past it
+    Frames(0.5);
+    EXPECT_NEAR(helm->throttle, 1.0f, 0.01f);
+    // Back to the middle of the track and let go: the boat slows to the lever's setting.
+    const float middle = engine::TouchControls::kLeverMin + 0.5f * (1.0f - engine::TouchControls::kLeverMin);
+    pointers.move(7, at(0.5f));
+    pointers.up(7, at(0.5f));
+    Frames(0.5);
+    EXPECT_NEAR(helm->throttle, middle, 0.01f);
+    Frames(3);
+    EXPECT_NEAR(helm->throttle, middle, 0.01f) << "the throttle holds where the lever was left";
+    // Up a little, then down to the stop strip: stopped at once.
+    pointers.down(8, at(0.5f));
+    pointers.move(8, at(0.8f));
+    Frames(0.2);
+    EXPECT_NEAR(helm->throttle, engine::TouchControls::kLeverMin + 0.8f * (1.0f - engine::TouchControls::kLeverMin), 0.01f);
+    pointers.move(8, at(0.05f));
+    pointers.up(8, at(0.05f));
+    Frames(0.1);
+    EXPECT_LT(helm->throttle, 1e-6f);
+  }
+}
