@@ -42,7 +42,7 @@ void HudPartsWhilePlaying::hide_control_canvas_parts(bool hide) {
   }
   if (!hudControls) return;
   for (engine::Object* part : hudControls->children())
-    if (part->active_self()) {
+    if (part->active_self() && part != levelClock.get()) {
       hiddenParts_.emplace_back(part);
       part->set_active(false);
     }
@@ -71,6 +71,7 @@ void AddBattlePresentation(engine::World& world, engine::Object& canvas, engine:
   auto& follow = canvas.add_component<HudPartsWhilePlaying>();
   follow.touchControls = touch.object();
   follow.hudControls = canvas.find_child("controlCanvas");
+  if (follow.hudControls) follow.levelClock = follow.hudControls->find_child("TimerText");
   follow.minimap = map;
   follow.unitOverlaysHidden = canvas.add_component<engine::render::UnitOverlaysHidden>();
   follow.late_update();

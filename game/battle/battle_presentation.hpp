@@ -23,11 +23,13 @@ class BattleMinimap : public engine::Component {
 // not lost, so that they never clutter or take clicks under the briefing, pause, continue or
 // result panels. Under a lost battle's
 // panels the control canvas itself stays up, as the level clock on it keeps running; what it
-// holds is hidden and comes back as it was if a video revives the boat.
+// holds is hidden, but for the clock itself (stopped at its last value once time is up), and
+// comes back as it was if a video revives the boat.
 class HudPartsWhilePlaying : public engine::Component {
  public:
   engine::Handle<engine::Object> touchControls;
   engine::Handle<engine::Object> hudControls;
+  engine::Handle<engine::Object> levelClock;  // a part of hudControls that stays up when lost
   engine::Handle<engine::Object> minimap;
   engine::Handle<engine::render::UnitOverlaysHidden> unitOverlaysHidden;
   void late_update() override;

@@ -70,3 +70,22 @@ TEST_F(BattlePlay, the_lever_left_anywhere_is_the_throttle_the_boat_gets) {
     EXPECT_LT(helm->throttle, 1e-6f);
   }
 }
+
+TEST_F(BattlePlay, the_level_clock_stops_at_its_last_value_when_time_is_up) {
+  GlobalConstant::selectedLevel = 2;  // a 30 s race
+  StartBattle("TimeAttack", 1);
+  engine::Object* clock = world->find_path("Canvas/controlCanvas/TimerText");
+  const auto* text = world->find_path("Canvas/controlCanvas/TimerText/timer")->get_component<engine::ui::Text>();
+  for (int i = 0; i < 40 * 60 && !GlobalConstant::isGameOver; ++i) world->step(1.0 / 60);
+  ASSERT_TRUE(GlobalConstant::isGameOver);
+  const std::string last = text->text;
+  EXPECT_EQ(last, "00:00");
+  for (double seconds : {0.5, 6.0}) {  // under the continue offer, then the defeat panel
+    Frames(seconds);
+    EXPECT_TRUE(clock->active_in_hierarchy()) << seconds;
+    EXPECT_TRUE(text->enabled());
+    EXPECT_EQ(text->text, last);
+  }
+  EXPECT_TRUE(world->find_path("Canvas/gameOverPanel")->active_self());
+  EXPECT_FALSE(world->find_path("Canvas/controlCanvas/missileCount")->active_in_hierarchy());
+}
