@@ -18,13 +18,15 @@ class AIController : public engine::Component, public BoatRole {
   float radius = 10.0f;
   std::vector<int32_t> speed_Limit{3, 5, 6};
   engine::Vec3 randomDirection{0.0f};
+  // Set by the traffic spawner on the boats it makes: only their sinking frees its places.
+  bool spawnedAsTraffic = false;
 
   void start() override;
   void update() override;
   engine::Vec3 RandomNavmeshLocation(float radius);
   void ChangeTargetPos();
 
-  bool IsSmallTraffic() const override { return boatType == BoatType::Small; }
+  bool IsSmallTraffic() const override { return boatType == BoatType::Small && spawnedAsTraffic; }
 
  private:
   // A fixed goal (the escort's or a transport's) becomes a node that target can follow.

@@ -6,6 +6,7 @@
 
 struct BoatRole {
   virtual ~BoatRole() = default;
+  // A small boat that the traffic spawner made (not one the level placed).
   virtual bool IsSmallTraffic() const = 0;
 };
 

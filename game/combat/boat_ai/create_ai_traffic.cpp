@@ -1,6 +1,7 @@
 #include "game/combat/boat_ai/create_ai_traffic.hpp"
 
 #include "engine/nav/nav.hpp"
+#include "game/combat/boat_ai/ai_controller.hpp"
 
 void CreateAITraffic::start() { currentBoat = 0; }
 
@@ -15,7 +16,9 @@ void CreateAITraffic::CeateAIBoat(const std::string& boat) {
   if (!point) return;  // the next frame tries again
   currentBoat += 1;
   totalGenratedBoat += 1;
-  world().spawn(boat, *point, engine::kIdentityRotation);
+  // A level's fixed small boats are not traffic: only the boats made here count.
+  if (engine::Object* made = world().spawn(boat, *point, engine::kIdentityRotation))
+    if (auto* ai = made->get_component_in_children<AIController>()) ai->spawnedAsTraffic = true;
 }
 
 void CreateAITraffic::SetTrafficLimits(int32_t maxActive, int32_t total) {

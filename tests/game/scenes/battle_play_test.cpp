@@ -1,5 +1,7 @@
 // Battles played through their real scenes the way a player meets them: fingers on the
 // controls and on the adverts, the clock run out, the traffic left to fill the sea.
+#include <algorithm>
+
 #include "engine/input/input.hpp"
 #include "engine/packages/boat/boat.hpp"
 #include "game/control/input_handler.hpp"
@@ -88,4 +90,38 @@ TEST_F(BattlePlay, the_level_clock_stops_at_its_last_value_when_time_is_up) {
   }
   EXPECT_TRUE(world->find_path("Canvas/gameOverPanel")->active_self());
   EXPECT_FALSE(world->find_path("Canvas/controlCanvas/missileCount")->active_in_hierarchy());
+}
+
+TEST_F(BattlePlay, live_traffic_never_passes_the_levels_limit_when_its_fixed_small_boats_sink) {
+  GlobalConstant::selectedLevel = 2;  // two fixed small boats, at most two in traffic
+  StartBattle("TimeAttack", 1);
+  const LevelData* level = LevelHandler::Current();
+  ASSERT_NE(level, nullptr);
+  const size_t most = size_t(level->maxEnemy);
+  std::vector<engine::Handle<engine::Object>> fixed;
+  // The fixed boats are still where the level placed them; traffic appears around a point
+  // ahead of the player's boat.
+  for (engine::Object* o : world->find_with_tag("Enemy"))
+    for (const engine::Vec3& at : level->EnemeyPos)
+      if (o->name() == level->Enemey && glm::distance(glm::vec2(o->position().x, o->position().z), glm::vec2(at.x, at.z)) < 5.0f)
+        fixed.emplace_back(o);
+  ASSERT_EQ(fixed.size(), level->EnemeyPos.size());
+  auto traffic = [&] {
+    size_t live = 0;
+    for (engine::Object* o : world->find_with_tag("Enemy"))
+      if (std::none_of(fixed.begin(), fixed.end(), [o](const auto& f) { return f.get() == o; })) ++live;
+    return live;
+  };
+  size_t peak = 0;
+  for (int i = 0; i < 2 * 60; ++i) {
+    world->step(1.0 / 60);
+    peak = std::max(peak, traffic());
+  }
+  EXPECT_EQ(peak, most) << "the spawner fills its places";
+  for (auto& f : fixed) Hit(*f, 100000);
+  for (int i = 0; i < 10 * 60 && !GlobalConstant::isGameOver; ++i) {
+    world->step(1.0 / 60);
+    peak = std::max(peak, traffic());
+  }
+  EXPECT_EQ(peak, most);
 }
