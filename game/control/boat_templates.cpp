@@ -11,6 +11,7 @@
 #include "engine/data/json_reader.hpp"
 #include "engine/packages/boat/boat.hpp"
 #include "engine/render/render.hpp"
+#include "game/combat/unit_health/camera_shake.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/unit_health/damage_smoke.hpp"
 #include "game/combat/unit_health/sinking_motion.hpp"
@@ -256,6 +257,7 @@ void build_boat(engine::Object& boat, const BoatRecord& b) {
   follow.look_height = b.look_height;
   follow.follow_speed = b.follow_speed;
   rig.add_component<BattleCamera>();
+  rig.add_component<CameraShake>().cameraMotion = follow;
   boat.world().create("Camera", &rig).add_component<render::Camera>();
 
   auto& damage = boat.add_component<DamageManager>();

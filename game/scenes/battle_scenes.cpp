@@ -19,7 +19,6 @@
 #include "game/combat/setup/battle_combat.hpp"
 #include "game/combat/setup/islands.hpp"
 #include "game/combat/boat_ai/patrol_route.hpp"
-#include "game/combat/unit_health/camera_shake.hpp"
 #include "game/combat/pickups/pickup_templates.hpp"
 #include "game/combat/unit_health/unit_templates.hpp"
 #include "game/control/boat_templates.hpp"
@@ -198,7 +197,6 @@ void build_battle(engine::World& world, const BattleSceneContent& content, const
   }
 
   world.create("TargetKillManager").add_component<TargetKillManager>().cashAmmount = content.cashAmmount;
-  world.create("CameraRig").add_component<CameraShake>();
 
   engine::Object& canvas = ui::make_canvas(world, "Canvas");
   build_layout(canvas, content_dir, kHudLayout, faults);

@@ -15,7 +15,8 @@ engine::Routine CameraShake::Shake(float duration, float magnitude) {
     engine::Random& random = self->shake_random_;
     const float x = random.range(-1.0f, 1.0f) * magnitude;
     const float y = random.range(-1.0f, 1.0f) * magnitude;
-    self->object().set_local_position({x, y, rest.z});
+    // Around where the rig stands behind the boat, so the view jitters instead of jumping.
+    self->object().set_local_position({rest.x + x, rest.y + y, rest.z});
     elapsed += self->time().delta_time;
     co_await engine::next_frame();
     if (!self) co_return;

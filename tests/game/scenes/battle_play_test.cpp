@@ -4,6 +4,8 @@
 
 #include "engine/input/input.hpp"
 #include "engine/packages/boat/boat.hpp"
+#include "engine/render/render.hpp"
+#include "game/combat/unit_health/camera_shake.hpp"
 #include "game/control/input_handler.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 
@@ -124,4 +126,26 @@ TEST_F(BattlePlay, live_traffic_never_passes_the_levels_limit_when_its_fixed_sma
     peak = std::max(peak, traffic());
   }
   EXPECT_EQ(peak, most);
+}
+
+TEST_F(BattlePlay, a_death_shakes_the_camera_the_player_sees_through_and_puts_it_back) {
+  StartBattle("CareerMode", 0);
+  const auto cameras = world->find_components<engine::render::Camera>();
+  ASSERT_EQ(cameras.size(), 1u);
+  engine::Object* rig = cameras[0]->object().parent();
+  ASSERT_NE(rig, nullptr);
+  auto* follow = rig->get_component<engine::CameraFollow>();
+  ASSERT_TRUE(CameraShake::Instance);
+  ASSERT_EQ(&CameraShake::Instance->object(), rig);
+  const engine::Vec3 rest = rig->local_position();
+  Hit(*world->find_with_tag("Enemy").front(), 100000);
+  world->step(1.0 / 60);
+  EXPECT_FALSE(follow->enabled()) << "the follow waits while the rig shakes";
+  const engine::Vec3 shaken = rig->local_position();
+  EXPECT_NE(shaken, rest);
+  EXPECT_LE(std::abs(shaken.x - rest.x), 0.1f + 1e-4f);
+  EXPECT_LE(std::abs(shaken.y - rest.y), 0.1f + 1e-4f);
+  EXPECT_EQ(shaken.z, rest.z);
+  Frames(0.2);
+  EXPECT_TRUE(follow->enabled());
 }
