@@ -135,8 +135,9 @@ bool InstallServices(engine::World& world, const AppOptions& options, const Repl
   return true;
 }
 
-// --level: what the level selection does before it loads a battle: the mode of the scene and the
-// chosen level. False (after one error line) when the scene has no numbered levels.
+// --level: what the level selection does before it loads a battle: the chosen level (the
+// scene's mode is stored for every battle scene). False (after one error line) when the
+// scene has no numbered levels.
 bool SelectLevel(engine::World& world, const std::string& scene, int32_t level) {
   const Mode* mode = ModeOfScene(scene);
   if (!mode || !mode->has_levels) {
@@ -144,7 +145,6 @@ bool SelectLevel(engine::World& world, const std::string& scene, int32_t level) 
     return false;
   }
   auto* prefs = world.service<engine::Prefs>();
-  prefs->set_int(pref_keys::Mode, mode->number());
   prefs->set_int(pref_keys::CurrentLevel, level);
   GlobalConstant::selectedLevel = level;
   return true;
@@ -219,6 +219,7 @@ int RunGame(const AppOptions& given) {
     return 2;
   }
   if (options.level && !SelectLevel(world, start, *options.level)) return 2;
+  StoreModeOfScene(world, start);
   if (options.boat) {
     world.service<engine::Prefs>()->set_int(pref_keys::CurrentVehicle, *options.boat);
     GlobalConstant::seletedPlayer = *options.boat;

@@ -106,6 +106,26 @@ TEST(BattleExecutable, cash_mode_defeat_credits_the_authored_cash) {
   EXPECT_EQ(run.dump["prefs"]["Coins"], 50);
 }
 
+// Started by name, a battle scene plays its own mode whatever the store last held, as the
+// menu's mode button would have set it: a cash battle then pays and says so.
+TEST(BattleExecutable, a_battle_scene_named_on_the_command_line_plays_its_own_mode) {
+  struct Case {
+    const char* scene;
+    int mode;
+  };
+  for (const Case& c : {Case{"CareerMode", 0}, Case{"TimeAttack", 1}, Case{"FreeMode", 2}, Case{"CashMode", 3}}) {
+    BattleRun run = RunBattle(c.scene, R"([{"at": 1.0, "quit": true}])", 5, (c.mode + 1) % 4);
+    ASSERT_EQ(run.code, 0) << c.scene;
+    EXPECT_EQ(run.dump["prefs"]["Mode"], c.mode) << c.scene;
+  }
+  const TempDir temp;
+  const fs::path content = QuietSixtySecondLevel(temp, "levels/cash_mode.json", "CashMode");
+  BattleRun cash = RunBattle("CashMode", R"([{"at": 0.5, "click": "btnNextObjective"}])", 68, 0, "", content);
+  ASSERT_EQ(cash.code, 0);
+  EXPECT_EQ(Label(cash.dump, "Canvas/gameOverPanel/gameOverTitle"), "BATTLE OVER");
+  EXPECT_EQ(cash.dump["prefs"]["Coins"], 50);
+}
+
 TEST(BattleExecutable, free_mode_stick_forward_drives_the_boat_far_and_it_stays_at_the_waterline) {
   const char* script = R"([{"at": 0.5, "axis": "Vertical", "value": 1}])";
   BattleRun run = RunBattle("FreeMode", script, 20, 2);
