@@ -252,6 +252,11 @@ bool ScriptPlayer::apply_until(engine::World& world, double seconds) {
         step_ = event.step;
         break;
       case Event::Kind::Click:
+        // Nothing is on screen before the first frame: a click due then waits for it.
+        if (world.time().frame_count == 0) {
+          --next_;
+          return true;
+        }
         click(world, event.name);
         break;
       case Event::Kind::Ping:

@@ -5,7 +5,8 @@
 //                                "touch" writes it as that device, else as a program)
 //   "press": BUTTON              the virtual button goes down in that frame
 //   "click": TARGET              runs a UI button's click actions (path "A/B/C" or the
-//                                name of the one active object so named)
+//                                name of the one active object so named); one due
+//                                before the first frame waits for it, as later events do
 //   "quit": true
 // and, as a recorded run writes them (see app/replay.hpp),
 //   "hold": BUTTON / "release": BUTTON         a button held down until released

@@ -81,6 +81,11 @@ class Autopilot : public engine::System {
       briefing_level_since_ = now;
     }
     for (ObjectiveTextManager* briefing : world.find_components<ObjectiveTextManager>()) {
+      // Taps wait until the briefing shows its first line, and each line is up half a second.
+      if (!briefing->Showing()) {
+        next_briefing_ = now + 0.5;
+        return true;
+      }
       if (now < next_briefing_) return true;
       next_briefing_ = now + 0.5;
       briefing->NextObjective();

@@ -5,6 +5,7 @@
 void ObjectiveTextManager::start() {
   if (LevelHandler::Instance) objectiveList = LevelHandler::Instance->startObjectiveList;
   show_line();
+  showing_ = true;
 }
 
 void ObjectiveTextManager::show_line() {
@@ -12,6 +13,7 @@ void ObjectiveTextManager::show_line() {
 }
 
 void ObjectiveTextManager::NextObjective() {
+  if (!showing_) return;
   if (clickSound && !clickSound->isPlaying()) clickSound->Play();
   if (count < int32_t(objectiveList.size()) - 1) {
     count += 1;

@@ -1,6 +1,7 @@
 #pragma once
 // ObjectiveTextManager: the briefing panel. Shows the level's start lines one at a time;
-// the next button after the last line begins the battle.
+// the next button after the last line begins the battle. Taps before the first line shows
+// (the panel's first frame) are ignored, so the briefing is never skipped unseen.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +21,10 @@ class ObjectiveTextManager : public engine::Component {
 
   void start() override;
   void NextObjective();
+  // Whether the level's lines are loaded and the first is on the panel.
+  bool Showing() const { return showing_; }
 
  private:
   void show_line();
+  bool showing_ = false;
 };

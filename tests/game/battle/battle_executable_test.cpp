@@ -81,6 +81,28 @@ TEST(BattleExecutable, briefing_is_shown_before_the_first_click) {
   EXPECT_FALSE(HasPanel(run.dump, "Canvas/controlCanvas"));
 }
 
+// A tap due at the very start, the script's or the autopilot's, lands on the briefing once
+// it shows: it turns the first line over instead of skipping the whole briefing unseen.
+TEST(BattleExecutable, the_first_taps_wait_for_the_briefing_to_show) {
+  BattleRun clicked = RunBattle("CareerMode", R"([{"at": 0, "click": "btnNextObjective"}])", 0.3);
+  ASSERT_EQ(clicked.code, 0);
+  EXPECT_TRUE(HasPanel(clicked.dump, "Canvas/briefingPanel"));
+  EXPECT_EQ(Label(clicked.dump, "Canvas/briefingPanel/objectiveText"),
+            "Hold W to sail, steer with A and D, fire with Space, F fires a missile.");
+  EXPECT_EQ(clicked.log.find("script: click"), std::string::npos) << clicked.log;
+
+  for (double seconds : {0.3, 0.8}) {
+    BattleRun autopilot = RunBattle("CareerMode", "[]", seconds, 0, "--autopilot");
+    ASSERT_EQ(autopilot.code, 0);
+    EXPECT_TRUE(HasPanel(autopilot.dump, "Canvas/briefingPanel")) << seconds;
+    EXPECT_EQ(Label(autopilot.dump, "Canvas/briefingPanel/objectiveText"),
+              seconds < 0.5 ? "Enemy guns guard the bay." : "Hold W to sail, steer with A and D, fire with Space, F fires a missile.");
+  }
+  BattleRun read = RunBattle("CareerMode", "[]", 3, 0, "--autopilot");
+  EXPECT_FALSE(HasPanel(read.dump, "Canvas/briefingPanel"));
+  EXPECT_TRUE(HasPanel(read.dump, "Canvas/controlCanvas"));
+}
+
 TEST(BattleExecutable, career_timer_runs_out_into_the_continue_offer_then_the_defeat_panel) {
   const TempDir temp;
   const fs::path content = QuietSixtySecondLevel(temp, "levels/career_mode.json", "Both");
