@@ -4,6 +4,7 @@
 
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/ads/ad_consent.hpp"
 #include "game/ads/ad_toast.hpp"
 #include "game/ads/data_seawick.hpp"
 #include "game/ads/rewarded_ads_controller.hpp"
@@ -89,6 +90,10 @@ engine::ads::AdRequest AdMob_Seawick::CreateAdRequest() {
 void AdMob_Seawick::RequestBanner() {
   engine::ads::DisplayNetwork* network = Network();
   if (!network) return;
+  if (!AdvertsConsented(network->platform().world())) {
+    engine::log_info("AdMob_Seawick: no banner before the privacy policy is accepted");
+    return;
+  }
   if (bannerView) bannerView->Destroy();
   bannerView = std::make_unique<engine::ads::BannerView>(*network, bannerID, adSize, adPosition);
   auto& events = bannerView->events;

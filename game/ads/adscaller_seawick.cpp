@@ -1,14 +1,17 @@
 #include "game/ads/adscaller_seawick.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
 #include "engine/platform/network_status.hpp"
 #include "engine/platform/prefs.hpp"
 #include "game/ads/ad_break_comfort.hpp"
+#include "game/ads/ad_consent.hpp"
 #include "game/ads/ad_breaks.hpp"
 #include "game/ads/ad_priorities.hpp"
 #include "game/ads/check_internet_ping_seawick.hpp"
+#include "game/battle/battle_hud.hpp"
 #include "game/state/pref_keys.hpp"
 
 namespace {
@@ -32,10 +35,12 @@ std::string_view AdLocationName(Adscaller_Seawick::AdLocation location) {
 AdBreaks* Adscaller_Seawick::breaks() const { return world().service<AdBreaks>(); }
 
 bool Adscaller_Seawick::InterstitialReady() {
-  return AdBreakComfort::Allows(world()) && breaks()->IsInterstitialReady();
+  return AdvertsConsented(world()) && AdBreakComfort::Allows(world()) && breaks()->IsInterstitialReady();
 }
 
-bool Adscaller_Seawick::VideoReady() { return AdBreakComfort::Allows(world()) && breaks()->IsVideoInterstitialReady(); }
+bool Adscaller_Seawick::VideoReady() {
+  return AdvertsConsented(world()) && AdBreakComfort::Allows(world()) && breaks()->IsVideoInterstitialReady();
+}
 
 void Adscaller_Seawick::ShowInterstitial() {
   LogShown(adLocation, "the AdMob interstitial");
@@ -50,6 +55,8 @@ void Adscaller_Seawick::ShowVideo() {
 }
 
 void Adscaller_Seawick::WaitToAdLoad() {
+  if (adLocation == AdLocation::Pause)
+    if (const BattleHud* battle = BattleHud::Current(); battle && battle->PausedForAdvert()) return;
   const auto* reachability = world().service<engine::Reachability>();
   if (!reachability || !reachability->reachable()) return;
   if (!breaks()) {
@@ -62,9 +69,29 @@ void Adscaller_Seawick::WaitToAdLoad() {
     return;
   }
   engine::Handle<Adscaller_Seawick> self(this);
-  CheckInternetPing_Seawick::_instance->CheckInternetConnection([self](bool resp, const engine::Ping& p) {
-    if (self) self->InternetResponce(resp, p);
-  });
+  CheckInternetPing_Seawick::_instance->CheckInternetConnection(
+      [self, screen = PanelsShown()](bool resp, const engine::Ping& p) {
+        if (self && self->StillOnScreen(screen)) self->InternetResponce(resp, p);
+      });
+}
+
+std::vector<engine::Handle<engine::Object>> Adscaller_Seawick::PanelsShown() const {
+  std::vector<engine::Handle<engine::Object>> shown;
+  if (const engine::Object* canvas = object().parent())
+    for (engine::Object* panel : canvas->children())
+      if (panel->active_self()) shown.emplace_back(panel);
+  return shown;
+}
+
+bool Adscaller_Seawick::StillOnScreen(const std::vector<engine::Handle<engine::Object>>& shown) const {
+  if (!object().active_in_hierarchy()) return false;
+  const engine::Object* canvas = object().parent();
+  if (!canvas) return true;
+  for (engine::Object* panel : canvas->children())
+    if (panel->active_self() &&
+        std::none_of(shown.begin(), shown.end(), [panel](const auto& was) { return was.get() == panel; }))
+      return false;
+  return true;
 }
 
 void Adscaller_Seawick::InternetResponce(bool resp, const engine::Ping&) {

@@ -3,9 +3,12 @@
 // time its panel is enabled it checks the network, pings, and then shows what its break
 // allows: the main menu (silent the first time in a run), the selections, the pause, or
 // the end of a battle, which walks the priority list (`count`) through the networks until
-// one of them has an advert ready.
+// one of them has an advert ready. Nothing shows before the privacy policy is accepted, and
+// an answer that comes after the player has closed the panel or opened another over it is
+// dropped: a break belongs to the screen it was asked on.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/core.hpp"
 
@@ -34,7 +37,11 @@ class Adscaller_Seawick : public engine::Component {
 
  private:
   AdBreaks* breaks() const;
-  // Ready, and the player's comfort settings allow an interstitial now.
+  // The panels beside this one (on its canvas) shown now, and whether the screen is still
+  // the one they made: this panel shown and no other opened since.
+  std::vector<engine::Handle<engine::Object>> PanelsShown() const;
+  bool StillOnScreen(const std::vector<engine::Handle<engine::Object>>& shown) const;
+  // Ready, the privacy policy accepted, and the player's comfort settings allow one now.
   bool InterstitialReady();
   bool VideoReady();
   void ShowInterstitial();

@@ -2,6 +2,7 @@
 
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/battle/battle_hud.hpp"
 
 namespace {
 constexpr std::string_view kMenuScene = "Menu";
@@ -9,6 +10,19 @@ constexpr std::string_view kPolicyPanel = "policyPanel";
 }
 
 void HouseAdOpener::Open(const std::string& button) {
+  if (world().scene_name() != kMenuScene)
+    if (BattleHud* battle = BattleHud::Current()) {
+      // Never out of a battle unasked: the HUD asks, or waits for the battle's result.
+      engine::Handle<HouseAdOpener> self(*this);
+      battle->AskToLeave([self, button] {
+        if (self) self->LeaveFor(button);
+      });
+      return;
+    }
+  LeaveFor(button);
+}
+
+void HouseAdOpener::LeaveFor(const std::string& button) {
   pending = button;
   if (world().scene_name() == kMenuScene && TryPress()) return;
   if (world().scene_name() != kMenuScene) engine::render::LoadingScreen::of(world()).load(kMenuScene);

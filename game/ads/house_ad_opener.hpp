@@ -2,7 +2,8 @@
 // Where a house advert's call to action takes the player: it names a button of the main
 // menu's panel ("btnOpenStore", "btnPlay", "btnOpenDailyPrize"), which is pressed as if the
 // player had: from any panel of the menu (back on the main panel first), or from a battle
-// (after the menu has loaded).
+// (after the menu has loaded), once the battle's HUD lets the player go: it asks "Leave the
+// battle?" first, or waits for the battle's result.
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@ class HouseAdOpener : public engine::Component {
   void update() override;
 
  private:
+  void LeaveFor(const std::string& button);
   // True once the button was pressed (or can never be).
   bool TryPress();
 };

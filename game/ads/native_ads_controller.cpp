@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "game/ads/ad_consent.hpp"
+
 namespace {
 
 void SetActive(const engine::Handle<engine::Object>& object, bool active) {
@@ -23,6 +25,7 @@ void Native_AdsController::awake() { adStatus = AdStatus::FirstCall; }
 void Native_AdsController::on_enable() {
   try {
     SetActive(nativePanel, false);
+    if (!AdvertsConsented(world())) return;
     if (adStatus != AdStatus::Progress) RequestNativeAd();
   } catch (const std::exception& e) {
     engine::log_error(e.what());

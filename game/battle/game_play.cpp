@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/audio/audio.hpp"
 #include "engine/platform/prefs.hpp"
@@ -90,6 +91,7 @@ void GamePlay::update() {
     set_active(ControlCanvas, false);
     DestroyBanner(world());
   }
+  if (leaveOnResult_ && ResultShown()) std::exchange(leaveOnResult_, nullptr)();
   if (countDownStart) {
     if (temCount >= 0.0f) CountDownTimeHandler();
     if (temCount <= 0.0f) {
@@ -126,11 +128,20 @@ BattleHud* BattleHud::Current() { return GamePlay::Instance.get(); }
 
 void GamePlay::gameplayBtnClick(const std::string& name) {
   if (name == "btnPause") {
-    set_active(pause_P, true);
-    if (BattleVolume() > 0.0f) SetAudioVolume(0.0f);
-    set_active(ControlCanvas, false);
-    world().set_time_scale(0.0f);
+    pausedForAdvert_ = false;
+    Pause();
+  } else if (name == "btnLeaveBattleYes") {
+    set_active(leaveBattle_P, false);
+    world().set_time_scale(1.0f);
+    SetAudioVolume(BattleVolume());
+    if (auto leave = std::exchange(leave_, nullptr)) leave();
+  } else if (name == "btnLeaveBattleNo") {
+    set_active(leaveBattle_P, false);
+    leave_ = nullptr;
   } else if (name == "btnResume") {
+    set_active(leaveBattle_P, false);
+    leave_ = nullptr;
+    pausedForAdvert_ = false;
     set_active(ControlCanvas, true);
     set_active(pause_P, false);
     world().set_time_scale(1.0f);
@@ -150,6 +161,37 @@ void GamePlay::gameplayBtnClick(const std::string& name) {
   } else if (name == "btnWatchVideoToCountinue") {
     WatchVideoToContinue();
   }
+}
+
+void GamePlay::Pause() {
+  set_active(pause_P, true);
+  if (BattleVolume() > 0.0f) SetAudioVolume(0.0f);
+  set_active(ControlCanvas, false);
+  world().set_time_scale(0.0f);
+}
+
+bool GamePlay::ResultShown() const {
+  return (gameSuccess_P && gameSuccess_P->active_self()) || (gameoOver_P && gameoOver_P->active_self());
+}
+
+void GamePlay::AskToLeave(std::function<void()> leave) {
+  if (ResultShown()) {
+    leave();
+    return;
+  }
+  if (isRun) {
+    // The victory or defeat sequence is on its way to the result and its pay: go after it.
+    leaveOnResult_ = std::move(leave);
+    return;
+  }
+  // Under the question the battle is paused as by the pause button, so "Stay" leaves the
+  // player on the pause panel.
+  if (!pause_P || !pause_P->active_self()) {
+    pausedForAdvert_ = true;
+    Pause();
+  }
+  leave_ = std::move(leave);
+  set_active(leaveBattle_P, true);
 }
 
 void GamePlay::GetWatchVideoAmmo(int32_t num) {
@@ -284,6 +326,7 @@ void GamePlay::ContinueVideoEnded(RewardedVideoEnd end) {
 }
 
 void GamePlay::ContinueBattle() {
+  leaveOnResult_ = nullptr;  // the battle goes on: an advert tapped during the offer waits no more
   SunkPlayerBoat()->Revive();
   ++revivesUsed_;
   GlobalConstant::isGameOver = false;

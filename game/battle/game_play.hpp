@@ -27,6 +27,8 @@ class GamePlay : public engine::Component, public BattleHud {
   engine::Handle<engine::Object> gameoOver_P;
   engine::Handle<engine::Object> gameSuccess_P;
   engine::Handle<engine::Object> pause_P;
+  // "Leave the battle?", asked when an advert's call to action would take the player away.
+  engine::Handle<engine::Object> leaveBattle_P;
   engine::Handle<engine::Object> watchVideoToContinue;
   engine::Handle<engine::Object> ControlCanvas;
   engine::Handle<engine::Object> getMissile;
@@ -69,6 +71,10 @@ class GamePlay : public engine::Component, public BattleHud {
   void AmmoCount(AmmoType ammoType);
   void ConsumableSpent(Consumable consumable) override { AmmoCount(consumable); }
   void OfferConsumable(Consumable consumable) override;
+  // A battle still being fought is paused and the player asked; "Stay" keeps it paused. A
+  // decided battle leaves once its result panel is up (the coins paid), at once if it is.
+  void AskToLeave(std::function<void()> leave) override;
+  bool PausedForAdvert() const override { return pausedForAdvert_; }
   // Sets audioVolume and the audio device's listener volume with it.
   void SetAudioVolume(float volume);
   void gameplayBtnClick(const std::string& name);
@@ -98,6 +104,12 @@ class GamePlay : public engine::Component, public BattleHud {
   // Leaves for the menu at normal speed and with the battle volume back.
   void BackToMenu();
 
+  bool ResultShown() const;
+  void Pause();
+
+  std::function<void()> leave_;  // what "Leave" does, while asked
+  std::function<void()> leaveOnResult_;
+  bool pausedForAdvert_ = false;
   bool reviveOffered_ = false;
   bool videoPlaying_ = false;
   int32_t revivesUsed_ = 0;

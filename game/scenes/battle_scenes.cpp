@@ -91,6 +91,7 @@ void bind_hud(engine::Object& canvas) {
   play.gameoOver_P = node(canvas, "gameOverPanel");
   play.gameSuccess_P = node(canvas, "gameSuccessPanel");
   play.pause_P = node(canvas, "pausePanel");
+  play.leaveBattle_P = node(canvas, "leaveBattlePanel");
   play.watchVideoToContinue = node(canvas, "watchVideoToContinue");
   play.ControlCanvas = node(canvas, "controlCanvas");
   play.getMissile = node(canvas, "getMissile");

@@ -21,7 +21,7 @@ TEST(AdBreaksInTheGame, the_boat_selection_shows_an_interstitial_when_online_and
   platform["ping_host"] = "127.0.0.1";
   platform["ping_port"] = refusing.port;
   WriteFile(content / "settings/platform.json", platform.dump());
-  WriteFile(dir / "script.json", R"([{"at": 3.0, "click": "btnPlay"}])");
+  WriteFile(dir / "script.json", R"([{"at": 2.5, "click": "btnAcceptPolicy"}, {"at": 3.0, "click": "btnPlay"}])");
 
   for (bool online : {true, false}) {
     TempDir data;

@@ -52,6 +52,39 @@ TEST_F(MenuPlacements, the_menu_is_silent_when_it_opens_and_shows_at_the_boat_se
   EXPECT_EQ(fakes->breaks.shown(), 2) << "the menu's second break of the run shows";
 }
 
+// A ping that never answers: each break times out after a second and falls back to AdMob.
+class MenuPlacementsSlowPing : public MenuPlacements {
+ protected:
+  void InstallServices() override {
+    MenuPlacements::InstallServices();
+    fakes->pings.finishes = false;
+  }
+};
+
+TEST_F(MenuPlacementsSlowPing, no_advert_shows_before_the_policy_is_accepted_nor_over_a_panel_opened_since) {
+  // First launch: the timed-out break finds the privacy policy still unanswered.
+  ASSERT_TRUE(shown("Canvas/policyPanel"));
+  Seconds(3);
+  EXPECT_EQ(fakes->breaks.shown(), 0);
+  ASSERT_TRUE(shown("Canvas/policyPanel"));
+  ASSERT_TRUE(click("Canvas/policyPanel/btnAcceptPolicy"));
+
+  // The next launch: the store opened while the ping waits; the break belongs to the main panel.
+  StartRun();
+  ASSERT_TRUE(click("Canvas/mainPanel/btnOpenStore"));
+  Seconds(3);
+  EXPECT_TRUE(shown("Canvas/storePanel"));
+  EXPECT_EQ(fakes->breaks.shown(), 0);
+
+  // The daily prize that opens on its own at launch is a panel over the main one too; with it
+  // closed again before the time-out, the break still shows its fallback on the main panel.
+  StartRun();
+  ASSERT_TRUE(shown("Canvas/dailyPrizePanel"));
+  ASSERT_TRUE(click("Canvas/dailyPrizePanel/frame/btnCloseDailyPrize"));
+  Seconds(3);
+  EXPECT_EQ(fakes->breaks.shown(), 1);
+}
+
 TEST_F(MenuPlacements, the_players_switch_in_the_settings_turns_the_breaks_off_for_good) {
   ASSERT_TRUE(click("Canvas/policyPanel/btnAcceptPolicy"));
   ASSERT_TRUE(click("Canvas/mainPanel/btnOpenSettings"));
@@ -83,6 +116,7 @@ class BattlePlacements : public BattleFixture {
     BattleFixture::SetUp();
     fakes.emplace(InstallAdBreakFakes(*world));
     prefs().set_int("Mode", 2);
+    prefs().set_int("PrivacyPolicy", 1);
     RegisterBattleScenes(*world);
     world->register_scene("Menu", [](engine::World&) {});
     ASSERT_TRUE(world->load_scene("FreeMode"));

@@ -17,8 +17,9 @@ struct Launch {
   }
 };
 
+// The player accepts the privacy policy first: no advert shows before that.
 Launch LaunchMenu(const TempDir& dir, const std::string& events, double seconds) {
-  WriteFile(dir / "script.json", "[" + events + "]");
+  WriteFile(dir / "script.json", R"([{"at": 1.0, "click": "btnAcceptPolicy"}, )" + events + "]");
   RunResult run = RunSeawick("--headless --scene Menu --seed 1 --data-dir " + dir.path().string() + " --script " +
                                  (dir / "script.json").string() + " --sim-seconds " + std::to_string(seconds) +
                                  " --dump-state " + (dir / "state.json").string(),

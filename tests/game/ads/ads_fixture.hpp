@@ -51,7 +51,7 @@ class AdsTest : public ::testing::Test {
     world = std::make_unique<engine::World>();
     world->emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_CONTENT_DIR, "/nonexistent"});
     world->emplace_service<engine::render::Toasts>();
-    world->set_service(engine::Prefs::open_in_memory({}));
+    world->set_service(engine::Prefs::open_in_memory({})).set_int("PrivacyPolicy", 1);  // the policy accepted
     world->create("GameData").add_component<GameData>();
     GlobalConstant::watchVideoIndex = 0;
     GlobalConstant::missileAmmo = GlobalConstant::healthKit = GlobalConstant::helpCount = 0;

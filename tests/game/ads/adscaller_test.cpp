@@ -15,7 +15,10 @@ using Calls = std::vector<std::string>;
 
 class AdscallerTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetProcessState(); }
+  void SetUp() override {
+    ResetProcessState();
+    prefs.set_int("PrivacyPolicy", 1);  // a player who accepted the policy
+  }
   void TearDown() override { ResetProcessState(); }
 
   engine::World world;
