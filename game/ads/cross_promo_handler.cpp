@@ -156,7 +156,12 @@ engine::Routine CrossPromoHandler::ensureIcon(int index, bool forceReplace, bool
   RoutineWithData<bool> download([&](bool& result) { return downloadImage(index, result); });
   co_await std::move(download.routine);
   ok = download.result;
-  if (!ok) error("Failded to load image");
+  if (ok) co_return;
+  error("Failded to load image");
+  // What is left is the icon of an older descriptor (another app) or unusable bytes: clear
+  // it, so that nothing shows it and the next pass fetches this app's icon again.
+  std::string failure;
+  if (engine::file_exists(imagePath(index)) && !engine::delete_file(imagePath(index), &failure)) error(failure);
 }
 
 std::function<void()> CrossPromoHandler::getBtnAction(const std::string& id) const {

@@ -176,6 +176,35 @@ TEST_F(PromoHandlerTest, a_failed_or_unusable_icon_is_skipped_and_fetched_again_
   EXPECT_EQ(server.hits(apps[0].icon_path), 1);
 }
 
+TEST_F(PromoHandlerTest, a_newer_descriptors_icon_that_fails_clears_the_old_apps_icon_and_is_fetched_later) {
+  std::vector<App> old_apps = ServeApps(1, "old");
+  server.set("/self.json", DescriptorText(1, old_apps, server));
+  StartRun();
+  Build();
+  RunUntilIdle();
+  ASSERT_EQ(Read("SelfCrossPromo_0.png"), png_bytes(8, 8, 0));
+
+  // Version 2 promotes another app in the same place; its icon cannot be fetched yet.
+  std::vector<App> new_apps = ServeApps(1, "new");
+  server.set(new_apps[0].icon_path, TestHttpServer::Reply{.status = 503});
+  server.set("/self.json", DescriptorText(2, new_apps, server));
+  StartRun();
+  Build();
+  RunUntilIdle();
+  EXPECT_FALSE(Exists("SelfCrossPromo_0.png")) << "the old app's icon would stand for the new app";
+  EXPECT_FALSE(CloseShown());
+  EXPECT_FALSE(handler->PromoImage->enabled());
+
+  // The next launch fetches the new icon and shows the new app.
+  ServeIcon(new_apps[0].icon_path, 5);
+  StartRun();
+  Build();
+  RunUntilIdle();
+  EXPECT_EQ(Read("SelfCrossPromo_0.png"), png_bytes(8, 8, 5));
+  EXPECT_TRUE(CloseShown());
+  EXPECT_NE(handler->id.find("com.corvane.new"), std::string::npos);
+}
+
 TEST_F(PromoHandlerTest, a_damaged_cache_is_replaced_by_a_fresh_download_in_the_same_run) {
   ASSERT_TRUE(engine::write_all_text(DataFile("Corvane_SelfCrossPromo.json"), "{\"Version\": 3, \"AppsList-And"));
   ASSERT_TRUE(engine::write_all_text(DataFile("SelfCrossPromo_0.png"), "not an image"));
