@@ -32,6 +32,7 @@ class AdvertBreakInBattle : public BattleFixture {
  protected:
   void SetUp() override {
     BattleFixture::SetUp();
+    prefs().set_int("PrivacyPolicy", 1);  // adverts wait for the policy to be accepted
     world->set_service<engine::Reachability>(std::make_unique<FakeReachability>());
     world->set_service<engine::PingService>(std::make_unique<FakePings>());  // a fast ping: the break shows
     InstallAdvertising(*world, 1280, 720);
