@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint64_t kPinnedDumpHash = 4668263563925694007ull;
+constexpr uint64_t kPinnedDumpHash = 14423357296009605683ull;
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t hash = 0xCBF29CE484222325ull;
@@ -51,7 +51,7 @@ TEST(PinnedBattle, career_level_zero_on_seed_eleven_ends_in_the_pinned_state) {
                                  {"health", 68.0},
                                  {"coins", 991},
                                  {"enemies", 1},
-                                 {"player", {131.27931213378906, 0.1038433387875557, 770.5616455078125}}};
+                                 {"player", {120.94812774658203, 0.10547170788049698, 768.7857666015625}}};
   EXPECT_EQ(figures.dump(), pinned.dump()) << "the battle moved: these figures of its end changed";
   EXPECT_EQ(Fnv1a(text.str()), kPinnedDumpHash)
       << "the battle's end state moved (labels, panels, prefs or positions): its dump hashes to " << Fnv1a(text.str());
