@@ -11,3 +11,6 @@ target_sources(seawick_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/waypoints.cpp
 )
 target_link_libraries(seawick_game PUBLIC seawick_engine_nav)
+# OFF builds the turret batch without its vector lanes, to tell a fault from the optimisation.
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/turret_turn.cpp TARGET_DIRECTORY seawick_game APPEND PROPERTY COMPILE_DEFINITIONS
+             SEAWICK_TURRET_LANES=$<BOOL:${SEAWICK_TURRET_LANES}>)

@@ -14,6 +14,11 @@ namespace {
 
 constexpr float kAimedDot = 0.9f;
 
+#ifndef SEAWICK_TURRET_LANES
+#define SEAWICK_TURRET_LANES 1
+#endif
+
+#if SEAWICK_TURRET_LANES
 #define TURN_LANE_BYTES 16
 #define TURN_LANES four_lanes
 #include "game/combat/boat_ai/turret_turn_lanes.inl"
@@ -22,9 +27,8 @@ constexpr float kAimedDot = 0.9f;
 
 // Machines with AVX2 turn eight turrets through each step: twice the work for each
 // instruction, with the same arithmetic in every lane and so the same results. Only the
-// code between here and the end of the target is built for it. Sanitizer builds keep to
-// four lanes, so that the suite runs both widths on such machines.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__SANITIZE_ADDRESS__)
+// code between here and the end of the target is built for it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TURN_EIGHT_LANES 1
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -43,14 +47,22 @@ constexpr float kAimedDot = 0.9f;
 #pragma GCC pop_options
 #endif
 #endif
-
-uint32_t TurnRows(const TurretTurnBatch::Rows& rows, size_t count, TurretTurnBatch::ResultRows& turned,
-                  uint32_t& unusual) {
-#if TURN_EIGHT_LANES
-  static const bool eight = __builtin_cpu_supports("avx2");
-  if (eight) return eight_lanes::TurnRows(rows, count, turned, unusual);
 #endif
-  return four_lanes::TurnRows(rows, count, turned, unusual);
+
+struct LaneChoices {
+  std::array<TurretLanes, 3> ways{TurretLanes::kNone};
+  size_t count = 1;
+};
+
+LaneChoices FindLanes() {
+  LaneChoices found;
+#if SEAWICK_TURRET_LANES
+  found.ways[found.count++] = TurretLanes::kFour;
+#if TURN_EIGHT_LANES
+  if (__builtin_cpu_supports("avx2")) found.ways[found.count++] = TurretLanes::kEight;
+#endif
+#endif
+  return found;
 }
 
 }  // namespace
@@ -66,17 +78,31 @@ TurretTurned TurnTurret(const TurretTurn& turn) {
   return {local, aimed};
 }
 
+std::span<const TurretLanes> AvailableTurretLanes() {
+  static const LaneChoices lanes = FindLanes();
+  return {lanes.ways.data(), lanes.count};
+}
+
 TurretTurn TurretTurnBatch::operator[](size_t i) const {
   auto vec = [this, i](Row x) { return engine::Vec3{rows_[x][i], rows_[x + 1][i], rows_[x + 2][i]}; };
   auto quat = [this, i](Row w) { return engine::Quat{rows_[w][i], rows_[w + 1][i], rows_[w + 2][i], rows_[w + 3][i]}; };
   return {vec(kTargetX), vec(kParentPositionX), quat(kParentW), vec(kLocalPositionX), quat(kLocalW), rows_[kFraction][i]};
 }
 
-size_t TurretTurnBatch::turn() {
+size_t TurretTurnBatch::turn(TurretLanes lanes) {
   const size_t count = size_;
   size_ = 0;
-  uint32_t unusual = 0;
-  aimed_ = TurnRows(rows_, count, turned_, unusual);
+  // The turns the lanes leave to TurnTurret: all of them without lanes.
+  uint32_t unusual = ~uint32_t(0);
+  aimed_ = 0;
+#if SEAWICK_TURRET_LANES
+  if (lanes == TurretLanes::kFour) aimed_ = four_lanes::TurnRows(rows_, count, turned_, unusual);
+#if TURN_EIGHT_LANES
+  if (lanes == TurretLanes::kEight) aimed_ = eight_lanes::TurnRows(rows_, count, turned_, unusual);
+#endif
+#else
+  (void)lanes;
+#endif
   unusual &= (uint32_t(1) << count) - 1;
   for (; unusual != 0; unusual &= unusual - 1) {
     const auto i = size_t(std::countr_zero(unusual));

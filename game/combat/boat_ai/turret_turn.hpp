@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "engine/core/math.hpp"
 
@@ -26,6 +27,12 @@ struct TurretTurned {
 };
 
 TurretTurned TurnTurret(const TurretTurn& turn);
+
+// How a batch is turned: each turn alone through TurnTurret, or four or eight together.
+enum class TurretLanes : uint8_t { kNone, kFour, kEight };
+// The ways this build (SEAWICK_TURRET_LANES) and this processor can turn a batch, narrowest
+// first; the last is the one TurretTurnBatch::turn() takes.
+std::span<const TurretLanes> AvailableTurretLanes();
 
 // Up to kCapacity turns, each of their floats in an array of its own, so that the lanes
 // load straight from memory. Add the turns, turn them all, read each result by its index.
@@ -61,8 +68,9 @@ class TurretTurnBatch {
   }
   TurretTurn operator[](size_t index) const;
   // Turns every turn added and empties the batch for the next; returns how many it
-  // turned, whose results stay until the next turn().
-  size_t turn();
+  // turned, whose results stay until the next turn(). The lanes must be available.
+  size_t turn() { return turn(AvailableTurretLanes().back()); }
+  size_t turn(TurretLanes lanes);
   TurretTurned turned(size_t i) const {
     return {engine::Quat{turned_[kTurnedW][i], turned_[kTurnedX][i], turned_[kTurnedY][i], turned_[kTurnedZ][i]},
             (aimed_ >> i & 1) != 0};

@@ -57,7 +57,8 @@ TEST(LookRotation, is_the_upright_look_rotation_in_every_direction) {
 
 // Turrets turned together must land exactly where each lands turned alone: near and wide
 // arcs, targets behind, ahead, straight up and on the turret itself, rotated parents, the
-// fraction's ends and beyond, and batches whose last group of four is not full.
+// fraction's ends and beyond, and batches whose last group of four is not full; in every
+// width of lanes the build and the processor offer, and without lanes.
 TEST(TurnTurrets, turns_each_turret_exactly_as_it_turns_alone) {
   std::vector<TurretTurn> turns;
   uint32_t state = 12345;
@@ -82,18 +83,21 @@ TEST(TurnTurrets, turns_each_turret_exactly_as_it_turns_alone) {
   turns.push_back({engine::Vec3{5, 0, 5}, origin, level, origin, Yaw(45.0f), 0.05f});
   // Batches of one, of three, of five and full ones; a batch's rows keep the turns of the
   // one before it past its own.
-  TurretTurnBatch batch;
-  for (size_t count : {size_t(1), size_t(3), size_t(5), turns.size()}) {
-    const std::span<const TurretTurn> asked(turns.data() + turns.size() - count, count);
-    for (size_t first = 0; first < count; first += TurretTurnBatch::kCapacity) {
-      const size_t size = std::min(count - first, TurretTurnBatch::kCapacity);
-      for (size_t i = 0; i < size; ++i) EXPECT_EQ(batch.add(asked[first + i]), i);
-      ASSERT_EQ(batch.turn(), size);
-      for (size_t i = 0; i < size; ++i) {
-        const TurretTurned alone = TurnTurret(asked[first + i]), together = batch.turned(i);
-        const size_t which = first + i;
-        EXPECT_EQ(std::memcmp(&alone.local, &together.local, sizeof alone.local), 0) << "turn " << which << " of " << count;
-        EXPECT_EQ(alone.aimed, together.aimed) << "turn " << which << " of " << count;
+  ASSERT_EQ(AvailableTurretLanes().front(), TurretLanes::kNone);
+  for (const TurretLanes lanes : AvailableTurretLanes()) {
+    TurretTurnBatch batch;
+    for (size_t count : {size_t(1), size_t(3), size_t(5), turns.size()}) {
+      const std::span<const TurretTurn> asked(turns.data() + turns.size() - count, count);
+      for (size_t first = 0; first < count; first += TurretTurnBatch::kCapacity) {
+        const size_t size = std::min(count - first, TurretTurnBatch::kCapacity);
+        for (size_t i = 0; i < size; ++i) EXPECT_EQ(batch.add(asked[first + i]), i);
+        ASSERT_EQ(batch.turn(lanes), size);
+        for (size_t i = 0; i < size; ++i) {
+          const TurretTurned alone = TurnTurret(asked[first + i]), together = batch.turned(i);
+          const auto where = ::testing::Message() << "lanes " << int(lanes) << ", turn " << first + i << " of " << count;
+          EXPECT_EQ(std::memcmp(&alone.local, &together.local, sizeof alone.local), 0) << where;
+          EXPECT_EQ(alone.aimed, together.aimed) << where;
+        }
       }
     }
   }
