@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include <DetourCommon.h>
@@ -21,6 +23,7 @@ constexpr int kQueryNodes = 4096;
 constexpr float kMaxAgentRadius = 8.0f;
 // Slots of a new crowd; it doubles when more agents join (a battle has a handful).
 constexpr int kFirstCrowdCapacity = 16;
+constexpr unsigned char kAvoidanceType = 3;  // the crowd's slot of avoidance parameters every agent uses
 
 double elapsed_ms(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
@@ -33,27 +36,85 @@ dtQueryFilter filter_for(uint32_t area_mask) {
   return filter;
 }
 
-// The polygon findNearestPoly finds within extents, or 0. A point over a polygon within the
-// mesh's climb height is nearest to that polygon however wide the search, and a narrower
-// search of the same height visits it in the same order, so that one answers first; the wide
-// search of many polygons runs only when it does not.
+// The lowest and highest of the mesh's vertices, of its polygons and their detail: every
+// point Detour gives as a polygon's nearest lies between them.
+std::array<float, 2> mesh_heights(const dtNavMesh& mesh) {
+  std::array<float, 2> heights{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  auto take = [&heights](const float* verts, int count) {
+    for (int i = 0; i < count; ++i) {
+      heights[0] = std::min(heights[0], verts[i * 3 + 1]);
+      heights[1] = std::max(heights[1], verts[i * 3 + 1]);
+    }
+  };
+  for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh.getTile(i);
+    if (!tile || !tile->header) continue;
+    take(tile->verts, tile->header->vertCount);
+    take(tile->detailVerts, tile->header->detailVertCount);
+  }
+  return heights;
+}
+
+// The polygon findNearestPoly finds within extents, or 0. Detour scores the polygon a point
+// lies over by its height above it less the climb height (0 within the climb), every other
+// polygon by the straight distance to it, and takes the first of the lowest in the order it
+// visits them. So when a polygon of a narrower search of the same height lies under the
+// point, scored lower than any other polygon could be (0, or lower than the point's height
+// off every vertex of the mesh), it is the one Detour's search of any width finds: the narrow search visits
+// the polygons it shares with the wide one in the same order, and every polygon under the
+// point is among them. The narrow search tests each polygon for lying under the point, as
+// Detour does, before working out a nearest point, which only those need; the wide search
+// of many polygons runs only when no such polygon answers.
 constexpr float kNarrowSearch = 0.05f;
-dtPolyRef nearest_poly(const dtNavMeshQuery& query, const float* point, const float* extents, const dtQueryFilter& filter,
-                       float* nearest) {
+constexpr int kNarrowPolygons = 64;
+dtPolyRef nearest_poly(const dtNavMeshQuery& query, const std::array<float, 2>& heights, const float* point,
+                       const float* extents, const dtQueryFilter& filter, float* nearest) {
   dtPolyRef ref = 0;
   if (extents[0] > kNarrowSearch || extents[2] > kNarrowSearch) {
     const float narrow[3] = {std::min(extents[0], kNarrowSearch), extents[1], std::min(extents[2], kNarrowSearch)};
-    bool over = false;
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    if (dtStatusSucceed(query.findNearestPoly(point, narrow, &filter, &ref, nearest, &over)) && ref && over &&
-        dtStatusSucceed(query.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly)) &&
-        std::abs(point[1] - nearest[1]) <= tile->header->walkableClimb)
-      return ref;
+    const dtNavMesh& mesh = *query.getAttachedNavMesh();
+    dtPolyRef polys[kNarrowPolygons];
+    int count = 0;
+    const dtStatus found = query.queryPolygons(point, narrow, &filter, polys, &count, kNarrowPolygons);
+    float lowest = std::numeric_limits<float>::infinity();  // the score, as a height
+    for (int i = 0; dtStatusSucceed(found) && !dtStatusDetail(found, DT_BUFFER_TOO_SMALL) && i < count; ++i) {
+      const dtMeshTile* tile = nullptr;
+      const dtPoly* poly = nullptr;
+      mesh.getTileAndPolyByRefUnsafe(polys[i], &tile, &poly);
+      if (poly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+      float corners[DT_VERTS_PER_POLYGON * 3];
+      for (int k = 0; k < poly->vertCount; ++k) dtVcopy(&corners[k * 3], &tile->verts[poly->verts[k] * 3]);
+      if (!dtPointInPolygon(point, corners, poly->vertCount)) continue;
+      float closest[3];
+      bool over = false;
+      if (dtStatusFailed(query.closestPointOnPoly(polys[i], point, closest, &over)) || !over) continue;
+      const float above = std::max(0.0f, std::abs(point[1] - closest[1]) - tile->header->walkableClimb);
+      if (above < lowest) {
+        lowest = above;
+        ref = polys[i];
+        dtVcopy(nearest, closest);
+      }
+    }
+    // (A little short of the bound, so that rounding in Detour's squares cannot make a tie.)
+    const float off_mesh = std::max({0.0f, heights[0] - point[1], point[1] - heights[1]});
+    if (ref && (lowest <= 0.0f || lowest < 0.999f * off_mesh)) return ref;
     ref = 0;
   }
   if (dtStatusFailed(query.findNearestPoly(point, extents, &filter, &ref, nearest))) return 0;
   return ref;
+}
+
+// A crowd on the mesh whose agents avoid each other with the sampling asked for.
+std::unique_ptr<dtCrowd, DetourFree> make_crowd(int capacity, float max_agent_radius, dtNavMesh* mesh,
+                                                const CrowdAvoidance& avoidance) {
+  std::unique_ptr<dtCrowd, DetourFree> crowd(dtAllocCrowd());
+  if (!crowd || !crowd->init(capacity, max_agent_radius, mesh)) return nullptr;
+  dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(kAvoidanceType);
+  params.adaptiveDivs = static_cast<unsigned char>(std::clamp(avoidance.divisions, 1, kMaxAvoidanceDivisions));
+  params.adaptiveRings = static_cast<unsigned char>(std::clamp(avoidance.rings, 1, kMaxAvoidanceRings));
+  params.adaptiveDepth = static_cast<unsigned char>(std::clamp(avoidance.depth, 1, kMaxAvoidanceDepth));
+  crowd->setObstacleAvoidanceParams(kAvoidanceType, &params);
+  return crowd;
 }
 
 // Avoidance weighs some 75 candidate velocities per agent and frame. With no neighbour and no
@@ -108,7 +169,7 @@ std::filesystem::path Navigation::cache_file(const std::filesystem::path& cache_
 }
 
 // A Detour mesh, query and crowd over the bytes; the old ones stay on failure.
-bool Navigation::install(const std::vector<unsigned char>& bytes, std::string& why) {
+bool Navigation::install(const std::vector<unsigned char>& bytes, const CrowdAvoidance& avoidance, std::string& why) {
   Impl& impl = *impl_;
   auto* data = static_cast<unsigned char*>(dtAlloc(int(bytes.size()), DT_ALLOC_PERM));
   if (!data) {
@@ -124,9 +185,8 @@ bool Navigation::install(const std::vector<unsigned char>& bytes, std::string& w
   }
   std::unique_ptr<dtNavMeshQuery, DetourFree> query(dtAllocNavMeshQuery());
   const int capacity = std::min(impl.max_agents, std::max(impl.crowd_capacity, kFirstCrowdCapacity));
-  std::unique_ptr<dtCrowd, DetourFree> crowd(dtAllocCrowd());
-  if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) || !crowd ||
-      !crowd->init(capacity, impl.max_agent_radius, mesh.get())) {
+  auto crowd = make_crowd(capacity, impl.max_agent_radius, mesh.get(), avoidance);
+  if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) || !crowd) {
     why = "cannot set up queries on the mesh";
     return false;
   }
@@ -134,6 +194,8 @@ bool Navigation::install(const std::vector<unsigned char>& bytes, std::string& w
   impl.crowd_capacity = capacity;
   impl.query = std::move(query);
   impl.mesh = std::move(mesh);
+  impl.mesh_heights = mesh_heights(*impl.mesh);
+  impl.avoidance = avoidance;
   // Agents of the old mesh join the new one on the next step.
   for (auto& handle : impl.agents)
     if (NavAgent* agent = handle.get()) agent->crowd_index_ = -1;
@@ -146,7 +208,7 @@ BuildReport Navigation::build(const NavInput& input) {
   MeshData data = build_mesh_data(input);
   if (!data.error.empty()) {
     report.error = data.error;
-  } else if (!install(data.bytes, report.error)) {
+  } else if (!install(data.bytes, input.avoidance, report.error)) {
   } else {
     report.ok = true;
     report.polygons = data.polygons;
@@ -162,7 +224,7 @@ bool Navigation::install_file(const std::filesystem::path& file, const NavInput&
                               std::string& why) {
   auto bytes = read_cache(file, input, why);
   if (!bytes) return false;
-  if (!install(*bytes, why)) return false;
+  if (!install(*bytes, input.avoidance, why)) return false;
   report.ok = true;
   report.from_cache = true;
   report.polygons = impl_->mesh->getTileAt(0, 0, 0) ? impl_->mesh->getTileAt(0, 0, 0)->header->polyCount : 0;
@@ -192,7 +254,7 @@ BuildReport Navigation::load_or_build(const NavInput& input, const std::filesyst
   MeshData data = build_mesh_data(input);
   if (!data.error.empty()) {
     report.error = data.error;
-  } else if (install(data.bytes, report.error)) {
+  } else if (install(data.bytes, input.avoidance, report.error)) {
     report.ok = true;
     report.polygons = data.polygons;
     std::string write_error;
@@ -217,7 +279,7 @@ std::optional<Vec3> Navigation::nearest_point(Vec3 point, float max_distance, ui
   dtQueryFilter filter = filter_for(area_mask);
   const float extents[3] = {max_distance, max_distance, max_distance};
   float nearest[3];
-  if (!nearest_poly(*impl_->query, &point.x, extents, filter, nearest)) return std::nullopt;
+  if (!nearest_poly(*impl_->query, impl_->mesh_heights, &point.x, extents, filter, nearest)) return std::nullopt;
   Vec3 found{nearest[0], nearest[1], nearest[2]};
   // The search is a box: points in its corners are farther than asked.
   if (glm::distance(found, point) > max_distance) return std::nullopt;
@@ -230,8 +292,8 @@ std::vector<Vec3> Navigation::find_path(Vec3 from, Vec3 to) const {
   dtQueryFilter filter = filter_for(kAllAreas);
   const float extents[3] = {20.0f, 10.0f, 20.0f};
   float start_pt[3], end_pt[3];
-  const dtPolyRef start = nearest_poly(*impl_->query, &from.x, extents, filter, start_pt);
-  const dtPolyRef end = nearest_poly(*impl_->query, &to.x, extents, filter, end_pt);
+  const dtPolyRef start = nearest_poly(*impl_->query, impl_->mesh_heights, &from.x, extents, filter, start_pt);
+  const dtPolyRef end = nearest_poly(*impl_->query, impl_->mesh_heights, &to.x, extents, filter, end_pt);
   if (!start || !end) return corners;
   std::vector<dtPolyRef> polys(256);
   int count = 0;
@@ -268,8 +330,8 @@ void Navigation::grow_crowd() {
   int capacity = impl.crowd_capacity;
   while (capacity < int(impl.agents.size()) && capacity < impl.max_agents) capacity *= 2;
   capacity = std::min(capacity, impl.max_agents);
-  std::unique_ptr<dtCrowd, DetourFree> crowd(dtAllocCrowd());
-  if (!crowd || !crowd->init(capacity, impl.max_agent_radius, impl.mesh.get())) {
+  auto crowd = make_crowd(capacity, impl.max_agent_radius, impl.mesh.get(), impl.avoidance);
+  if (!crowd) {
     log_error("navigation: cannot make room for " + std::to_string(impl.agents.size()) + " agents");
     return;
   }
@@ -314,7 +376,7 @@ void Navigation::step(float dt) {
     const bool avoid = !at_rest && needs_avoidance(a.crowd_index_ >= 0 ? crowd->getAgent(a.crowd_index_) : nullptr);
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
                          (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
-    params.obstacleAvoidanceType = 3;
+    params.obstacleAvoidanceType = kAvoidanceType;
     // Moved by someone else (spawned, teleported): place it again where it stands now.
     Vec3 offset = at - a.placed_at_;
     if (a.crowd_index_ >= 0 && offset.x * offset.x + offset.z * offset.z > kTeleportDistance * kTeleportDistance) {
@@ -325,7 +387,7 @@ void Navigation::step(float dt) {
       changed = true;
       const float extents[3] = {50.0f, 20.0f, 50.0f};
       float snapped[3];
-      if (!nearest_poly(query, &at.x, extents, filter, snapped)) continue;
+      if (!nearest_poly(query, impl_->mesh_heights, &at.x, extents, filter, snapped)) continue;
       a.crowd_index_ = crowd->addAgent(snapped, &params);
       if (a.crowd_index_ < 0) continue;  // the crowd is full
       if (a.carried_velocity_) {
@@ -349,7 +411,7 @@ void Navigation::step(float dt) {
       float target[3];
       a.request_pending_ = false;
       a.requested_ = a.destination_;
-      if (const dtPolyRef ref = nearest_poly(query, &a.destination_.x, extents, filter, target)) {
+      if (const dtPolyRef ref = nearest_poly(query, impl_->mesh_heights, &a.destination_.x, extents, filter, target)) {
         crowd->requestMoveTarget(a.crowd_index_, ref, target);
         a.stopped_ = false;
         a.target_ = {target[0], target[1], target[2]};

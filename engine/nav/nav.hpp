@@ -29,6 +29,18 @@ struct AreaRegion {
   int area = 1;
 };
 
+// How finely each crowd agent searches for a velocity clear of its neighbours: the adaptive
+// search of Detour's avoidance (divisions on each ring, rings, refinements). Each agent weighs
+// about divisions * rings + 1 velocities per refinement every frame it avoids.
+struct CrowdAvoidance {
+  int divisions = 7;
+  int rings = 2;
+  int depth = 5;
+};
+inline constexpr int kMaxAvoidanceDivisions = 32;
+inline constexpr int kMaxAvoidanceRings = 4;
+inline constexpr int kMaxAvoidanceDepth = 10;
+
 struct NavInput {
   Vec2 sea_min{-500.0f, -500.0f};
   Vec2 sea_max{500.0f, 500.0f};
@@ -37,6 +49,7 @@ struct NavInput {
   std::vector<AreaRegion> areas;
   float cell_size = 1.0f;
   float agent_radius = 2.0f;  // the mesh keeps this far from island shores
+  CrowdAvoidance avoidance;   // for the crowd on the mesh; not part of the mesh nor its hash
 };
 
 struct BuildReport {
@@ -95,7 +108,7 @@ class Navigation : public System {
   friend class NavAgent;
   struct Impl;
   bool install_file(const std::filesystem::path& file, const NavInput& input, BuildReport& report, std::string& why);
-  bool install(const std::vector<unsigned char>& bytes, std::string& why);
+  bool install(const std::vector<unsigned char>& bytes, const CrowdAvoidance& avoidance, std::string& why);
   void attach(NavAgent& agent);
   void detach(NavAgent& agent);
   void grow_crowd();

@@ -5,6 +5,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct Navigation::Impl {
   int max_agents = 512;      // the most the crowd may grow to
   int crowd_capacity = 0;    // the crowd's slots now: a crowd's update walks all of them
   float max_agent_radius = 2.0f;
+  CrowdAvoidance avoidance;  // of the input the mesh was made from
+  std::array<float, 2> mesh_heights{};  // the lowest and highest vertex of the mesh
   bool settled = false;      // the last crowd update found every agent at rest and nothing changed
 };
 

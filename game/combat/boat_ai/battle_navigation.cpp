@@ -11,6 +11,9 @@ constexpr const char* kFile = "navigation/seas.json";
 constexpr engine::data::NumberRange kCoordinate{-100000.0, 100000.0};  // m
 constexpr engine::data::NumberRange kCellSize{0.1, 50.0};               // m
 constexpr engine::data::NumberRange kAgentRadius{0.0, 50.0};            // m
+constexpr engine::data::IntRange kAvoidanceDivisions{1, engine::nav::kMaxAvoidanceDivisions};
+constexpr engine::data::IntRange kAvoidanceRings{1, engine::nav::kMaxAvoidanceRings};
+constexpr engine::data::IntRange kAvoidanceDepth{1, engine::nav::kMaxAvoidanceDepth};
 
 bool read_vec2(ContentReader& reader, const nlohmann::json& node, const std::string& path, engine::Vec2& out) {
   if (!node.is_array() || node.size() != 2) {
@@ -22,6 +25,17 @@ bool read_vec2(ContentReader& reader, const nlohmann::json& node, const std::str
     return false;
   out = {float(x), float(z)};
   return true;
+}
+
+// {"divisions": d, "rings": r, "depth": n}, each optional.
+void read_avoidance(ContentReader& reader, const nlohmann::json& node, const std::string& path,
+                    engine::nav::CrowdAvoidance& out) {
+  const nlohmann::json* avoidance = reader.object(node, path, "avoidance");
+  if (!avoidance) return;
+  const std::string at = join_path(path, "avoidance");
+  reader.absent(*avoidance, "divisions") || reader.read(*avoidance, at, "divisions", out.divisions, kAvoidanceDivisions);
+  reader.absent(*avoidance, "rings") || reader.read(*avoidance, at, "rings", out.rings, kAvoidanceRings);
+  reader.absent(*avoidance, "depth") || reader.read(*avoidance, at, "depth", out.depth, kAvoidanceDepth);
 }
 }  // namespace
 
@@ -43,6 +57,7 @@ std::optional<engine::nav::NavInput> LoadBattleSea(const std::filesystem::path& 
     if (node.contains("max")) read_vec2(reader, node["max"], join_path(path, "max"), sea.sea_max);
     reader.read(node, path, "cellSize", sea.cell_size, kCellSize);
     reader.read(node, path, "agentRadius", sea.agent_radius, kAgentRadius);
+    if (node.contains("avoidance")) read_avoidance(reader, node, path, sea.avoidance);
     if (!(sea.sea_max.x > sea.sea_min.x && sea.sea_max.y > sea.sea_min.y))
       reader.fault(path, "max must lie beyond min on both axes");
     else if (faults.size() == before)
