@@ -116,13 +116,9 @@ bool InstallServices(engine::World& world, const AppOptions& options, const Repl
   // Sound and the renderer's settings exist before the first scene; a window replaces the
   // null renderer with the OpenGL one.
   std::string error;
-  // Headless plays silently in the format the content's clips are stored in (22050 Hz mono),
-  // so that loading them is a copy, not a resampling; its short buffer lets the silent
-  // device close at once when the run ends.
-  const engine::audio::AudioConfig sound =
-      options.headless
-          ? engine::audio::AudioConfig{.driver = "dummy", .frequency = 22050, .output_channels = 1, .buffer_samples = 128}
-          : engine::audio::AudioConfig{};
+  // Headless opens no device: no audio thread to start, nor to wait for at exit.
+  engine::audio::AudioConfig sound;
+  sound.device = !options.headless;
   auto audio = engine::audio::Audio::open(sound, error);
   if (audio) {
     audio->set_clip_folder(options.content_dir / "audio");

@@ -39,6 +39,11 @@ bool open_mixer(const std::string& driver, const AudioConfig& config, std::strin
 
 std::unique_ptr<Audio> Audio::open(const AudioConfig& config, std::string& error) {
   std::unique_ptr<Audio> audio(new Audio());
+  audio->channel_volume_.assign(size_t(std::max(config.channels, 0)), 1.0f);
+  if (!config.device) {
+    audio->driver_ = "none";
+    return audio;
+  }
   std::string why;
   if (!open_mixer(config.driver, config, why)) {
     log_info("Audio: no sound device (" + why + "); playing silently");
@@ -54,11 +59,12 @@ std::unique_ptr<Audio> Audio::open(const AudioConfig& config, std::string& error
   Mix_QuerySpec(&frequency, &format, &channels);
   audio->bytes_per_second_ = std::max(1, frequency * channels * int(SDL_AUDIO_BITSIZE(format) / 8));
   Mix_AllocateChannels(config.channels);
-  audio->channel_volume_.assign(size_t(config.channels), 1.0f);
+  audio->mixing_ = true;
   return audio;
 }
 
 Audio::~Audio() {
+  if (!mixing_) return;
   Mix_HaltChannel(-1);
   music_.reset();
   clips_.clear();
@@ -66,24 +72,50 @@ Audio::~Audio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::shared_ptr<const AudioClip> Audio::silent_clip(std::string name, SDL_RWops* wav, std::string& error) const {
+  SDL_AudioSpec spec;
+  Uint8* samples = nullptr;
+  Uint32 bytes = 0;
+  if (!wav || !SDL_LoadWAV_RW(wav, 1, &spec, &samples, &bytes)) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_FreeWAV(samples);
+  const int bytes_per_second = std::max(1, spec.freq * spec.channels * int(SDL_AUDIO_BITSIZE(spec.format) / 8));
+  return std::make_shared<const AudioClip>(std::move(name), nullptr, double(bytes) / bytes_per_second);
+}
+
 std::shared_ptr<const AudioClip> Audio::clip(std::string_view name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   const auto path = clip_folder_ / (std::string(name) + ".wav");
-  Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
-  if (!chunk) {
+  std::string why;
+  std::shared_ptr<const AudioClip> clip;
+  if (!mixing_) {
+    clip = silent_clip(std::string(name), SDL_RWFromFile(path.string().c_str(), "rb"), why);
+  } else if (Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str())) {
+    clip = std::make_shared<const AudioClip>(std::string(name), chunk, double(chunk->alen) / bytes_per_second_);
+  } else {
+    why = Mix_GetError();
+  }
+  if (!clip) {
     if (!missing_logged_.contains(name)) {
-      log_error("Audio: " + path.string() + ": " + Mix_GetError());
+      log_error("Audio: " + path.string() + ": " + why);
       missing_logged_.emplace(std::string(name), true);
     }
     return nullptr;
   }
-  auto clip = std::make_shared<const AudioClip>(std::string(name), chunk, double(chunk->alen) / bytes_per_second_);
   clips_.emplace(std::string(name), clip);
   return clip;
 }
 
 std::shared_ptr<const AudioClip> Audio::clip_from_wav(std::string name, std::span<const uint8_t> wav, std::string& error) {
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), int(wav.size()));
+  if (!mixing_) {
+    std::string why;
+    auto clip = silent_clip(name, rw, why);
+    if (!clip) error = name + ": " + why;
+    return clip;
+  }
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {
     error = name + ": " + Mix_GetError();
@@ -93,7 +125,7 @@ std::shared_ptr<const AudioClip> Audio::clip_from_wav(std::string name, std::spa
 }
 
 void Audio::apply_volume(int channel) {
-  if (channel < 0 || size_t(channel) >= channel_volume_.size()) return;
+  if (!mixing_ || channel < 0 || size_t(channel) >= channel_volume_.size()) return;
   Mix_Volume(channel, int(std::lround(std::clamp(channel_volume_[size_t(channel)] * listener_volume_, 0.0f, 1.0f) *
                                       MIX_MAX_VOLUME)));
 }
@@ -110,6 +142,7 @@ void Audio::set_listener(Vec3 position, Vec3 forward) {
 }
 
 int Audio::play(const AudioClip& clip, float volume, bool loop, const Vec3* at) {
+  if (!mixing_) return -1;  // nothing to play on: the source's clock alone says it plays
   const int channel = Mix_PlayChannel(-1, clip.chunk(), loop ? -1 : 0);
   if (channel < 0) return -1;
   if (size_t(channel) < channel_volume_.size()) channel_volume_[size_t(channel)] = std::clamp(volume, 0.0f, 1.0f);
@@ -132,7 +165,7 @@ int Audio::play(const AudioClip& clip, float volume, bool loop, const Vec3* at) 
 }
 
 void Audio::stop(int channel) {
-  if (channel >= 0) Mix_HaltChannel(channel);
+  if (mixing_ && channel >= 0) Mix_HaltChannel(channel);
 }
 
 void Audio::set_volume(int channel, float volume) {
@@ -141,7 +174,7 @@ void Audio::set_volume(int channel, float volume) {
   apply_volume(channel);
 }
 
-bool Audio::channel_busy(int channel) const { return channel >= 0 && Mix_Playing(channel) != 0; }
+bool Audio::channel_busy(int channel) const { return mixing_ && channel >= 0 && Mix_Playing(channel) != 0; }
 
 void Audio::play_music(std::shared_ptr<const AudioClip> clip, float volume) {
   stop_music();

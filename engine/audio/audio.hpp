@@ -1,7 +1,9 @@
 #pragma once
 // Audio: clips, sources on objects, looping music and the listener volume on SDL2_mixer.
 // Owns no decisions of the game (which clip plays when); without a sound device it plays
-// through SDL's dummy driver, so sources behave the same with and without speakers.
+// through SDL's dummy driver, so sources behave the same with and without speakers. A
+// mixer opened without a device at all (headless runs) starts no audio thread: its clips
+// keep their lengths, so sources still play for as long, and nothing is mixed.
 //
 // Implemented: WAV clips (from content/audio or from memory), per-source volume, play,
 // overlapping one-shots, stop, looping, is-playing, the listener (master) volume, the
@@ -19,6 +21,7 @@
 #include "engine/core/core.hpp"
 
 struct Mix_Chunk;
+struct SDL_RWops;
 
 namespace engine::audio {
 
@@ -46,12 +49,15 @@ struct AudioConfig {
   // Samples the device asks for at a time. The silent driver sleeps this long between
   // requests, and closing the device waits out that sleep.
   int buffer_samples = 1024;
+  // false: no device, not even the dummy one, and no mixer thread to start or wait for.
+  bool device = true;
 };
 
 // The mixer, a world service. Clips are looked up by name in content_dir/audio/NAME.wav.
 class Audio {
  public:
-  // Opens the device; falls back to the dummy driver (one log line) where none works.
+  // Opens the device; falls back to the dummy driver (one log line) where none works. The
+  // driver reads "none" without a device.
   static std::unique_ptr<Audio> open(const AudioConfig& config, std::string& error);
   ~Audio();
   Audio(const Audio&) = delete;
@@ -87,8 +93,11 @@ class Audio {
  private:
   Audio() = default;
   void apply_volume(int channel);
+  // A clip known only by its length, for a mixer without a device.
+  std::shared_ptr<const AudioClip> silent_clip(std::string name, SDL_RWops* wav, std::string& error) const;
 
   std::string driver_;
+  bool mixing_ = false;  // the mixer is open (on a device or the dummy driver)
   std::filesystem::path clip_folder_;
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
   std::map<std::string, bool, std::less<>> missing_logged_;

@@ -18,9 +18,12 @@ const char* const kGameClips[] = {"button_click", "coin_pop", "coin_pick", "nitr
                                   "level_complete", "coins_counting", "bip", "beep", "gunshot",
                                   "missile_launch", "explosion", "music_loop"};
 
-std::unique_ptr<audio::Audio> open_audio(const std::string& driver = "dummy") {
+std::unique_ptr<audio::Audio> open_audio(const std::string& driver = "dummy", bool device = true) {
   std::string error;
-  auto mixer = audio::Audio::open({.driver = driver}, error);
+  audio::AudioConfig config;
+  config.driver = driver;
+  config.device = device;
+  auto mixer = audio::Audio::open(config, error);
   EXPECT_TRUE(mixer) << error;
   if (mixer) mixer->set_clip_folder(std::filesystem::path(SEAWICK_CONTENT_DIR) / "audio");
   return mixer;
@@ -105,6 +108,40 @@ TEST(Audio, one_music_loop_plays_at_a_time) {
   EXPECT_EQ(mixer->music(), nullptr);
 }
 
+// Headless runs open no device: nothing of SDL's audio starts, yet every clip lasts as long
+// as the mixer's, and what cannot be read is refused as with a device.
+TEST(Audio, without_a_device_clips_keep_their_lengths_and_no_audio_starts) {
+  auto mixer = open_audio("dummy");
+  auto silent = open_audio("dummy", false);
+  ASSERT_TRUE(mixer && silent);
+  mixer.reset();
+  EXPECT_EQ(silent->driver(), "none");
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  auto sounding = open_audio("dummy");
+  for (const char* name : kGameClips) {
+    SCOPED_TRACE(name);
+    auto clip = silent->clip(name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->chunk(), nullptr);
+    EXPECT_NEAR(clip->seconds(), sounding->clip(name)->seconds(), 1e-4);
+    EXPECT_EQ(silent->play(*clip, 1.0f, false), -1);
+  }
+  silent->play_music(silent->clip("music_loop"), 0.5f);
+  ASSERT_NE(silent->music(), nullptr);
+  EXPECT_EQ(silent->music()->name(), "music_loop");
+  silent->set_listener_volume(0.5f);
+  EXPECT_EQ(silent->listener_volume(), 0.5f);
+
+  engine::LogCapture log;
+  EXPECT_FALSE(silent->clip("no_such_sound"));
+  EXPECT_FALSE(silent->clip("no_such_sound"));
+  EXPECT_EQ(log.lines().size(), 1u);
+  const uint8_t junk[] = {'R', 'I', 'F', 'F', 1, 2, 3};
+  std::string error;
+  EXPECT_FALSE(silent->clip_from_wav("junk", junk, error));
+  EXPECT_NE(error.find("junk"), std::string::npos);
+}
+
 TEST(Audio, listener_volume_is_kept_within_zero_and_one) {
   auto mixer = open_audio();
   mixer->set_listener_volume(1.7f);
@@ -113,10 +150,11 @@ TEST(Audio, listener_volume_is_kept_within_zero_and_one) {
   EXPECT_EQ(mixer->listener_volume(), 0.0f);
 }
 
-class Source : public ::testing::Test {
+// With a device (the dummy driver) and without one: a source plays alike either way.
+class Source : public ::testing::TestWithParam<bool> {
  protected:
   Source() {
-    auto mixer = open_audio();
+    auto mixer = open_audio("dummy", GetParam());
     world.set_service(std::move(mixer));
     source = &world.create("Speaker").add_component<audio::AudioSource>();
     source->clip = world.service<audio::Audio>()->clip("beep");  // 0.35 s
@@ -128,7 +166,7 @@ class Source : public ::testing::Test {
   audio::AudioSource* source = nullptr;
 };
 
-TEST_F(Source, plays_for_the_length_of_its_clip) {
+TEST_P(Source, plays_for_the_length_of_its_clip) {
   EXPECT_FALSE(source->isPlaying());
   source->Play();
   EXPECT_TRUE(source->isPlaying());
@@ -138,7 +176,7 @@ TEST_F(Source, plays_for_the_length_of_its_clip) {
   EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_F(Source, a_looping_source_plays_until_stopped_or_disabled) {
+TEST_P(Source, a_looping_source_plays_until_stopped_or_disabled) {
   source->loop = true;
   source->Play();
   run(1.0);
@@ -150,7 +188,7 @@ TEST_F(Source, a_looping_source_plays_until_stopped_or_disabled) {
   EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_F(Source, one_shots_overlap_without_touching_the_source_clip) {
+TEST_P(Source, one_shots_overlap_without_touching_the_source_clip) {
   auto shot = world.service<audio::Audio>()->clip("gunshot");
   source->PlayOneShot(shot);
   source->PlayOneShot(shot);
@@ -160,7 +198,7 @@ TEST_F(Source, one_shots_overlap_without_touching_the_source_clip) {
   EXPECT_TRUE(source->isPlaying());
 }
 
-TEST_F(Source, works_without_a_mixer_as_in_a_bare_test_world) {
+TEST_P(Source, works_without_a_mixer_as_in_a_bare_test_world) {
   engine::World bare;
   auto& quiet = bare.create("Speaker").add_component<audio::AudioSource>();
   quiet.clip = source->clip;
@@ -169,5 +207,8 @@ TEST_F(Source, works_without_a_mixer_as_in_a_bare_test_world) {
   quiet.Stop();
   EXPECT_FALSE(quiet.isPlaying());
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, Source, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "with_a_device" : "without_one"; });
 
 }  // namespace
