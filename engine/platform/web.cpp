@@ -1,7 +1,5 @@
 #include "engine/platform/web.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -9,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/routine.hpp"
+#include "engine/platform/curl_library.hpp"
 
 namespace engine {
 
@@ -139,8 +138,10 @@ bool Web::fetchable(std::string_view url) {
 Web::Web(const PlatformSettings& settings)
     : text_limits_{settings.download_timeout_seconds, settings.text_max_bytes},
       bytes_limits_{settings.download_timeout_seconds, settings.bytes_max_bytes},
-      offline_(settings.network_offline) {
-  if (offline_) return;
+      offline_(settings.network_offline) {}
+
+// On the first download, so that a run that fetches nothing never opens libcurl.
+void Web::start_worker() {
   global_init();
   multi_ = curl_multi_init();
   if (multi_) worker_ = std::thread([this] { run_worker(); });
@@ -172,6 +173,7 @@ WebAwaiter Web::download(std::string url, WebLimits limits) {
     transfer->finish("offline play: nothing is fetched (" + transfer->url + ")");
     return WebAwaiter(transfer);
   }
+  if (!multi_) start_worker();
   if (!multi_) {
     transfer->finish("downloads are unavailable (curl did not start)");
     return WebAwaiter(transfer);

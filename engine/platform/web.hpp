@@ -81,6 +81,7 @@ class Web {
   static bool fetchable(std::string_view url);
 
  private:
+  void start_worker();
   void run_worker();
 
   WebLimits text_limits_, bytes_limits_;
