@@ -108,6 +108,7 @@ void TargetFinder::insert(Object& object, TagId tag) {
     link(set, index);
   set.max_radius = std::max(set.max_radius, radius);
   bounds_[tag].grow(p, radius);
+  ++bounds_version_;
   slots_[&object] = {tag, index};
 }
 
@@ -143,10 +144,12 @@ void TargetFinder::set_volume(const Object& object, const HitVolume& volume) {
   set.entries[it->second.index].radius = volume.radius;
   set.max_radius = std::max(set.max_radius, volume.radius);
   bounds_[it->second.tag].grow(set.entries[it->second.index].position, volume.radius);
+  ++bounds_version_;
 }
 
 void TargetFinder::refresh() {
   refreshed_frame_ = world_.time().frame_count;
+  ++bounds_version_;
   for (size_t tag = 0; tag < tags_.size(); ++tag) {
     TagSet& set = tags_[tag];
     const auto count = uint32_t(set.entries.size());

@@ -107,6 +107,15 @@ class TargetFinder : public System {
       if (tag < known && bounds_[tag].overlaps(lo, hi)) return true;
     return false;
   }
+  // The box may_reach tests against (low beyond high when the tag has nothing); false for a
+  // tag not seen. bounds_version() changes whenever any tag's box may have grown or moved.
+  bool tag_bounds(TagId tag, Vec3& low, Vec3& high) const {
+    if (tag >= bounds_.size()) return false;
+    low = bounds_[tag].low;
+    high = bounds_[tag].high;
+    return true;
+  }
+  uint64_t bounds_version() const { return bounds_version_; }
 
   // The hit sphere of one object; its radius is re-read with the positions.
   void set_volume(const Object& object, const HitVolume& volume);
@@ -180,6 +189,7 @@ class TargetFinder : public System {
   float inverse_cell_size_;
   std::vector<TagSet> tags_;
   std::vector<Bounds> bounds_;  // per tag, apart from the sets: the first thing most queries read
+  uint64_t bounds_version_ = 0;
   std::unordered_map<const Object*, Slot> slots_;
   std::unordered_map<const Object*, Handle<const HitVolume>> volumes_;
   int64_t refreshed_frame_ = -1;
@@ -269,7 +279,7 @@ class ProjectileSystem : public System {
   explicit ProjectileSystem(World& world);
   void launch(const ProjectileDesign& design, Vec3 position, Vec3 direction, std::span<const std::string> target_tags,
               Object* attacker);
-  size_t in_flight() const { return motion_.size() - finished_; }
+  size_t in_flight() const { return state_.size() - finished_; }
   uint64_t launched() const { return launched_; }
   uint64_t hits() const { return hits_; }
   void step(float dt);
@@ -278,19 +288,34 @@ class ProjectileSystem : public System {
   void scene_loaded(World&) override;
 
  private:
-  // What the step reads and writes for every projectile each frame, kept small and together.
+  // What the step's first pass reads for every projectile each frame: one array per float,
+  // so that it moves four shells through each step of arithmetic together.
+  struct Flight {
+    std::vector<float> x, y, z, vx, vy, vz, age, lifetime, reach;
+    std::vector<int32_t> tag_set;  // index into tag_sets_, or kNoTagSet
+    std::vector<int32_t> alone;    // all ones: always stepped one by one (finished, missile, body)
+    size_t size() const { return x.size(); }
+    Vec3 position(size_t i) const { return {x[i], y[i], z[i]}; }
+    Vec3 velocity(size_t i) const { return {vx[i], vy[i], vz[i]}; }
+    void set_position(size_t i, Vec3 p) { x[i] = p.x, y[i] = p.y, z[i] = p.z; }
+    void set_velocity(size_t i, Vec3 v) { vx[i] = v.x, vy[i] = v.y, vz[i] = v.z; }
+  };
+  // The rest of what the step reads for a projectile the first pass hands to it.
   struct Motion {
-    Vec3 position;
-    Vec3 velocity;
-    float age;
-    float lifetime;
-    float hit_radius;
     bool missile;
     bool has_body;
-    bool done;  // finished; dropped from the list when enough have piled up
+    bool done;  // finished; dropped from the lists when enough have piled up
     uint8_t tag_count;
     std::array<TagId, kMaxTargetTags> tags;
   };
+  // The distinct sets of target tags in flight: the first pass tests each set's boxes.
+  struct TagSetKey {
+    uint8_t count;
+    std::array<TagId, kMaxTargetTags> tags;
+    bool operator==(const TagSetKey&) const = default;
+  };
+  static constexpr int32_t kNoTagSet = -1;
+  static constexpr size_t kMaxTagSets = 8;
   // What only a hit, a missile's turn or a body that follows its projectile reads.
   struct Payload {
     Handle<Object> body;  // the drawn model; none for a projectile without one
@@ -308,17 +333,25 @@ class ProjectileSystem : public System {
 
   bool carries_target_tag(const Motion& motion, const Object& object) const;
   Object& unit_of(const Motion& motion, Object& found) const;
-  void steer(Motion& motion, Payload& payload, float dt);
-  Object* find_hit(const Motion& motion, Vec3 from, Vec3 to, float* fraction) const;
+  void steer(size_t i, const Motion& motion, Payload& payload, float dt);
+  Object* find_hit(const Motion& motion, float reach, Vec3 from, Vec3 to, float* fraction) const;
+  // Marks (in attention_) the first count projectiles the step must take one by one: those
+  // whose path may reach a target's bounds, that end, steer or carry a body this frame.
+  void mark_attention(size_t count, float dt);
+  // The whole frame of one projectile, hits and its end included.
+  void step_one(size_t i, float dt);
   void finish(const Motion& motion, const Payload& payload, Vec3 where, Object* hit);
   void drop_finished();
   uint32_t effect_index(const std::string& name);
 
   World& world_;
   TargetFinder& finder_;
-  // One entry per projectile in both, in launch order (hits resolve in that order).
-  std::vector<Motion> motion_;
+  // One entry per projectile in each, in launch order (hits resolve in that order).
+  Flight flight_;
+  std::vector<Motion> state_;
   std::vector<Payload> payload_;
+  std::vector<TagSetKey> tag_sets_;
+  std::vector<int32_t> attention_;  // per projectile: all ones where the first pass hands it on
   size_t finished_ = 0;  // entries marked done and not yet dropped
   std::vector<std::string> effects_;
   uint64_t launched_ = 0;
