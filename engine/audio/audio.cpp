@@ -1,15 +1,23 @@
 #include "engine/audio/audio.hpp"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/mixer_library.hpp"
+
 namespace engine::audio {
 
+namespace {
+
+// The opened mixer library; only called once a mixer is open (or a chunk exists).
+const MixerFunctions& mix() { return *mixer_functions(); }
+
+}  // namespace
+
 AudioClip::~AudioClip() {
-  if (chunk_) Mix_FreeChunk(chunk_);
+  if (chunk_) mix().FreeChunk(chunk_);
 }
 
 namespace {
@@ -27,8 +35,8 @@ bool open_mixer(const std::string& driver, const AudioConfig& config, std::strin
     error = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(config.frequency, AUDIO_S16SYS, config.output_channels, config.buffer_samples) != 0) {
-    error = Mix_GetError();
+  if (mix().OpenAudio(config.frequency, AUDIO_S16SYS, config.output_channels, config.buffer_samples) != 0) {
+    error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -40,7 +48,10 @@ bool open_mixer(const std::string& driver, const AudioConfig& config, std::strin
 std::unique_ptr<Audio> Audio::open(const AudioConfig& config, std::string& error) {
   std::unique_ptr<Audio> audio(new Audio());
   audio->channel_volume_.assign(size_t(std::max(config.channels, 0)), 1.0f);
-  if (!config.device) {
+  const char* unopened = nullptr;
+  if (config.device && !mixer_functions(&unopened))
+    log_info(std::string("Audio: no mixer (") + unopened + "); playing silently without a device");
+  if (!config.device || !mixer_functions()) {
     audio->driver_ = "none";
     return audio;
   }
@@ -56,19 +67,19 @@ std::unique_ptr<Audio> Audio::open(const AudioConfig& config, std::string& error
   audio->driver_ = name ? name : "";
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  mix().QuerySpec(&frequency, &format, &channels);
   audio->bytes_per_second_ = std::max(1, frequency * channels * int(SDL_AUDIO_BITSIZE(format) / 8));
-  Mix_AllocateChannels(config.channels);
+  mix().AllocateChannels(config.channels);
   audio->mixing_ = true;
   return audio;
 }
 
 Audio::~Audio() {
   if (!mixing_) return;
-  Mix_HaltChannel(-1);
+  mix().HaltChannel(-1);
   music_.reset();
   clips_.clear();
-  Mix_CloseAudio();
+  mix().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -92,10 +103,10 @@ std::shared_ptr<const AudioClip> Audio::clip(std::string_view name) {
   std::shared_ptr<const AudioClip> clip;
   if (!mixing_) {
     clip = silent_clip(std::string(name), SDL_RWFromFile(path.string().c_str(), "rb"), why);
-  } else if (Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str())) {
+  } else if (Mix_Chunk* chunk = mix().LoadWAV_RW(SDL_RWFromFile(path.string().c_str(), "rb"), 1)) {
     clip = std::make_shared<const AudioClip>(std::string(name), chunk, double(chunk->alen) / bytes_per_second_);
   } else {
-    why = Mix_GetError();
+    why = SDL_GetError();
   }
   if (!clip) {
     if (!missing_logged_.contains(name)) {
@@ -116,9 +127,9 @@ std::shared_ptr<const AudioClip> Audio::clip_from_wav(std::string name, std::spa
     if (!clip) error = name + ": " + why;
     return clip;
   }
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  Mix_Chunk* chunk = rw ? mix().LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {
-    error = name + ": " + Mix_GetError();
+    error = name + ": " + SDL_GetError();
     return nullptr;
   }
   return std::make_shared<const AudioClip>(std::move(name), chunk, double(chunk->alen) / bytes_per_second_);
@@ -126,7 +137,7 @@ std::shared_ptr<const AudioClip> Audio::clip_from_wav(std::string name, std::spa
 
 void Audio::apply_volume(int channel) {
   if (!mixing_ || channel < 0 || size_t(channel) >= channel_volume_.size()) return;
-  Mix_Volume(channel, int(std::lround(std::clamp(channel_volume_[size_t(channel)] * listener_volume_, 0.0f, 1.0f) *
+  mix().Volume(channel, int(std::lround(std::clamp(channel_volume_[size_t(channel)] * listener_volume_, 0.0f, 1.0f) *
                                       MIX_MAX_VOLUME)));
 }
 
@@ -143,7 +154,7 @@ void Audio::set_listener(Vec3 position, Vec3 forward) {
 
 int Audio::play(const AudioClip& clip, float volume, bool loop, const Vec3* at) {
   if (!mixing_) return -1;  // nothing to play on: the source's clock alone says it plays
-  const int channel = Mix_PlayChannel(-1, clip.chunk(), loop ? -1 : 0);
+  const int channel = mix().PlayChannelTimed(-1, clip.chunk(), loop ? -1 : 0, -1);
   if (channel < 0) return -1;
   if (size_t(channel) < channel_volume_.size()) channel_volume_[size_t(channel)] = std::clamp(volume, 0.0f, 1.0f);
   apply_volume(channel);
@@ -160,12 +171,12 @@ int Audio::play(const AudioClip& clip, float volume, bool loop, const Vec3* at) 
     angle = Sint16(std::lround(bearing < 0.0f ? bearing + 360.0f : bearing)) % 360;
     distance = Uint8(std::clamp(glm::length(to) / kAudibleDistance, 0.0f, 1.0f) * 255.0f);
   }
-  Mix_SetPosition(channel, angle, distance);
+  mix().SetPosition(channel, angle, distance);
   return channel;
 }
 
 void Audio::stop(int channel) {
-  if (mixing_ && channel >= 0) Mix_HaltChannel(channel);
+  if (mixing_ && channel >= 0) mix().HaltChannel(channel);
 }
 
 void Audio::set_volume(int channel, float volume) {
@@ -174,7 +185,7 @@ void Audio::set_volume(int channel, float volume) {
   apply_volume(channel);
 }
 
-bool Audio::channel_busy(int channel) const { return mixing_ && channel >= 0 && Mix_Playing(channel) != 0; }
+bool Audio::channel_busy(int channel) const { return mixing_ && channel >= 0 && mix().Playing(channel) != 0; }
 
 void Audio::play_music(std::shared_ptr<const AudioClip> clip, float volume) {
   stop_music();
