@@ -25,6 +25,17 @@ constexpr size_t kMinBuckets = 16;
 // Cell coordinates stay in this range, however far (or not a number) a position is.
 constexpr float kCellLimit = 1e9f;
 
+// cell_of's coordinates of four positions at once, with the same clamp and floor.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+Ints floor_cells(Floats c) {
+  const Floats limit = Floats{} + kCellLimit;
+  c = c < limit ? c : limit;  // not a number ends up here too
+  c = c > -limit ? c : -limit;
+  const Ints whole = __builtin_convertvector(c, Ints);  // towards zero
+  return whole + (__builtin_convertvector(whole, Floats) > c);  // a set lane is -1: down for a negative fraction
+}
+
 }  // namespace
 
 TargetFinder::TargetFinder(World& world, float cell_size)
@@ -165,12 +176,23 @@ void TargetFinder::refresh() {
       entry.position = entry.object->position();
       bounds.low = glm::min(bounds.low, entry.position);
       bounds.high = glm::max(bounds.high, entry.position);
-      Cell cell = cell_of(entry.position);
-      if (cell == entry.cell) continue;
-      unlink(set, i);
-      entry.cell = cell;
-      link(set, i);
     }
+    // An entry that changed cell moves to its new bucket, in order; the cells four at a time.
+    auto place = [this, &set](uint32_t i, Cell cell) {
+      if (cell == set.entries[i].cell) return;
+      unlink(set, i);
+      set.entries[i].cell = cell;
+      link(set, i);
+    };
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+      const Entry* e = &set.entries[i];
+      const Floats x{e[0].position.x, e[1].position.x, e[2].position.x, e[3].position.x};
+      const Floats z{e[0].position.z, e[1].position.z, e[2].position.z, e[3].position.z};
+      const Ints cell_x = floor_cells(x * inverse_cell_size_), cell_z = floor_cells(z * inverse_cell_size_);
+      for (uint32_t k = 0; k < 4; ++k) place(i + k, {cell_x[k], cell_z[k]});
+    }
+    for (; i < count; ++i) place(i, cell_of(set.entries[i].position));
     if (count > 0) {
       bounds.low -= Vec3{set.max_radius};
       bounds.high += Vec3{set.max_radius};

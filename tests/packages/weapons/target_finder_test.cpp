@@ -82,6 +82,25 @@ TEST_F(FinderTest, moving_objects_are_found_where_they_stand_each_frame_like_a_f
   }
 }
 
+// Objects moved onto the edges of cells (both sides of zero, just short of an edge, far
+// beyond the grid) are found by a query around them: the frame's refresh files them in the
+// cells a query looks in.
+TEST_F(FinderTest, objects_on_cell_edges_are_found_where_they_moved) {
+  const float cell = finder().cell_size();
+  const float edges[] = {0.0f, -0.0f, cell, -cell, 3.0f * cell, -3.0f * cell, cell - 1e-3f, -cell + 1e-3f,
+                         -1e-4f, 1e-4f, 7.5f * cell, -7.5f * cell, 5e8f, -5e8f, 3e9f, -3e9f};
+  std::vector<Object*> boats;
+  for (size_t i = 0; i < std::size(edges); ++i) boats.push_back(&unit("Enemy", {0, 0, 0}));
+  world.step(1.0 / 60.0);
+  for (size_t i = 0; i < boats.size(); ++i) boats[i]->set_position({edges[i], 0, edges[(i + 5) % boats.size()]});
+  world.step(1.0 / 60.0);
+  for (size_t i = 0; i < boats.size(); ++i) {
+    std::vector<Object*> near;
+    finder().within(finder().tag_id("Enemy"), boats[i]->position(), 1e-3f, near);
+    EXPECT_NE(std::find(near.begin(), near.end(), boats[i]), near.end()) << "boat " << i;
+  }
+}
+
 TEST_F(FinderTest, hit_volumes_widen_the_reach_of_segment_and_sphere_queries) {
   Object& ship = unit("Enemy", {0, 0, 100});
   ship.add_component<HitVolume>().radius = 12.0f;
