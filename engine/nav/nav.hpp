@@ -32,10 +32,10 @@ struct AreaRegion {
 // How finely each crowd agent searches for a velocity clear of its neighbours: the adaptive
 // search of Detour's avoidance (divisions on each ring, rings, refinements). Each agent weighs
 // about divisions * rings + 1 velocities per refinement every frame it avoids. Detour's own
-// 7, 2 and 5 weigh 75; these 22, with the same campaign outcomes.
+// 7, 2 and 5 weigh 75; these 10, with the same campaign outcomes.
 struct CrowdAvoidance {
-  int divisions = 5;
-  int rings = 2;
+  int divisions = 4;
+  int rings = 1;
   int depth = 2;
 };
 inline constexpr int kMaxAvoidanceDivisions = 32;
