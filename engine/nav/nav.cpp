@@ -110,7 +110,8 @@ std::unique_ptr<dtCrowd, DetourFree> make_crowd(int capacity, float max_agent_ra
   std::unique_ptr<dtCrowd, DetourFree> crowd(dtAllocCrowd());
   if (!crowd || !crowd->init(capacity, max_agent_radius, mesh)) return nullptr;
   dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(kAvoidanceType);
-  params.adaptiveDivs = static_cast<unsigned char>(std::clamp(avoidance.divisions, 1, kMaxAvoidanceDivisions));
+  const int odd_divisions = std::clamp(avoidance.divisions, 1, kMaxAvoidanceDivisions - 1) | 1;
+  params.adaptiveDivs = static_cast<unsigned char>(odd_divisions);
   params.adaptiveRings = static_cast<unsigned char>(std::clamp(avoidance.rings, 1, kMaxAvoidanceRings));
   params.adaptiveDepth = static_cast<unsigned char>(std::clamp(avoidance.depth, 1, kMaxAvoidanceDepth));
   crowd->setObstacleAvoidanceParams(kAvoidanceType, &params);

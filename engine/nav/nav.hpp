@@ -32,9 +32,11 @@ struct AreaRegion {
 // How finely each crowd agent searches for a velocity clear of its neighbours: the adaptive
 // search of Detour's avoidance (divisions on each ring, rings, refinements). Each agent weighs
 // about divisions * rings + 1 velocities per refinement every frame it avoids. Detour's own
-// 7, 2 and 5 weigh 75; these 10, with the same campaign outcomes.
+// 7, 2 and 5 weigh 75; these 12, with the same campaign outcomes. Divisions are odd: with an
+// even count Detour leaves one velocity of its pattern unset, so agents steer by whatever the
+// stack held and two runs of one seed part ways (a crowd made with an even count gets one more).
 struct CrowdAvoidance {
-  int divisions = 4;
+  int divisions = 5;
   int rings = 1;
   int depth = 2;
 };

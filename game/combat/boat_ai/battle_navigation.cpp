@@ -33,7 +33,10 @@ void read_avoidance(ContentReader& reader, const nlohmann::json& node, const std
   const nlohmann::json* avoidance = reader.object(node, path, "avoidance");
   if (!avoidance) return;
   const std::string at = join_path(path, "avoidance");
-  reader.absent(*avoidance, "divisions") || reader.read(*avoidance, at, "divisions", out.divisions, kAvoidanceDivisions);
+  if (!reader.absent(*avoidance, "divisions") && reader.read(*avoidance, at, "divisions", out.divisions, kAvoidanceDivisions) &&
+      out.divisions % 2 == 0) {
+    reader.fault(join_path(at, "divisions"), "expected an odd number (an even one leaves a sampled velocity unset)");
+  }
   reader.absent(*avoidance, "rings") || reader.read(*avoidance, at, "rings", out.rings, kAvoidanceRings);
   reader.absent(*avoidance, "depth") || reader.read(*avoidance, at, "depth", out.depth, kAvoidanceDepth);
 }

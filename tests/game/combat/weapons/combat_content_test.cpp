@@ -111,4 +111,17 @@ TEST(BattleSea, every_battle_scene_has_a_sea_that_builds_and_is_cached) {
   EXPECT_NE(faults.front().find("no sea for the scene \"Menu\""), std::string::npos);
 }
 
+// With an even count of avoidance divisions Detour leaves one velocity of its sampling pattern
+// unset, so boats steered by stack garbage and two runs of one seed parted ways.
+TEST(BattleSea, an_even_count_of_avoidance_divisions_is_a_content_fault) {
+  TempDir content;
+  std::filesystem::create_directories(content.path() / "navigation");
+  std::ofstream(content.path() / "navigation/seas.json") << R"({"seas": [{"scene": "CareerMode", "min": [-400, -400],
+      "max": [400, 400], "cellSize": 4, "agentRadius": 3, "avoidance": {"divisions": 4, "rings": 1, "depth": 2}}]})";
+  std::vector<std::string> faults;
+  EXPECT_FALSE(LoadBattleSea(content.path(), "CareerMode", faults));
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults.front().find("avoidance.divisions: expected an odd number"), std::string::npos) << faults.front();
+}
+
 }  // namespace
