@@ -41,6 +41,12 @@ nlohmann::json DumpHud() {
   };
 }
 
+// An element's rectangle in window pixels, as [x, y, w, h].
+nlohmann::json WindowRect(const engine::Object& element) {
+  const engine::ui::ScreenRect r = engine::ui::to_window_pixels(engine::ui::compute_rect(element));
+  return {r.x, r.y, r.width, r.height};
+}
+
 nlohmann::json DumpPrefs(const engine::World& world) {
   nlohmann::json prefs = nlohmann::json::object();
   if (auto* store = world.service<engine::Prefs>())
@@ -60,13 +66,16 @@ std::string DumpState(const engine::World& world) {
   nlohmann::json labels = nlohmann::json::array();
   nlohmann::json objects = nlohmann::json::array();
   nlohmann::json scrolls = nlohmann::json::array();
+  nlohmann::json buttons = nlohmann::json::array();
   for (const auto& o : world.objects()) {
     if (o->is_destroyed() || !o->active_in_hierarchy()) continue;
     if (o->get_component<engine::ui::Panel>()) panels.push_back(o->path());
     if (auto* view = o->get_component<engine::ui::ScrollView>())
       scrolls.push_back({{"path", o->path()}, {"position", view->normalized_position()}});
     if (auto* text = o->get_component<engine::ui::Text>(); text && text->enabled())
-      labels.push_back({{"path", o->path()}, {"text", text->text}});
+      labels.push_back({{"path", o->path()}, {"text", text->text}, {"rect", WindowRect(*o)}});
+    if (auto* button = o->get_component<engine::ui::Button>(); button && button->enabled())
+      buttons.push_back({{"path", o->path()}, {"rect", WindowRect(*o)}, {"interactable", button->interactable}});
     if (o->tag() != engine::kUntagged) {
       engine::Vec3 p = o->position();
       objects.push_back({{"name", o->name()}, {"tag", o->tag()}, {"position", {p.x, p.y, p.z}}});
@@ -80,6 +89,7 @@ std::string DumpState(const engine::World& world) {
       {"hud", DumpHud()},
       {"panels", panels},
       {"labels", labels},
+      {"buttons", buttons},
       {"scrolls", scrolls},
       {"objects", objects},
   };

@@ -148,4 +148,17 @@ std::vector<std::string> Font::wrap(std::string_view text, float size, float max
   return lines;
 }
 
+float Font::fit_size(std::string_view text, float size, float min_size, float max_width, float max_height) const {
+  auto fits = [&](float s) {
+    const auto lines = wrap(text, s, max_width);
+    for (const auto& line : lines)
+      if (measure(line, s) > max_width) return false;
+    return lines.size() == 1 || float(lines.size()) * line_height(s) <= max_height;
+  };
+  // Steps of 4 % keep it to a handful of tries for a label that runs long.
+  for (float s = size; s > min_size; s *= 0.96f)
+    if (fits(s)) return s;
+  return min_size;
+}
+
 }  // namespace engine::render

@@ -38,6 +38,10 @@ class Font {
   float ascent(float size) const { return size * ascent_; }
   // Splits text into lines no wider than max_width (words kept whole where they fit).
   std::vector<std::string> wrap(std::string_view utf8, float size, float max_width) const;
+  // The largest size from `size` down to `min_size` at which the wrapped text fits a box:
+  // no line wider than the box and, when it breaks, no more lines than the box is tall.
+  // min_size when none does.
+  float fit_size(std::string_view utf8, float size, float min_size, float max_width, float max_height) const;
 
  private:
   struct Packed {

@@ -370,7 +370,9 @@ void GlRenderer::draw_image(const ui::Image& image, const ui::ScreenRect& r, Vec
 
 void GlRenderer::draw_text(const ui::Text& text, const ui::ScreenRect& r) {
   if (text.text.empty()) return;
-  const float size = text.font_size * std::min(ui_scale_x_, ui_scale_y_);
+  const float scale = std::min(ui_scale_x_, ui_scale_y_);
+  float size = text.font_size * scale;
+  if (text.min_font_size > 0.0f) size = font_->fit_size(text.text, size, text.min_font_size * scale, r.width, r.height);
   const auto lines = font_->wrap(text.text, size, std::max(r.width, size));
   const float line_h = font_->line_height(size);
   float baseline = r.y + (r.height - line_h * float(lines.size())) * 0.5f + font_->ascent(size) + (line_h - size) * 0.5f;

@@ -7,15 +7,28 @@ namespace engine::ui {
 
 namespace {
 Vec2 g_canvas = kReferenceSize;
+Vec2 g_window = kReferenceSize;
 constexpr float kWideScreen = 2.0f;     // wider than this has a notch to keep clear
 constexpr float kSafeInset = 44.0f;     // reference pixels at each side
 }  // namespace
 
 Vec2 canvas_size() { return g_canvas; }
 
+Vec2 window_size() { return g_window; }
+
 void set_canvas_for_window(int width, int height) {
   if (width <= 0 || height <= 0) return;
-  g_canvas = {std::round(kReferenceSize.y * float(width) / float(height)), kReferenceSize.y};
+  g_window = {float(width), float(height)};
+  const float aspect = float(width) / float(height);
+  if (aspect >= kReferenceSize.x / kReferenceSize.y)
+    g_canvas = {std::round(kReferenceSize.y * aspect), kReferenceSize.y};
+  else
+    g_canvas = {kReferenceSize.x, std::round(kReferenceSize.x / aspect)};
+}
+
+ScreenRect to_window_pixels(const ScreenRect& r) {
+  const float sx = g_window.x / g_canvas.x, sy = g_window.y / g_canvas.y;
+  return {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
 }
 
 ScreenRect safe_area() {
@@ -32,7 +45,15 @@ ScreenRect compute_rect(const Object& element) {
     return compute_rect(*parent);
   }
   ScreenRect outer = parent ? compute_rect(*parent) : ScreenRect{0, 0, g_canvas.x, g_canvas.y};
-  if (rect->safe_area && parent && parent->get_component<Canvas>()) outer = safe_area();
+  if (rect->full_screen) {
+    outer.x = 0.0f;
+    outer.width = g_canvas.x;
+  } else if (rect->safe_area) {
+    const ScreenRect safe = safe_area();
+    const float left = std::max(outer.x, safe.x), right = std::min(outer.x + outer.width, safe.x + safe.width);
+    outer.x = left;
+    outer.width = std::max(0.0f, right - left);
+  }
   float left = outer.x + outer.width * rect->anchor_min.x;
   float right = outer.x + outer.width * rect->anchor_max.x;
   float top = outer.y + outer.height * rect->anchor_min.y;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/data/json_reader.hpp"
@@ -91,6 +93,7 @@ class LayoutReader {
     const bool has_color = read_color(node, path, color);
     const std::string text = optional(node, path, "text", std::string());
     const float font_size = optional_number(node, path, "font_size", 24.0f, kFontSize);
+    const float min_font_size = optional_number(node, path, "min_font_size", 0.0f, {0.0, kFontSize.max});
 
     Object* element = nullptr;
     switch (type) {
@@ -109,6 +112,7 @@ class LayoutReader {
       case Type::Text: {
         auto& label = make_text(parent, name, placement, text, font_size);
         if (has_color) label.color = color;
+        label.min_font_size = std::min(min_font_size, font_size);
         constexpr TextAlign kAligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
         label.align = kAligns[optional_enum(node, path, "align", kAlignNames, 1)];
         element = &label.object();
@@ -147,6 +151,8 @@ class LayoutReader {
     }
     if (bool safe = false; !reader_.absent(node, "safe_area") && reader_.read(node, path, "safe_area", safe))
       element->get_component<Rect>()->safe_area = safe;
+    if (bool full = false; !reader_.absent(node, "full_screen") && reader_.read(node, path, "full_screen", full))
+      element->get_component<Rect>()->full_screen = full;
     if (!reader_.absent(node, "children")) {
       if (const Json* children = reader_.array(node, path, "children")) {
         // Children of a scroll view go into its content.

@@ -16,10 +16,13 @@ namespace engine::ui {
 
 inline constexpr Vec2 kReferenceSize{1280.0f, 720.0f};
 
-// The canvas is 720 reference pixels tall and as wide as the window's shape makes it: 1280
-// at 16:9, 1560 at 19.5:9, 960 at 4:3. Anchored elements keep their size and shape on any
-// screen instead of being stretched. One window per process, so this is process-wide.
+// The canvas has the window's shape and holds at least the 1280 x 720 reference: 720 tall
+// and wider on wide screens (1560 at 19.5:9, 1733 at 2340 x 1080), 1280 wide and taller on
+// narrower ones (960 tall at 4:3). A layout made for 1280 x 720 therefore fits every shape,
+// and anchored elements keep their size and shape instead of being stretched. One window
+// per process, so this is process-wide.
 Vec2 canvas_size();
+Vec2 window_size();
 void set_canvas_for_window(int width, int height);
 
 using Color = Vec4;  // r, g, b, a in 0..1
@@ -41,9 +44,12 @@ class Rect : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 position{0.0f, 0.0f};
   Vec2 size{100.0f, 100.0f};
-  // A child of the canvas placed in the safe area instead of the whole canvas: wide phone
-  // screens keep their notch and rounded corners clear.
+  // Placed in the part of its parent that lies in the safe area: wide phone screens keep
+  // their notch and rounded corners clear.
   bool safe_area = false;
+  // A backdrop or a dim: placed across the whole width of the screen, notch included,
+  // whatever safe area its parents keep.
+  bool full_screen = false;
 
   void stretch() { anchor_min = {0, 0}; anchor_max = {1, 1}; size = {0, 0}; position = {0, 0}; }
 };
@@ -66,6 +72,9 @@ class Text : public Component {
  public:
   std::string text;
   float font_size = 24.0f;
+  // Above 0: a text too long for its box is drawn smaller, down to this size (a coin total
+  // of any length keeps to its box).
+  float min_font_size = 0.0f;
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   TextAlign align = TextAlign::Center;
 };
@@ -168,6 +177,8 @@ ScreenRect safe_area();
 
 // Rectangle of an element in reference canvas pixels (the canvas fills canvas_size()).
 ScreenRect compute_rect(const Object& element);
+// A canvas rectangle in the window's pixels.
+ScreenRect to_window_pixels(const ScreenRect& canvas_rect);
 
 // The topmost active element under a point that takes touches (a panel with a visible
 // background, an image marked raycast_target, a button, a slider); nullptr when none.
@@ -202,7 +213,8 @@ ScrollView& make_scroll_view(Object& parent, std::string name, const Placement& 
 // built so far stay, a node with a faulty name or type is left out, a faulty field keeps its default.
 // Node: {"name", "type": "element|panel|text|image|button|slider|scroll|layout",
 //        "anchor": [x,y] | "anchor_min"/"anchor_max", "pivot", "pos", "size",
-//        "color": [r,g,b,a], "text", "font_size", "align", "active", "children": [...]}.
+//        "color": [r,g,b,a], "text", "font_size", "min_font_size", "align", "active",
+//        "safe_area", "full_screen", "children": [...]}.
 bool load_layout(Object& parent, std::string_view json_text, std::string_view source_name);
 bool load_layout(Object& parent, std::string_view json_text, std::string_view source_name,
                  std::vector<std::string>& faults);

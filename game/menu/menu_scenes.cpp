@@ -115,7 +115,9 @@ void BindPanels(Owner& owner, engine::Object& canvas, PanelParts<Owner, engine::
 // Builds a panel object under the canvas, hidden, and fills it from its layout file.
 engine::Object& BuildPanel(engine::Object& canvas, const MenuPanel& panel) {
   engine::Object& object = ui::make_panel(canvas, panel.name, {});
-  object.get_component<ui::Rect>()->stretch();
+  auto* rect = object.get_component<ui::Rect>();
+  rect->stretch();
+  rect->safe_area = true;  // its backdrops and dims reach past it with "full_screen"
   object.set_active(false);
   std::error_code ec;
   if (panel.optional && !std::filesystem::exists(ContentDir(canvas.world()) / panel.layout, ec)) return object;
