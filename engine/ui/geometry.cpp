@@ -45,10 +45,11 @@ ScreenRect compute_rect(const Object& element) {
     return compute_rect(*parent);
   }
   ScreenRect outer = parent ? compute_rect(*parent) : ScreenRect{0, 0, g_canvas.x, g_canvas.y};
+  const Rect* parent_rect = parent ? parent->get_component<Rect>() : nullptr;
   if (rect->full_screen) {
     outer.x = 0.0f;
     outer.width = g_canvas.x;
-  } else if (rect->safe_area) {
+  } else if (rect->safe_area || (parent_rect && parent_rect->safe_content)) {
     const ScreenRect safe = safe_area();
     const float left = std::max(outer.x, safe.x), right = std::min(outer.x + outer.width, safe.x + safe.width);
     outer.x = left;

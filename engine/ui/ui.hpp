@@ -17,7 +17,7 @@ namespace engine::ui {
 inline constexpr Vec2 kReferenceSize{1280.0f, 720.0f};
 
 // The canvas has the window's shape and holds at least the 1280 x 720 reference: 720 tall
-// and wider on wide screens (1560 at 19.5:9, 1733 at 2340 x 1080), 1280 wide and taller on
+// and wider on wide screens (1560 at 19.5:9 such as 2340 x 1080), 1280 wide and taller on
 // narrower ones (960 tall at 4:3). A layout made for 1280 x 720 therefore fits every shape,
 // and anchored elements keep their size and shape instead of being stretched. One window
 // per process, so this is process-wide.
@@ -47,6 +47,9 @@ class Rect : public Component {
   // Placed in the part of its parent that lies in the safe area: wide phone screens keep
   // their notch and rounded corners clear.
   bool safe_area = false;
+  // Its children are placed in the part of it inside the safe area (a menu panel that dims
+  // the whole screen, its buttons clear of the notch).
+  bool safe_content = false;
   // A backdrop or a dim: placed across the whole width of the screen, notch included,
   // whatever safe area its parents keep.
   bool full_screen = false;

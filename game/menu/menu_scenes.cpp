@@ -117,7 +117,7 @@ engine::Object& BuildPanel(engine::Object& canvas, const MenuPanel& panel) {
   engine::Object& object = ui::make_panel(canvas, panel.name, {});
   auto* rect = object.get_component<ui::Rect>();
   rect->stretch();
-  rect->safe_area = true;  // its backdrops and dims reach past it with "full_screen"
+  rect->safe_content = true;  // its backdrops and dims reach past the safe area with "full_screen"
   object.set_active(false);
   std::error_code ec;
   if (panel.optional && !std::filesystem::exists(ContentDir(canvas.world()) / panel.layout, ec)) return object;

@@ -42,6 +42,32 @@ TEST(Executable, StartSceneHandsOverToTheMenuAndTheDumpShowsIt) {
   EXPECT_EQ(dump["global"]["isGameOver"], false);
 }
 
+// A 4:3 window: each button and label is given in window pixels, on the screen.
+TEST(Executable, TheDumpGivesEveryButtonAndLabelItsRectangleInWindowPixels) {
+  TempDir dir;
+  auto result = RunSeawick("--headless --scene Menu --size 1024x768 --data-dir " + dir.path().string() +
+                               " --sim-seconds 1 --dump-state " + (dir / "state.json").string(),
+                           dir);
+  ASSERT_EQ(result.exit_code, 0) << result.errors;
+  nlohmann::json dump = ReadJson(dir / "state.json");
+  ASSERT_TRUE(dump["buttons"].is_array());
+  auto on_screen = [](const nlohmann::json& rect) {
+    const float x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+    return w > 0 && h > 0 && x >= -0.5f && y >= -0.5f && x + w <= 1024.5f && y + h <= 768.5f;
+  };
+  bool accept = false;
+  for (const auto& button : dump["buttons"]) {
+    EXPECT_TRUE(on_screen(button["rect"])) << button.dump();
+    if (button["path"] == "Canvas/policyPanel/btnAcceptPolicy") accept = button["interactable"] == true;
+  }
+  EXPECT_TRUE(accept) << "the policy's accept button is listed";
+  // The coin total, anchored at the top right, is inside the 1024-pixel width.
+  const auto coins = std::find_if(dump["labels"].begin(), dump["labels"].end(),
+                                       [](const nlohmann::json& l) { return l["path"] == "Canvas/mainPanel/coinsText"; });
+  ASSERT_NE(coins, dump["labels"].end());
+  EXPECT_TRUE(on_screen((*coins)["rect"])) << coins->dump();
+}
+
 TEST(Executable, ScriptClicksReachButtonsAndBadTargetsAreReportedByName) {
   TempDir dir;
   WriteFile(dir / "script.json", R"([
