@@ -5,6 +5,10 @@
 #include "game/ads/admob_seawick.hpp"
 #include "game/ads/data_seawick.hpp"
 
+namespace {
+constexpr const char* kVideoFailedToast = "The ad failed to load";
+}  // namespace
+
 void RewardedAdsController::awake() {
   if (!Instance) {
     Instance = this;
@@ -29,6 +33,9 @@ void RewardedAdsController::AdMobRewardEarned() { adMobEarned = true; }
 void RewardedAdsController::AdMobVideoEnded(RewardedVideoEnd end) {
   const RewardedVideoEnd how = adMobEarned ? RewardedVideoEnd::Watched : end;
   adMobEarned = false;
+  // A video that could not play says so, as the video network's does; the caller's offer
+  // (a continue, a coin pack) then ends without a reward.
+  if (how == RewardedVideoEnd::Failed && Instance) ShowAdToast(Instance->world(), kVideoFailedToast);
   Finish(adMobPending, how);
 }
 
@@ -66,7 +73,7 @@ void RewardedAdsController::ShowRewardedAd(RewardedVideoEnded on_end) {
           end = RewardedVideoEnd::Skipped;
           break;
         case engine::ads::ShowResult::Failed:
-          ShowAdToast(*w, "The ad failed to load");
+          ShowAdToast(*w, kVideoFailedToast);
           engine::log_error("The ad failed to be shown.");
           end = RewardedVideoEnd::Failed;
           break;

@@ -132,7 +132,7 @@ void Settings::SetFrameRateCap(int32_t fps) {
 }
 
 void Settings::showInterstitials() {
-  if (interstitialsLabel) interstitialsLabel->text = AdBreakComfort::SwitchedOff(world()) ? "Break ads off" : "Break ads on";
+  if (interstitialsLabel) interstitialsLabel->text = AdBreakComfort::SwitchedOff(world()) ? "Adverts between screens: Off" : "Adverts between screens: On";
 }
 
 void Settings::SetInterstitials() {

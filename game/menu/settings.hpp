@@ -22,7 +22,7 @@ class Settings : public engine::Component {
   engine::Handle<engine::ui::Text> sensitivityText, deadZoneText;
   // The marks of the frame-rate choices 30, 60 and the display's rate.
   engine::Handle<engine::Object> frameRate30Mark, frameRate60Mark, frameRateDisplayMark;
-  engine::Handle<engine::ui::Text> interstitialsLabel;  // "Break ads on" / "Break ads off"
+  engine::Handle<engine::ui::Text> interstitialsLabel;  // "Adverts between screens: On" / "...: Off"
 
   void start() override;
 

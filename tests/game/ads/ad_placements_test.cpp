@@ -89,9 +89,9 @@ TEST_F(MenuPlacements, the_players_switch_in_the_settings_turns_the_breaks_off_f
   ASSERT_TRUE(click("Canvas/policyPanel/btnAcceptPolicy"));
   ASSERT_TRUE(click("Canvas/mainPanel/btnOpenSettings"));
   Frames(1);
-  EXPECT_EQ(text("Canvas/settingsPanel/btnSetInterstitials/label"), "Break ads on");
+  EXPECT_EQ(text("Canvas/settingsPanel/btnSetInterstitials/label"), "Adverts between screens: On");
   ASSERT_TRUE(click("Canvas/settingsPanel/btnSetInterstitials"));
-  EXPECT_EQ(text("Canvas/settingsPanel/btnSetInterstitials/label"), "Break ads off");
+  EXPECT_EQ(text("Canvas/settingsPanel/btnSetInterstitials/label"), "Adverts between screens: Off");
   EXPECT_EQ(prefs().get_int("InterstitialsOff"), 1);
   ASSERT_TRUE(click("Canvas/settingsPanel/btnCloseSettings"));
 
@@ -105,7 +105,7 @@ TEST_F(MenuPlacements, the_players_switch_in_the_settings_turns_the_breaks_off_f
   ASSERT_TRUE(click("Canvas/vehicleSelectionPanel/btnBack"));
   ASSERT_TRUE(click("Canvas/mainPanel/btnOpenSettings"));
   Frames(1);
-  EXPECT_EQ(text("Canvas/settingsPanel/btnSetInterstitials/label"), "Break ads off");
+  EXPECT_EQ(text("Canvas/settingsPanel/btnSetInterstitials/label"), "Adverts between screens: Off");
   ASSERT_TRUE(click("Canvas/settingsPanel/btnSetInterstitials"));
   EXPECT_EQ(prefs().get_int("InterstitialsOff"), 0);
 }

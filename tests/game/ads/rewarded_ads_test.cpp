@@ -78,6 +78,17 @@ TEST_F(RewardedVideoTest, the_video_network_takes_over_and_each_ending_says_so) 
   }
 }
 
+TEST_F(RewardedVideoTest, a_display_network_video_that_fails_to_show_says_so_and_pays_nothing) {
+  Start(Network(1, 1.0f), Network(0));
+  StorePack1();
+  ASSERT_TRUE(AdMob_Seawick::IsRewardedAdLoaded());
+  Watch();
+  Run(1.0);
+  EXPECT_EQ(ended, RewardedVideoEnd::Failed);
+  EXPECT_TRUE(log.contains("Toast: The ad failed to load"));
+  EXPECT_EQ(prefs().get_int("Coins"), 0);
+}
+
 TEST_F(RewardedVideoTest, with_no_video_anywhere_the_player_is_told_and_nothing_is_paid) {
   Start(Network(0), Network(0));
   StorePack1();
