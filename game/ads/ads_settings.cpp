@@ -92,5 +92,10 @@ void CheckAdsContent(const std::filesystem::path& content_dir, std::vector<std::
     if (std::find(std::begin(kHouseAdTargets), std::end(kHouseAdTargets), creative.opens) == std::end(kHouseAdTargets))
       faults.push_back(settings.creatives + ": creative \"" + creative.id + "\": opens \"" + creative.opens +
                        "\", expected one of btnPlay, btnOpenStore, btnOpenDailyPrize");
+  for (const auto& creative : creatives)
+    if (!creative.needs.empty() &&
+        std::find(std::begin(kHouseAdNeeds), std::end(kHouseAdNeeds), creative.needs) == std::end(kHouseAdNeeds))
+      faults.push_back(settings.creatives + ": creative \"" + creative.id + "\": needs \"" + creative.needs +
+                       "\", expected cashMode");
   engine::ads::load_ad_image(content_dir, settings.adChoicesImage, faults);
 }

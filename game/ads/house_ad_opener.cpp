@@ -1,12 +1,21 @@
 #include "game/ads/house_ad_opener.hpp"
 
+#include "engine/platform/prefs.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/battle/battle_hud.hpp"
+#include "game/state/pref_keys.hpp"
 
 namespace {
 constexpr std::string_view kMenuScene = "Menu";
 constexpr std::string_view kPolicyPanel = "policyPanel";
+}
+
+bool HouseAdNeedMet(const engine::World& world, std::string_view needs) {
+  if (needs.empty()) return true;
+  const auto* prefs = world.service<engine::Prefs>();
+  if (needs == "cashMode") return prefs && prefs->get_int(pref_keys::CoinsMode, 0) == 1;
+  return false;  // a need this game does not know is never met
 }
 
 void HouseAdOpener::Open(const std::string& button) {

@@ -10,6 +10,10 @@
 #include "engine/core/core.hpp"
 
 inline constexpr std::string_view kHouseAdTargets[] = {"btnPlay", "btnOpenStore", "btnOpenDailyPrize"};
+// What a house advert may need open before it is shown: "cashMode" (unlocked by the day-4
+// prize). An advert never promotes what the player cannot open yet.
+inline constexpr std::string_view kHouseAdNeeds[] = {"cashMode"};
+bool HouseAdNeedMet(const engine::World& world, std::string_view needs);
 
 class HouseAdOpener : public engine::Component {
  public:

@@ -144,7 +144,10 @@ void GamePlay::gameplayBtnClick(const std::string& name) {
     pausedForAdvert_ = false;
     set_active(ControlCanvas, true);
     set_active(pause_P, false);
-    world().set_time_scale(1.0f);
+    // An offer left open under the pause keeps the battle still until it is closed.
+    bool offer_open = false;
+    for (const auto* offer : {&getMissile, &getAirAttack, &getHealthKit}) offer_open = offer_open || (*offer && (*offer)->active_self());
+    world().set_time_scale(offer_open ? 0.0f : 1.0f);
     SetAudioVolume(BattleVolume());
   } else if (name == "btnRestart") {
     world().set_time_scale(1.0f);

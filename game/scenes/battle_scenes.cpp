@@ -11,6 +11,7 @@
 #include "game/scenes/battle_scene_content.hpp"
 #include "game/battle/count_down_timer.hpp"
 #include "game/battle/game_play.hpp"
+#include "game/battle/offer_pause.hpp"
 #include "game/battle/gen_objective_pannel.hpp"
 #include "game/battle/level_handler.hpp"
 #include "game/battle/level_objective_manager.hpp"
@@ -97,6 +98,8 @@ void bind_hud(engine::Object& canvas) {
   play.getMissile = node(canvas, "getMissile");
   play.getHealthKit = node(canvas, "getHealthKit");
   play.getAirAttack = node(canvas, "getAirAttack");
+  for (auto* offer : {&play.getMissile, &play.getHealthKit, &play.getAirAttack})
+    if (*offer) (*offer)->add_component<OfferPause>();
   play.countDownTimeText = find<ui::Text>(canvas, "watchVideoToContinue/countDownTimeText");
   play.continueTitle = find<ui::Text>(canvas, "watchVideoToContinue/continueTitle");
   play.watchVideoButton = node(canvas, "watchVideoToContinue/btnWatchVideoToCountinue");

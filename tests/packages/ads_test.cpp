@@ -15,7 +15,7 @@ namespace {
 using namespace engine::ads;
 constexpr double kFrame = 1.0 / 60.0;
 
-std::vector<Creative> OneCreative() { return {{"boats", "New boats", "Pick one", "See them", "btnPlay", nullptr}}; }
+std::vector<Creative> OneCreative() { return {{"boats", "New boats", "Pick one", "See them", "btnPlay", "", nullptr}}; }
 
 struct Networks {
   explicit Networks(NetworkSettings settings = {}, uint64_t seed = 1) : world({.seed = seed}) {

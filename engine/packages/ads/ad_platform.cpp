@@ -44,8 +44,11 @@ bool AdPlatform::chance(float probability) {
 }
 
 const Creative* AdPlatform::pick_creative() {
-  if (creatives_.empty()) return nullptr;
-  return &creatives_[size_t(random_.range(0, int(creatives_.size())))];
+  std::vector<const Creative*> open;
+  for (const Creative& creative : creatives_)
+    if (!available_ || available_(creative)) open.push_back(&creative);
+  if (open.empty()) return nullptr;
+  return open[size_t(random_.range(0, int(open.size())))];
 }
 
 void AdPlatform::after(double seconds, std::function<void()> action) {

@@ -54,11 +54,14 @@ struct Creative {
   std::string body;
   std::string call_to_action;
   std::string opens;
+  // What the player must have open for the advert to be shown (a name the game
+  // understands, such as a mode); empty when it is always fair to show.
+  std::string needs;
   std::shared_ptr<const Sprite> image;
 };
 
 // Reads `file` (relative to content_dir): {"creatives": [{"id", "title", "body", "image",
-// "callToAction", "opens"}]}, images as PNG paths relative to content_dir. Faults are
+// "callToAction", "opens", optional "needs"}]}, images as PNG paths relative to content_dir. Faults are
 // appended as "file: $.path: message"; a faulty creative is left out.
 std::vector<Creative> load_creatives(const std::filesystem::path& content_dir, std::string_view file,
                                      std::vector<std::string>& faults);
@@ -97,6 +100,8 @@ struct Screen {
 class AdPlatform : public System {
  public:
   using Opener = std::function<void(const Creative&)>;
+  // Whether a creative may be shown now (what it promotes is open to the player).
+  using Availability = std::function<bool(const Creative&)>;
 
   AdPlatform(World& world, std::vector<Creative> creatives);
   ~AdPlatform() override;
@@ -112,8 +117,10 @@ class AdPlatform : public System {
   // What a click on a call to action does; without one it only closes the advert.
   void set_opener(Opener opener) { opener_ = std::move(opener); }
   void open(const Creative& creative);
+  void set_availability(Availability available) { available_ = std::move(available); }
 
-  // A draw in [0, 1) from the adverts' own random source, and a creative picked with it.
+  // A draw in [0, 1) from the adverts' own random source, and a creative picked with it
+  // among those available now (null when none is).
   bool chance(float probability);
   const Creative* pick_creative();
   // Runs `action` once `seconds` of real time have passed (at a frame's start).
@@ -153,6 +160,7 @@ class AdPlatform : public System {
   EventQueue queue_;
   Screen screen_;
   Opener opener_;
+  Availability available_;
   std::vector<Timer> timers_;
   uint64_t next_timer_ = 0;
   std::vector<std::shared_ptr<View>> views_;

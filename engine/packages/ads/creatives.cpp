@@ -48,6 +48,7 @@ std::vector<Creative> load_creatives(const std::filesystem::path& content_dir, s
     reader.read(node, path, "body", c.body);
     reader.read(node, path, "callToAction", c.call_to_action);
     reader.read(node, path, "opens", c.opens);
+    reader.absent(node, "needs") || reader.read(node, path, "needs", c.needs);
     reader.read(node, path, "image", image);
     if (reader.fault_count() != before) continue;
     std::vector<std::string> image_faults;

@@ -64,7 +64,7 @@ class AdsTest : public ::testing::Test {
     settings.video = video;
     settings.videoAdsId = "4127735";
     settings.testDeviceId = kTestDevice;
-    std::vector<engine::ads::Creative> creatives{{"coins", "Free coins", "Watch videos", "Open the store", "btnOpenStore", nullptr}};
+    std::vector<engine::ads::Creative> creatives{{"coins", "Free coins", "Watch videos", "Open the store", "btnOpenStore", "", nullptr}};
     InstallAdNetworks(*world, settings, std::move(creatives), nullptr, {1280, 720});
     StartAdvertising(*world);
     Run(0.6);

@@ -4,6 +4,7 @@
 #include "tests/game/ads/ads_fixture.hpp"
 
 #include <fstream>
+#include <set>
 
 #include "engine/data/json_reader.hpp"
 #include "engine/ui/ui.hpp"
@@ -72,6 +73,27 @@ TEST_F(AdsTest, failed_loads_are_logged_with_the_networks_message_and_an_unready
   EXPECT_EQ(log.count("HandleInterstitialFailedToLoad event received with message: No fill."), 2);
   AdMob_Seawick::ShowRewardedAdmob();
   EXPECT_TRUE(log.contains("Rewarded ad is not ready yet"));
+}
+
+// The shipped house adverts: cash mode is promoted only once the player has it open.
+TEST_F(AdsTest, house_adverts_never_promote_a_mode_that_is_still_locked) {
+  std::vector<std::string> faults;
+  const AdsSettings settings = ReadAdsSettings(SEAWICK_CONTENT_DIR, faults);
+  auto creatives = engine::ads::load_creatives(SEAWICK_CONTENT_DIR, settings.creatives, faults);
+  ASSERT_TRUE(faults.empty()) << faults.front();
+  InstallAdNetworks(*world, settings, std::move(creatives), nullptr, {1280, 720});
+  auto& platform = *engine::ads::AdPlatform::of(*world);
+  auto picks = [&] {
+    std::set<std::string> ids;
+    for (int i = 0; i < 400; ++i)
+      if (const auto* creative = platform.pick_creative()) ids.insert(creative->id);
+    return ids;
+  };
+  const std::set<std::string> locked = picks();
+  EXPECT_FALSE(locked.contains("cashMode"));
+  EXPECT_TRUE(locked.contains("career"));
+  prefs().set_int("CoinsMode", 1);  // the day-4 prize
+  EXPECT_TRUE(picks().contains("cashMode"));
 }
 
 TEST(AdaptiveBanner, is_as_wide_as_the_safe_area_or_the_screen_when_the_safe_area_reports_nothing) {

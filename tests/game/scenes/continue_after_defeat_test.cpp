@@ -3,6 +3,7 @@
 // revive cannot undo leads to the defeat panel, paid once.
 #include <memory>
 
+#include "engine/input/input.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/battle/battle_ads.hpp"
@@ -222,6 +223,34 @@ TEST_F(ContinueAfterDefeat, open_offers_of_consumables_close_when_the_boat_sinks
     if (gun->name() == "CoastalGun") Hit(*gun, 10000);
   Frames(0.1);
   EXPECT_EQ(offers_shown(), 0) << "after winning";
+}
+
+// A missile press with none left opens the offer of a video; the battle waits while it is
+// open (the boat at full throttle does not move, the clock does not run, a pause and resume
+// in between does not start it) and runs on once it is closed.
+TEST_F(ContinueAfterDefeat, an_offer_of_more_missiles_holds_the_battle_until_it_is_closed) {
+  auto& input = world->emplace_service<engine::Input>();
+  StartBattle("CareerMode", 0);
+  GlobalConstant::missileAmmo = 0;
+  prefs().set_int("missileAmmo", 0);
+  input.set_axis("Vertical", 1.0f);
+  Frames(1.0);
+  input.press("Fire2");
+  Frames(0.1);
+  ASSERT_TRUE(Shown("Canvas/getMissile"));
+  const engine::Vec3 at = boat->position();
+  const double game_time = world->time().time;
+  Frames(3.0);
+  EXPECT_LT(glm::length(boat->position() - at), 0.01f) << "the boat sailed on under the offer";
+  EXPECT_EQ(world->time().time, game_time);
+  ASSERT_TRUE(Click("Canvas/controlCanvas/btnPause"));
+  ASSERT_TRUE(Click("Canvas/pausePanel/btnResume"));
+  Frames(1.0);
+  EXPECT_EQ(world->time().time, game_time) << "resumed under an open offer";
+  ASSERT_TRUE(Click("Canvas/getMissile/btnCloseMissile"));
+  Frames(1.0);
+  EXPECT_GT(world->time().time, game_time + 0.9);
+  EXPECT_GT(glm::length(boat->position() - at), 1.0f) << "the battle runs on once the offer is closed";
 }
 
 TEST_F(ContinueAfterDefeat, a_second_sinking_offers_no_second_revive) {

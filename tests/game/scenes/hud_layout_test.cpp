@@ -115,7 +115,7 @@ TEST_P(HudLayout, the_level_timer_stays_clear_of_the_banner_advert) {
   settings.adMob.fill_rate = 1.0f;
   settings.adMob.fail_rate = 0.0f;
   settings.adMob.load_seconds = 0.1f;
-  std::vector<engine::ads::Creative> creatives{{"coins", "Free coins", "Watch videos", "Open the store", "btnOpenStore", nullptr}};
+  std::vector<engine::ads::Creative> creatives{{"coins", "Free coins", "Watch videos", "Open the store", "btnOpenStore", "", nullptr}};
   prefs().set_int("PrivacyPolicy", 1);  // banners wait for the policy to be accepted
   InstallAdNetworks(*world, settings, std::move(creatives), nullptr, {GetParam().width, GetParam().height});
   Start("TimeAttack", 1);
