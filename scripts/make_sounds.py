@@ -57,9 +57,16 @@ def mix(*parts, offsets=None):
     return out
 
 
-def write(name, samples):
-    peak = max(1e-6, max(abs(s) for s in samples))
-    scale = min(1.0, 0.9 / peak)
+# Every clip is normalised to a peak level of its own, under full scale: the game mixes
+# many at once and its limiter works best with headroom left in the clips.
+PEAK = 0.7            # -3 dBFS: effects
+PEAK_MUSIC = 0.5      # -6 dBFS: loops under the effects
+PEAK_CLICK = 0.2      # -14 dBFS: the menus' click, heard often
+
+
+def write(name, samples, peak=PEAK):
+    loudest = max(1e-6, max(abs(s) for s in samples))
+    scale = peak / loudest
     with wave.open(os.path.join(OUT, name + ".wav"), "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
@@ -76,11 +83,7 @@ def music_loop():
               69, 72, 76, 72, 74, 76, 77, 76, 74, 72, 71, 72, 69, 67, 69, 69]
     total = int(len(bass) * 2 * beat * RATE)
     out = [0.0] * total
-    def add(part, at):
-        start = int(at * RATE)
-        for i, v in enumerate(part):
-            if start + i < total:
-                out[start + i] += v
+    add = looped_adder(out)
     def hz(note):
         return 440.0 * 2 ** ((note - 69) / 12)
     for i, note in enumerate(bass):
@@ -89,6 +92,46 @@ def music_loop():
         add(tone(hz(note), beat * 0.95, 0.18, "square", decay=beat * 0.4), i * beat)
     for i in range(len(bass) * 2):
         add(noise(0.08, 0.25 if i % 2 == 0 else 0.12, decay=0.03, lowpass=0.9), i * beat)
+    return out
+
+
+def looped_adder(out):
+    """Adds a part at a time in seconds; what runs past the end wraps to the start, so the
+    loop has no seam where the last notes ring out."""
+    total = len(out)
+    def add(part, at):
+        start = int(at * RATE)
+        for i, v in enumerate(part):
+            out[(start + i) % total] += v
+    return add
+
+
+def menu_music():
+    """A calm loop for the menus: pads on A minor, F, C and G under a slow arpeggio, with a
+    soft swell of surf; sixteen bars at 84 beats a minute."""
+    bpm = 84
+    beat = 60 / bpm
+    chords = [(57, 60, 64), (53, 57, 60), (48, 52, 55), (55, 59, 62)]  # Am F C G
+    bars = 16
+    total = int(bars * 4 * beat * RATE)
+    out = [0.0] * total
+    add = looped_adder(out)
+    def hz(note):
+        return 440.0 * 2 ** ((note - 69) / 12)
+    for bar in range(bars):
+        chord = chords[bar % 4]
+        at = bar * 4 * beat
+        for note in chord:  # a pad: slow attack, long fade, two voices a little apart
+            add(tone(hz(note), 4.6 * beat, 0.10, "sine", attack=0.6, decay=2.5 * beat), at)
+            add(tone(hz(note) * 1.003, 4.6 * beat, 0.05, "triangle", attack=0.8, decay=2.0 * beat), at)
+        add(tone(hz(chord[0] - 12), 4 * beat, 0.16, "sine", attack=0.05, decay=1.5 * beat), at)
+        pattern = [chord[0] + 12, chord[1] + 12, chord[2] + 12, chord[1] + 12, chord[2] + 12, chord[0] + 24,
+                   chord[2] + 12, chord[1] + 12]
+        for k, note in enumerate(pattern):
+            add(tone(hz(note), 0.9 * beat, 0.07, "triangle", attack=0.004, decay=0.35 * beat), at + k * beat / 2)
+    surf = noise(total / RATE, 0.08, decay=1e9, lowpass=0.05)
+    for i in range(total):  # the surf swells twice a bar
+        out[i] += surf[i] * (0.5 + 0.5 * math.sin(2 * math.pi * i / (2 * beat * RATE)))
     return out
 
 
@@ -109,7 +152,9 @@ def aircraft_loop():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write("button_click", mix(tone(1800, 0.05, 0.6, decay=0.012), noise(0.03, 0.3, decay=0.008, lowpass=0.8)))
+    # A short, soft tick: 15 ms, quiet enough to be heard on every tap without tiring.
+    write("button_click", mix(tone(2400, 0.015, 0.6, attack=0.001, decay=0.003),
+                              noise(0.01, 0.2, decay=0.002, lowpass=0.6)), peak=PEAK_CLICK)
     write("coin_pop", tone(660, 0.18, 0.6, "square", decay=0.06, sweep=2400))
     write("coin_pick", mix(tone(988, 0.08, 0.5, "square", decay=0.05), tone(1319, 0.25, 0.5, "square", decay=0.09),
                            offsets=[0, 0.07]))
@@ -126,10 +171,11 @@ def main():
     write("missile_launch", mix(noise(1.2, 0.6, decay=0.6, lowpass=0.15), tone(200, 1.2, 0.25, "square", decay=0.5, sweep=500)))
     write("explosion", mix(noise(1.6, 1.0, decay=0.45, lowpass=0.08), tone(55, 1.2, 0.8, decay=0.35, sweep=-20),
                            noise(0.2, 0.6, decay=0.05, lowpass=0.9)))
-    write("music_loop", music_loop())
+    write("music_loop", music_loop(), peak=PEAK_MUSIC)
+    write("menu_music", menu_music(), peak=PEAK_MUSIC)
     write("splash", mix(noise(0.7, 0.7, decay=0.25, lowpass=0.35), tone(90, 0.4, 0.4, decay=0.12, sweep=-60)))
     write("hit", mix(noise(0.25, 0.8, decay=0.05, lowpass=0.9), tone(900, 0.15, 0.35, "square", decay=0.03, sweep=-2000)))
-    write("aircraft", aircraft_loop())
+    write("aircraft", aircraft_loop(), peak=PEAK_MUSIC)
 
 
 if __name__ == "__main__":

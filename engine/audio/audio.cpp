@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/limiter.hpp"
 #include "engine/audio/mixer_library.hpp"
 
 namespace engine::audio {
@@ -48,6 +49,7 @@ bool open_mixer(const std::string& driver, const AudioConfig& config, std::strin
 std::unique_ptr<Audio> Audio::open(const AudioConfig& config, std::string& error) {
   std::unique_ptr<Audio> audio(new Audio());
   audio->channel_volume_.assign(size_t(std::max(config.channels, 0)), 1.0f);
+  audio->channel_bus_.assign(size_t(std::max(config.channels, 0)), Bus::Effects);
   const char* unopened = nullptr;
   if (config.device && !mixer_functions(&unopened))
     log_info(std::string("Audio: no mixer (") + unopened + "); playing silently without a device");
@@ -71,11 +73,26 @@ std::unique_ptr<Audio> Audio::open(const AudioConfig& config, std::string& error
   audio->bytes_per_second_ = std::max(1, frequency * channels * int(SDL_AUDIO_BITSIZE(format) / 8));
   mix().AllocateChannels(config.channels);
   audio->mixing_ = true;
+  if (format == AUDIO_S16SYS) {
+    audio->limiter_ = std::make_unique<Limiter>(frequency, channels);
+    mix().SetPostMix(&Audio::post_mix, audio.get());
+  } else {
+    log_info("Audio: the device mixes in another format than 16-bit; no limiter on the mix");
+  }
   return audio;
+}
+
+Audio::Audio() = default;
+
+void Audio::post_mix(void* self, uint8_t* stream, int length) {
+  auto* audio = static_cast<Audio*>(self);
+  if (!audio->limiter_ || length <= 0) return;
+  audio->limiter_->process({reinterpret_cast<int16_t*>(stream), size_t(length) / sizeof(int16_t)});
 }
 
 Audio::~Audio() {
   if (!mixing_) return;
+  mix().SetPostMix(nullptr, nullptr);
   mix().HaltChannel(-1);
   music_.reset();
   clips_.clear();
@@ -137,8 +154,13 @@ std::shared_ptr<const AudioClip> Audio::clip_from_wav(std::string name, std::spa
 
 void Audio::apply_volume(int channel) {
   if (!mixing_ || channel < 0 || size_t(channel) >= channel_volume_.size()) return;
-  mix().Volume(channel, int(std::lround(std::clamp(channel_volume_[size_t(channel)] * listener_volume_, 0.0f, 1.0f) *
-                                      MIX_MAX_VOLUME)));
+  const float volume = channel_volume_[size_t(channel)] * listener_volume_ * bus_volume(channel_bus_[size_t(channel)]);
+  mix().Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * Limiter::kHeadroom * MIX_MAX_VOLUME)));
+}
+
+void Audio::set_bus_volume(Bus bus, float volume) {
+  bus_volume_[size_t(bus)] = std::clamp(volume, 0.0f, 1.0f);
+  for (int c = 0; c < int(channel_volume_.size()); ++c) apply_volume(c);
 }
 
 void Audio::set_listener_volume(float volume) {
@@ -152,11 +174,14 @@ void Audio::set_listener(Vec3 position, Vec3 forward) {
   listener_forward_ = forward;
 }
 
-int Audio::play(const AudioClip& clip, float volume, bool loop, const Vec3* at) {
+int Audio::play(const AudioClip& clip, float volume, bool loop, const Vec3* at, Bus bus) {
   if (!mixing_) return -1;  // nothing to play on: the source's clock alone says it plays
   const int channel = mix().PlayChannelTimed(-1, clip.chunk(), loop ? -1 : 0, -1);
   if (channel < 0) return -1;
-  if (size_t(channel) < channel_volume_.size()) channel_volume_[size_t(channel)] = std::clamp(volume, 0.0f, 1.0f);
+  if (size_t(channel) < channel_volume_.size()) {
+    channel_volume_[size_t(channel)] = std::clamp(volume, 0.0f, 1.0f);
+    channel_bus_[size_t(channel)] = bus;
+  }
   apply_volume(channel);
   // Channels are reused: a centred sound clears the place a positioned one left.
   Sint16 angle = 0;
@@ -191,7 +216,7 @@ void Audio::play_music(std::shared_ptr<const AudioClip> clip, float volume) {
   stop_music();
   if (!clip) return;
   music_ = std::move(clip);
-  music_channel_ = play(*music_, volume, true);
+  music_channel_ = play(*music_, volume, true, nullptr, Bus::Music);
 }
 
 void Audio::stop_music() {

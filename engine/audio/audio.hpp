@@ -6,9 +6,10 @@
 // keep their lengths, so sources still play for as long, and nothing is mixed.
 //
 // Implemented: WAV clips (from content/audio or from memory), per-source volume, play,
-// overlapping one-shots, stop, looping, is-playing, the listener (master) volume, the
-// dummy and disk drivers, sounds placed in the world (bearing and distance from the
-// listener). Missing: Doppler, pitch, streamed music files.
+// overlapping one-shots, stop, looping, is-playing, the listener (master) volume, music
+// and effects volumes, a peak limiter on the whole mix (nothing clips), the dummy and disk
+// drivers, sounds placed in the world (bearing and distance from the listener).
+// Missing: Doppler, pitch, streamed music files.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -24,6 +25,11 @@ struct Mix_Chunk;
 struct SDL_RWops;
 
 namespace engine::audio {
+
+class Limiter;
+
+// Which volume setting a sound follows.
+enum class Bus { Effects, Music };
 
 class AudioClip {
  public:
@@ -73,6 +79,9 @@ class Audio {
   // 0..1, multiplies every channel.
   void set_listener_volume(float volume);
   float listener_volume() const { return listener_volume_; }
+  // 0..1, multiplies the channels of one bus (the player's music and effects settings).
+  void set_bus_volume(Bus bus, float volume);
+  float bus_volume(Bus bus) const { return bus_volume_[size_t(bus)]; }
 
   // Where sounds are heard from (the camera): positioned sounds pan and fade with their
   // bearing and distance from it. Until set, every sound plays centred.
@@ -80,7 +89,7 @@ class Audio {
 
   // Plays on a free channel; -1 when none is free. loop repeats until stopped. With `at`,
   // the sound comes from that point of the world.
-  int play(const AudioClip& clip, float volume, bool loop, const Vec3* at = nullptr);
+  int play(const AudioClip& clip, float volume, bool loop, const Vec3* at = nullptr, Bus bus = Bus::Effects);
   void stop(int channel);
   void set_volume(int channel, float volume);
   bool channel_busy(int channel) const;
@@ -91,10 +100,11 @@ class Audio {
   const AudioClip* music() const { return music_.get(); }
 
  private:
-  Audio() = default;
+  Audio();
   void apply_volume(int channel);
   // A clip known only by its length, for a mixer without a device.
   std::shared_ptr<const AudioClip> silent_clip(std::string name, SDL_RWops* wav, std::string& error) const;
+  static void post_mix(void* self, uint8_t* stream, int length);
 
   std::string driver_;
   bool mixing_ = false;  // the mixer is open (on a device or the dummy driver)
@@ -102,7 +112,10 @@ class Audio {
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
   std::map<std::string, bool, std::less<>> missing_logged_;
   std::vector<float> channel_volume_;
+  std::vector<Bus> channel_bus_;
   float listener_volume_ = 1.0f;
+  float bus_volume_[2] = {1.0f, 1.0f};
+  std::unique_ptr<Limiter> limiter_;  // null when the device's format is not 16-bit
   int bytes_per_second_ = 44100 * 4;
   std::shared_ptr<const AudioClip> music_;
   int music_channel_ = -1;
@@ -121,6 +134,7 @@ class AudioSource : public Component {
   bool play_on_awake = false;
   // Heard from the object's place (guns, explosions, splashes), not centred (music, clicks).
   bool spatial = false;
+  Bus bus = Bus::Effects;
 
   void awake() override;
   void on_disable() override;

@@ -19,13 +19,13 @@ void AudioSource::Play() {
   if (!clip) return;
   playing_until_ = loop ? std::numeric_limits<double>::infinity() : time().unscaled_time + clip->seconds();
   const Vec3 at = object().position();
-  if (Audio* audio = mixer()) channel_ = audio->play(*clip, volume, loop, spatial ? &at : nullptr);
+  if (Audio* audio = mixer()) channel_ = audio->play(*clip, volume, loop, spatial ? &at : nullptr, bus);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& shot, float volume_scale) {
   if (!shot) return;
   const Vec3 at = object().position();
-  if (Audio* audio = mixer()) audio->play(*shot, volume * volume_scale, false, spatial ? &at : nullptr);
+  if (Audio* audio = mixer()) audio->play(*shot, volume * volume_scale, false, spatial ? &at : nullptr, bus);
 }
 
 void AudioSource::Stop() {

@@ -28,7 +28,8 @@ Opened open_library() {
               find(library, "Mix_HaltChannel", f.HaltChannel) && find(library, "Mix_CloseAudio", f.CloseAudio) &&
               find(library, "Mix_FreeChunk", f.FreeChunk) && find(library, "Mix_LoadWAV_RW", f.LoadWAV_RW) &&
               find(library, "Mix_Volume", f.Volume) && find(library, "Mix_PlayChannelTimed", f.PlayChannelTimed) &&
-              find(library, "Mix_SetPosition", f.SetPosition) && find(library, "Mix_Playing", f.Playing);
+              find(library, "Mix_SetPosition", f.SetPosition) && find(library, "Mix_Playing", f.Playing) &&
+              find(library, "Mix_SetPostMix", f.SetPostMix);
   if (!opened.ok) {
     const char* error = dlerror();
     opened.why = std::string(SEAWICK_SDL_MIXER_NAME) + " cannot be opened" + (error ? std::string(": ") + error : "");

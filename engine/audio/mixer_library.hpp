@@ -17,6 +17,7 @@ struct MixerFunctions {
   decltype(&::Mix_PlayChannelTimed) PlayChannelTimed;
   decltype(&::Mix_SetPosition) SetPosition;
   decltype(&::Mix_Playing) Playing;
+  decltype(&::Mix_SetPostMix) SetPostMix;
 };
 
 // Opens SDL2_mixer on the first call; nullptr (and why) when it cannot be opened, on that

@@ -81,6 +81,7 @@ void AddBattlePresentation(engine::World& world, engine::Object& canvas, engine:
     music.clip = mixer->clip(kMusicClip);
     music.loop = true;
     music.volume = kMusicVolume;
+    music.bus = engine::audio::Bus::Music;
     bgSound.add_component<PlayWhenActivated>();
   }
 }

@@ -31,6 +31,7 @@
 #include "game/menu/settings.hpp"
 #include "game/menu/sound_manager.hpp"
 #include "game/menu/vehicle_selection.hpp"
+#include "game/menu/volume_settings.hpp"
 #include "game/scenes/battle_scene_content.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/modes.hpp"
@@ -265,6 +266,8 @@ void BuildStart(engine::World& world) {
 void BuildMenu(engine::World& world) {
   EnsureGameData(world);
   EnsureSoundManager(world);
+  ApplyVolumeSettings(world);
+  PlayMenuMusic(world);
   std::vector<std::string> faults;
   const std::vector<BoatOffer> offers = LoadBoatCatalogue(ContentDir(world), faults);
   LoadUnitLooks(ContentDir(world), faults);  // the stage shows the battles' boat models
@@ -298,6 +301,12 @@ void BuildMenu(engine::World& world) {
     } else if (panel.name() == "settingsPanel") {
       auto& settings = panel.add_component<Settings>();
       BindSettings(settings, panel);
+      auto& volumes = panel.add_component<VolumeSettings>();
+      const char* layout = "ui/menu/settings_panel.json";
+      volumes.musicSlider = Need<ui::Slider>(panel, "musicVolumeSlider", layout);
+      volumes.effectsSlider = Need<ui::Slider>(panel, "effectsVolumeSlider", layout);
+      volumes.musicText = Need<ui::Text>(panel, "musicVolumeText", layout);
+      volumes.effectsText = Need<ui::Text>(panel, "effectsVolumeText", layout);
       panels[i].second = settings.operations();
     }
   }

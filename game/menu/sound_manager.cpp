@@ -36,6 +36,16 @@ void SoundManager::SetMusicFx(float volume) {
   if (bgAudioSource) bgAudioSource->set_volume(volume);
 }
 
+void PlayMenuMusic(engine::World& world) {
+  const SoundManager* sounds = SoundManager::instance.get();
+  if (!sounds || !sounds->menuMusicClip) return;
+  auto& music = world.create("MenuMusic").add_component<engine::audio::AudioSource>();
+  music.clip = sounds->menuMusicClip;
+  music.loop = true;
+  music.bus = engine::audio::Bus::Music;
+  music.Play();
+}
+
 void PlayClick() {
   if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlayOneShotClip(sounds->buttonClickClip);
 }
@@ -62,7 +72,8 @@ void EnsureSoundManager(engine::World& world) {
       {"coinPickClip", &manager.coinPickClip},       {"nitroPickClip", &manager.nitroPickClip},
       {"explosionClip", &manager.explosionClip},     {"purchaseClip", &manager.purchaseClip},
       {"levelCompleteClip", &manager.levelCompleteClip}, {"coinsCounting", &manager.coinsCounting},
-      {"bipClip", &manager.bipClip},                 {"beepClip", &manager.beepClip}};
+      {"bipClip", &manager.bipClip},                 {"beepClip", &manager.beepClip},
+      {"menuMusicClip", &manager.menuMusicClip}};
   for (auto [key, clip] : fields) {
     std::string name;
     if (reader.absent(*clips, key) || !reader.read(*clips, "", key, name)) continue;

@@ -17,6 +17,7 @@ class SoundManager : public engine::Component {
   engine::Handle<engine::audio::AudioSource> soundsAudioSource;
   Clip buttonClickClip, coinPopClip, coinPickClip, nitroPickClip, explosionClip, purchaseClip, levelCompleteClip,
       coinsCounting, bipClip, beepClip;
+  Clip menuMusicClip;  // looped while a menu scene is up
 
   // One-shots played so far and the last one's name: what a player would have heard.
   int32_t oneShotsPlayed = 0;
@@ -35,3 +36,5 @@ void PlayClick();
 // Builds the manager (with its two sources and the clips named in
 // content/settings/sound_manager.json) unless one already serves the run.
 void EnsureSoundManager(engine::World& world);
+// The menus' music: a looping source on an object of the scene, so it ends with the menu.
+void PlayMenuMusic(engine::World& world);

@@ -12,6 +12,7 @@
 #include "game/battle/count_down_timer.hpp"
 #include "game/battle/game_play.hpp"
 #include "game/battle/offer_pause.hpp"
+#include "game/menu/volume_settings.hpp"
 #include "game/battle/gen_objective_pannel.hpp"
 #include "game/battle/level_handler.hpp"
 #include "game/battle/level_objective_manager.hpp"
@@ -254,6 +255,7 @@ void build_battle_scene(engine::World& world, const Mode& mode) {
     build_error_scene(world, faults);
     return;
   }
+  ApplyVolumeSettings(world);
   build_battle(world, *content, paths->content_dir);
   ArmBattleScene(world);
 }

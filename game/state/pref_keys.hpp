@@ -31,6 +31,9 @@ inline constexpr std::string_view AdsShow = "AdsShow";
 inline constexpr std::string_view ControlSensitivity = "ControlSensitivity";
 inline constexpr std::string_view StickDeadZone = "StickDeadZone";
 inline constexpr std::string_view FrameRateCap = "FrameRateCap";
+// The music's and the effects' loudness, 0..1, under the "Sound" switch.
+inline constexpr std::string_view MusicVolume = "MusicVolume";
+inline constexpr std::string_view EffectsVolume = "EffectsVolume";
 // 1 when the player turned the interstitials at the breaks off (absent: the game's default).
 inline constexpr std::string_view InterstitialsOff = "InterstitialsOff";
 // Counted for the achievements when a battle scene is left.
@@ -43,6 +46,7 @@ inline constexpr float kSoundVolumeDefault = 1.0f;
 inline constexpr int kQualityLevelDefault = 3;
 inline constexpr float kControlSensitivityDefault = 1.0f, kControlSensitivityMin = 0.5f, kControlSensitivityMax = 2.0f;
 inline constexpr float kStickDeadZoneDefault = 0.0f, kStickDeadZoneMax = 0.5f;
+inline constexpr float kMusicVolumeDefault = 0.7f, kEffectsVolumeDefault = 1.0f;
 // Frames a second: 30, 60, or 0 for the display's own rate.
 inline constexpr int kFrameRateCapDefault = 60;
 inline constexpr int ValidFrameRateCap(int stored) {

@@ -2,6 +2,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +15,9 @@ namespace {
 
 namespace audio = engine::audio;
 
-const char* const kGameClips[] = {"button_click", "coin_pop", "coin_pick", "nitro_pick", "purchase",
-                                  "level_complete", "coins_counting", "bip", "beep", "gunshot",
-                                  "missile_launch", "explosion", "music_loop"};
+const char* const kGameClips[] = {"coin_pop", "coin_pick", "nitro_pick", "purchase", "level_complete",
+                                  "coins_counting", "bip", "beep", "gunshot", "missile_launch",
+                                  "explosion", "music_loop", "menu_music", "hit", "splash", "aircraft"};
 
 std::unique_ptr<audio::Audio> open_audio(const std::string& driver = "dummy", bool device = true) {
   std::string error;
@@ -44,9 +45,75 @@ TEST(Audio, every_clip_the_game_needs_is_a_real_sound) {
     auto clip = mixer->clip(name);
     ASSERT_TRUE(clip);
     EXPECT_GT(clip->seconds(), 0.03);
+    // Normalised with headroom: loud enough to hear, never near full scale (the device's
+    // resampling lifts the peaks of square waves and noise a little).
     EXPECT_GT(peak_of(*clip->chunk()), 0.3);
+    EXPECT_LT(peak_of(*clip->chunk()), 0.9);
   }
   EXPECT_GT(mixer->clip("music_loop")->seconds(), 8.0);
+  EXPECT_GT(mixer->clip("menu_music")->seconds(), 20.0);
+  // The menus' click is heard on every tap: short and soft.
+  auto click = mixer->clip("button_click");
+  ASSERT_TRUE(click);
+  EXPECT_LT(click->seconds(), 0.03);
+  EXPECT_LT(peak_of(*click->chunk()), 0.25);
+  EXPECT_GT(peak_of(*click->chunk()), 0.05);
+}
+
+// The loudest second a fight has: explosions on top of one another, missiles, guns and
+// hits over the music, every source at full volume. The mix the device gets stays under
+// full scale (the limiter takes the peaks) and is still loud.
+TEST(Audio, the_mix_of_a_fights_loudest_second_never_reaches_full_scale) {
+  const auto file = std::filesystem::temp_directory_path() / ("seawick_mix_" + std::to_string(::getpid()) + ".raw");
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  ::setenv("SDL_DISKAUDIODELAY", "5", 1);
+  {
+    auto mixer = open_audio("disk");
+    ASSERT_TRUE(mixer);
+    ASSERT_EQ(mixer->driver(), "disk");
+    mixer->play_music(mixer->clip("music_loop"), 1.0f);
+    const std::pair<const char*, int> shots[] = {{"explosion", 6}, {"missile_launch", 4}, {"gunshot", 8}, {"hit", 6}};
+    for (int round = 0; round < 3; ++round) {
+      for (auto [name, count] : shots) {
+        auto clip = mixer->clip(name);
+        ASSERT_TRUE(clip);
+        for (int i = 0; i < count; ++i) mixer->play(*clip, 1.0f, false);
+      }
+      SDL_Delay(300);
+    }
+    SDL_Delay(200);
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  ASSERT_GT(bytes.size(), 44100u);
+  const auto* samples = reinterpret_cast<const int16_t*>(bytes.data());
+  int peak = 0, at_full_scale = 0;
+  for (size_t i = 0; i < bytes.size() / 2; ++i) {
+    peak = std::max(peak, std::abs(int(samples[i])));
+    at_full_scale += samples[i] >= 32767 || samples[i] <= -32767;
+  }
+  EXPECT_EQ(at_full_scale, 0);
+  EXPECT_LT(peak, 32767 * 0.95);
+  EXPECT_GT(peak, 32767 * 0.6) << "the limiter keeps the fight loud";
+}
+
+// Music and effects follow their own volume settings.
+TEST(Audio, music_and_effects_volumes_are_kept_apart_and_within_zero_and_one) {
+  auto mixer = open_audio();
+  ASSERT_TRUE(mixer);
+  mixer->set_bus_volume(audio::Bus::Music, 0.25f);
+  mixer->set_bus_volume(audio::Bus::Effects, 7.0f);
+  EXPECT_EQ(mixer->bus_volume(audio::Bus::Music), 0.25f);
+  EXPECT_EQ(mixer->bus_volume(audio::Bus::Effects), 1.0f);
+  mixer->play_music(mixer->clip("music_loop"), 1.0f);
+  auto shot = mixer->clip("gunshot");
+  const int effect = mixer->play(*shot, 1.0f, false);
+  ASSERT_GE(effect, 0);
+  mixer->set_bus_volume(audio::Bus::Music, 0.0f);
+  EXPECT_GT(Mix_Volume(effect, -1), 0);
+  mixer->set_bus_volume(audio::Bus::Effects, 0.0f);
+  EXPECT_EQ(Mix_Volume(effect, -1), 0);
 }
 
 TEST(Audio, playing_through_the_disk_driver_writes_sound) {
