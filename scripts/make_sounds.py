@@ -152,9 +152,9 @@ def aircraft_loop():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    # A short, soft tick: 15 ms, quiet enough to be heard on every tap without tiring.
-    write("button_click", mix(tone(2400, 0.015, 0.6, attack=0.001, decay=0.003),
-                              noise(0.01, 0.2, decay=0.002, lowpass=0.6)), peak=PEAK_CLICK)
+    # A short, soft tick: 25 ms, quiet enough to be heard on every tap without tiring.
+    write("button_click", mix(tone(2400, 0.025, 0.6, attack=0.001, decay=0.004),
+                              noise(0.012, 0.2, decay=0.002, lowpass=0.6)), peak=PEAK_CLICK)
     write("coin_pop", tone(660, 0.18, 0.6, "square", decay=0.06, sweep=2400))
     write("coin_pick", mix(tone(988, 0.08, 0.5, "square", decay=0.05), tone(1319, 0.25, 0.5, "square", decay=0.09),
                            offsets=[0, 0.07]))

@@ -17,7 +17,10 @@ std::optional<HealthBarPlacement> place_health_bar(const HealthBar& bar, const M
   const Vec3 ndc = Vec3(clip) / clip.w;
   if (std::abs(ndc.x) > 1.1f || std::abs(ndc.y) > 1.1f) return std::nullopt;
   const float x = (ndc.x * 0.5f + 0.5f) * canvas.x, y = (0.5f - ndc.y * 0.5f) * canvas.y;
-  const float w = bar.width, h = bar.thickness;
+  // The same share of the screen's height on every shape (the canvas is taller than 720 on
+  // narrow screens).
+  const float scale = canvas.y / ui::kReferenceSize.y;
+  const float w = bar.width * scale, h = bar.thickness * scale;
   HealthBarPlacement placement;
   placement.frame = {x - w * 0.5f - 1.0f, y - h * 0.5f - 1.0f, w + 2.0f, h + 2.0f};
   placement.fill = {x - w * 0.5f, y - h * 0.5f, w * bar.fraction(), h};
