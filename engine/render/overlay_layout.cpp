@@ -25,6 +25,7 @@ std::optional<HealthBarPlacement> place_health_bar(const HealthBar& bar, const M
   placement.frame = {x - w * 0.5f - 1.0f, y - h * 0.5f - 1.0f, w + 2.0f, h + 2.0f};
   placement.fill = {x - w * 0.5f, y - h * 0.5f, w * bar.fraction(), h};
   placement.color = bar.fraction() < 0.3f ? Color{0.9f, 0.2f, 0.15f, 1.0f} : bar.fill;
+  placement.distance = glm::distance(at, eye);
   return placement;
 }
 
@@ -113,7 +114,31 @@ std::vector<HealthBarPlacement> health_bars_in_view(const World& world, const Ma
   for (const auto* bar : world.find_components<HealthBar>())
     if (bar->enabled())
       if (auto placed = place_health_bar(*bar, view_projection, eye, canvas)) bars.push_back(*placed);
+  stack_health_bars(bars);
   return bars;
+}
+
+void stack_health_bars(std::vector<HealthBarPlacement>& bars) {
+  constexpr float kGap = 2.0f;
+  // The nearest keep their place; a farther bar that would cover one moves up above it, so
+  // enemies in a line show a column of bars that each read.
+  std::stable_sort(bars.begin(), bars.end(),
+                   [](const HealthBarPlacement& a, const HealthBarPlacement& b) { return a.distance < b.distance; });
+  auto overlaps = [](const ui::ScreenRect& a, const ui::ScreenRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  for (size_t i = 1; i < bars.size(); ++i) {
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (size_t j = 0; j < i; ++j)
+        if (overlaps(bars[i].frame, bars[j].frame)) {
+          const float up = bars[i].frame.y + bars[i].frame.height - bars[j].frame.y + kGap;
+          bars[i].frame.y -= up;
+          bars[i].fill.y -= up;
+          moved = true;
+        }
+    }
+  }
 }
 
 std::vector<ThreatArrow> threat_arrows_in_view(const World& world, const Mat4& view_projection, Vec3 eye,

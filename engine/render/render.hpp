@@ -188,12 +188,14 @@ class HealthBar : public Component {
 
 // Where a health bar stands on the canvas (reference pixels) when its object is seen
 // through `view_projection`: centred above the object, the same readable size at any distance
-// (the canvas is 720 tall on every screen, so it keeps its share of the screen's height);
-// nothing when the point is behind the camera, off the canvas or beyond max_distance of `eye`.
+// (scaled with the canvas's height, so it keeps its share of the screen's height on every
+// shape); nothing when the point is behind the camera, off the canvas or beyond max_distance
+// of `eye`.
 struct HealthBarPlacement {
   ui::ScreenRect frame;  // the dark back, one pixel around the fill's full extent
   ui::ScreenRect fill;   // the remaining hit points, from the left
   Color color;           // the bar's fill, red once under 30 %
+  float distance = 0.0f;  // metres from the eye
 };
 std::optional<HealthBarPlacement> place_health_bar(const HealthBar& bar, const Mat4& view_projection, Vec3 eye,
                                                    Vec2 canvas);
@@ -235,6 +237,8 @@ struct ThreatArrow {
 };
 std::vector<HealthBarPlacement> health_bars_in_view(const World& world, const Mat4& view_projection, Vec3 eye,
                                                     Vec2 canvas);
+// Bars that would overlap are stacked: the nearer keeps its place, the farther moves up.
+void stack_health_bars(std::vector<HealthBarPlacement>& bars);
 std::vector<ThreatArrow> threat_arrows_in_view(const World& world, const Mat4& view_projection, Vec3 eye,
                                                Vec2 canvas);
 
@@ -251,9 +255,10 @@ class MinimapController : public Component {
 };
 
 // A unit on the minimap. Images: "circle", "square", "triangle", "diamond", "arrow".
-// `size` is in map pixels at the reference resolution; a blinking marker flashes twice a
-// second; the target indicator (an object of the unit) draws as a pointer along its
-// forward direction. Destroying or disabling the component takes the unit off the map.
+// `size` is in map pixels at the reference resolution; a blinking marker stays drawn and
+// pulses a ring around itself twice a second (a target never drops off the map); the target
+// indicator (an object of the unit) draws as a pointer along its forward direction.
+// Destroying or disabling the component takes the unit off the map.
 class MinimapMarker : public Component {
  public:
   std::string image = "circle";
@@ -261,6 +266,13 @@ class MinimapMarker : public Component {
   bool blinking = false;
   float size = 6.5f;
   Handle<Object> target_indicator;
+};
+
+// Land on the minimap: a disc of `radius` metres around the object, drawn under the units.
+class MinimapLand : public Component {
+ public:
+  float radius = 50.0f;
+  Color color{0.55f, 0.5f, 0.35f, 0.9f};
 };
 
 // The UI element that keyboard or gamepad navigation has selected; drawn with a frame.

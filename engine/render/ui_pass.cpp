@@ -125,6 +125,7 @@ bool marker_inside(const std::string& shape, float x, float y) {  // x, y in -1.
   if (shape == "triangle") return y > -0.9f && y < 0.8f && std::abs(x) < (y + 0.9f) * 0.55f;
   if (shape == "arrow")
     return y > -0.95f && y < 0.85f && std::abs(x) < (y + 0.95f) * 0.5f && !(y > 0.3f && std::abs(x) < (y - 0.3f) * 0.9f);
+  if (shape == "ring") return x * x + y * y < 0.8f && x * x + y * y > 0.5f;
   return x * x + y * y < 0.8f;  // circle
 }
 
@@ -264,13 +265,25 @@ void GlRenderer::draw_minimap(const World& world) {
     for (float y = area.y + std::fmod(area.height * 0.5f + oy, spacing); y < area.y + area.height; y += spacing)
       batch_.rect(area.x, y, area.width, 1, {1, 1, 1, 0.08f}, batch_.white());
   }
-  const bool blink_on = std::fmod(ui_time_ * 2.0, 1.0) < 0.6;
+  // Land under everything else; the circle sprite's disc is 0.89 of its square.
+  for (auto* land : world.find_components<MinimapLand>()) {
+    if (!land->enabled()) continue;
+    const Vec3 p = land->object().position() - c;
+    const float half = land->radius * px_per_m / 0.894f;
+    rotated(mid + Vec2{p.x, -p.z} * px_per_m, half, 0.0f, land->color, marker_texture("circle"));
+  }
+  // A target pulses a ring around its marker instead of blinking out.
+  const float pulse = float(std::fmod(ui_time_ * 2.0, 1.0));
   for (auto* marker : world.find_components<MinimapMarker>()) {
     if (!marker->enabled() || &marker->object() == center) continue;
     const Vec3 p = marker->object().position() - c;
     const Vec2 at = mid + Vec2{p.x, -p.z} * px_per_m;
     const float half = marker->size * marker_scale * 0.5f;
-    if (marker->blinking && !blink_on) continue;
+    if (marker->blinking) {
+      Vec4 ring = marker->color;
+      ring.a *= 0.6f * (1.0f - pulse);
+      rotated(at, half * (1.2f + pulse * 1.3f), 0.0f, ring, marker_texture("ring"));
+    }
     const bool turns = marker->image == "arrow" || marker->image == "triangle";
     rotated(at, half, turns ? heading(marker->object()) : 0.0f, marker->color, marker_texture(marker->image));
     if (Object* indicator = marker->target_indicator.get(); indicator && indicator->active_in_hierarchy()) {

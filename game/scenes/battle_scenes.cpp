@@ -12,6 +12,7 @@
 #include "game/battle/count_down_timer.hpp"
 #include "game/battle/game_play.hpp"
 #include "game/battle/offer_pause.hpp"
+#include "game/battle/player_health_readout.hpp"
 #include "game/menu/volume_settings.hpp"
 #include "game/battle/gen_objective_pannel.hpp"
 #include "game/battle/level_handler.hpp"
@@ -107,6 +108,9 @@ void bind_hud(engine::Object& canvas) {
   play.completeTitle = node(canvas, "completeTitle");
   play.playerHealhImage = find<ui::Image>(canvas, "controlCanvas/playerHealth");
   if (play.playerHealhImage) play.playerHealhImage->fill_method = ui::FillMethod::Horizontal;
+  auto& readout = canvas.add_component<PlayerHealthReadout>();
+  readout.bar = play.playerHealhImage;
+  readout.text = find<ui::Text>(canvas, "controlCanvas/playerHealthText");
   play.missileAmmo = find<ui::Text>(canvas, "controlCanvas/missileCount");
   play.helpCountText = find<ui::Text>(canvas, "controlCanvas/helpCount");
   play.healthCounteText = find<ui::Text>(canvas, "controlCanvas/healthKitCount");

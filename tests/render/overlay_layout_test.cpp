@@ -106,3 +106,36 @@ TEST_F(Overlays, a_health_bar_keeps_one_readable_size_near_and_far_on_every_scre
 }
 
 }  // namespace
+
+namespace {
+
+// Enemies in a line ahead: their bars would sit on one another; stacked, each reads, and
+// the nearest stays right above its unit.
+TEST_F(Overlays, health_bars_of_units_in_a_line_stack_instead_of_overlapping) {
+  const engine::Vec2 canvas{1280, 720};
+  const auto vp = view_projection(canvas);
+  std::vector<render::HealthBarPlacement> bars;
+  for (float distance : {300.0f, 120.0f, 200.0f, 240.0f}) {
+    auto& unit = world.create("Unit");
+    unit.set_position({0, 0, distance});
+    auto& bar = unit.add_component<render::HealthBar>();
+    auto placed = render::place_health_bar(bar, vp, eye.position(), canvas);
+    ASSERT_TRUE(placed);
+    bars.push_back(*placed);
+  }
+  const auto nearest_alone = bars[1];
+  render::stack_health_bars(bars);
+  ASSERT_EQ(bars.size(), 4u);
+  EXPECT_FLOAT_EQ(bars[0].distance, nearest_alone.distance);
+  EXPECT_FLOAT_EQ(bars[0].frame.y, nearest_alone.frame.y);
+  for (size_t i = 0; i < bars.size(); ++i)
+    for (size_t j = i + 1; j < bars.size(); ++j) {
+      const auto& a = bars[i].frame;
+      const auto& b = bars[j].frame;
+      EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+          << "bars " << i << " and " << j;
+      EXPECT_FLOAT_EQ(bars[i].fill.y - bars[i].frame.y, 1.0f) << "the fill moves with its frame";
+    }
+}
+
+}  // namespace

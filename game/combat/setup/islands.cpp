@@ -61,6 +61,7 @@ void AddIslands(engine::World& world, const std::vector<Island>& islands, float 
     engine::Object& model = world.create("Model", &root);
     model.set_local_scale(engine::Vec3{island.radius / kModelShoreRadius});
     model.add_component<engine::render::MeshRenderer>("island");
+    root.add_component<engine::render::MinimapLand>().radius = island.radius;
     // A static collider: the player's boat (a rigid body) stops at the beach or slides along it.
     auto& rock = root.add_component<engine::ConvexHullCollider>();
     for (const engine::Vec2 corner : IslandShore(island).corners)
