@@ -158,6 +158,8 @@ class GlRenderer : public Renderer {
   void set_light_uniforms(GlProgram& program, const FrameView& view);
   // [overlay] health bars, threat arrows, minimap, UI model, toasts
   void draw_overlays(World& world, const FrameView& view);
+  void draw_tracers(const World& world, const FrameView& view);
+  void draw_range_markers(const World& world, const FrameView& view);
   void draw_health_bars(const World& world, const FrameView& view);
   void draw_threat_markers(const World& world, const FrameView& view);
   void draw_minimap(const World& world);

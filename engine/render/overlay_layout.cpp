@@ -118,6 +118,26 @@ std::vector<HealthBarPlacement> health_bars_in_view(const World& world, const Ma
   return bars;
 }
 
+std::vector<RangeChevron> range_chevrons_in_view(const World& world, const Mat4& view_projection, Vec3 eye, Vec2 canvas) {
+  std::vector<RangeChevron> chevrons;
+  if (!unit_overlays_shown(world)) return chevrons;
+  const float scale = canvas.y / ui::kReferenceSize.y;
+  for (const auto* marker : world.find_components<RangeMarker>()) {
+    if (!marker->enabled() || !marker->object().active_in_hierarchy()) continue;
+    const Vec3 at = marker->object().position();
+    const float distance = glm::distance(at, eye);
+    if (distance < marker->near || distance > marker->far) continue;
+    const Vec4 clip = view_projection * Vec4(at, 1.0f);
+    if (clip.w <= 0.01f) continue;
+    const Vec3 ndc = Vec3(clip) / clip.w;
+    if (std::abs(ndc.x) > 1.0f || std::abs(ndc.y) > 1.0f) continue;
+    const float size = marker->size * scale;
+    chevrons.push_back({{(ndc.x * 0.5f + 0.5f) * canvas.x, (0.5f - ndc.y * 0.5f) * canvas.y - size * 0.6f}, size,
+                        marker->color});
+  }
+  return chevrons;
+}
+
 void stack_health_bars(std::vector<HealthBarPlacement>& bars) {
   constexpr float kGap = 2.0f;
   // The nearest keep their place; a farther bar that would cover one moves up above it, so

@@ -208,6 +208,16 @@ class ThreatMarker : public Component {
   Color color{1.0f, 0.32f, 0.22f, 1.0f};
 };
 
+// Keeps a far unit in sight: beyond `near` metres from the camera (where a small boat is a
+// few pixels) a chevron of `size` pixels of a 720-line screen points down at it.
+class RangeMarker : public Component {
+ public:
+  float near = 220.0f;
+  float far = 1200.0f;
+  float size = 18.0f;
+  Color color{1.0f, 0.35f, 0.25f, 0.95f};
+};
+
 // While an active object carries one enabled, the overlays that follow units - the floating
 // health bars and the threat arrows - are not drawn: a HUD raises it under its panels, where
 // they would show through.
@@ -239,6 +249,13 @@ std::vector<HealthBarPlacement> health_bars_in_view(const World& world, const Ma
                                                     Vec2 canvas);
 // Bars that would overlap are stacked: the nearer keeps its place, the farther moves up.
 void stack_health_bars(std::vector<HealthBarPlacement>& bars);
+// The chevrons of the range markers in view: their tips (canvas pixels) just above the units.
+struct RangeChevron {
+  Vec2 tip;
+  float size;
+  Color color;
+};
+std::vector<RangeChevron> range_chevrons_in_view(const World& world, const Mat4& view_projection, Vec3 eye, Vec2 canvas);
 std::vector<ThreatArrow> threat_arrows_in_view(const World& world, const Mat4& view_projection, Vec3 eye,
                                                Vec2 canvas);
 
@@ -266,6 +283,16 @@ class MinimapMarker : public Component {
   bool blinking = false;
   float size = 6.5f;
   Handle<Object> target_indicator;
+};
+
+// A shot's tracer: a short bright streak from the object back along its flight (its backward
+// axis), drawn over the scene at least `min_width` pixels of a 720-line screen wide, so a
+// shell reads at any range.
+class Tracer : public Component {
+ public:
+  float length = 30.0f;    // metres behind the object
+  float min_width = 3.5f;  // pixels of a 720-line screen
+  Color color{1.0f, 0.86f, 0.4f, 1.0f};
 };
 
 // Land on the minimap: a disc of `radius` metres around the object, drawn under the units.

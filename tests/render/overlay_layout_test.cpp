@@ -139,3 +139,25 @@ TEST_F(Overlays, health_bars_of_units_in_a_line_stack_instead_of_overlapping) {
 }
 
 }  // namespace
+
+namespace {
+
+// A far enemy gets a chevron over it; a near one (big on screen) and a hidden overlay none.
+TEST_F(Overlays, far_units_get_a_chevron_that_points_at_them) {
+  const engine::Vec2 canvas{1280, 720};
+  const auto vp = view_projection(canvas);
+  auto& far = world.create("Far");
+  far.set_position({0, 0, 600});
+  far.add_component<render::RangeMarker>();
+  auto& near = world.create("Near");
+  near.set_position({20, 0, 80});
+  near.add_component<render::RangeMarker>();
+  auto chevrons = render::range_chevrons_in_view(world, vp, eye.position(), canvas);
+  ASSERT_EQ(chevrons.size(), 1u);
+  EXPECT_NEAR(chevrons[0].tip.x, canvas.x / 2, 0.5f);
+  EXPECT_LT(chevrons[0].tip.y, canvas.y / 2 + 20.0f);
+  world.create("Panel").add_component<render::UnitOverlaysHidden>();
+  EXPECT_TRUE(render::range_chevrons_in_view(world, vp, eye.position(), canvas).empty());
+}
+
+}  // namespace

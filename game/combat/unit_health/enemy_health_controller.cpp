@@ -45,6 +45,7 @@ void EnemyHealthController::Dead() {
   if (agen) agen->set_enabled(false);
   if (healthBar) healthBar->set_enabled(false);
   if (threatMarker) threatMarker->set_enabled(false);
+  if (rangeMarker) rangeMarker->set_enabled(false);
   if (sinking) sinking->Begin();
   if (floatingOj) {
     floatingOj->set_active(false);

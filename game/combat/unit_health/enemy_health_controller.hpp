@@ -34,6 +34,7 @@ class EnemyHealthController : public engine::Component {
   // The arrow at the screen's edge while the unit is out of view, and the wreck's way down;
   // both optional.
   engine::Handle<engine::render::ThreatMarker> threatMarker;
+  engine::Handle<engine::render::RangeMarker> rangeMarker;  // a wreck needs no finding
   engine::Handle<SinkingMotion> sinking;
   bool isAlive = true;
 

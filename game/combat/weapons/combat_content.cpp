@@ -277,7 +277,8 @@ void RegisterCombatTemplates(engine::World& world, const CombatContent& content)
     world.register_template(model, [model, kind](engine::Object& o) {
       o.set_name(model);
       o.add_component<engine::render::MeshRenderer>(kind);
-      // A missile leaves a smoke trail; a shell's tracer streak is part of its model.
+      // A missile leaves a smoke trail; a shell draws a tracer that reads at any range.
+      if (kind == "shell") o.add_component<engine::render::Tracer>();
       if (kind == "missile") {
         engine::Object& trail = o.world().create("Trail", &o);
         trail.set_local_position({0.0f, 0.0f, -2.2f});
