@@ -124,7 +124,7 @@ std::vector<RangeChevron> range_chevrons_in_view(const World& world, const Mat4&
   const float scale = canvas.y / ui::kReferenceSize.y;
   for (const auto* marker : world.find_components<RangeMarker>()) {
     if (!marker->enabled() || !marker->object().active_in_hierarchy()) continue;
-    const Vec3 at = marker->object().position();
+    const Vec3 at = marker->object().position() + Vec3{0.0f, marker->height, 0.0f};
     const float distance = glm::distance(at, eye);
     if (distance < marker->near || distance > marker->far) continue;
     const Vec4 clip = view_projection * Vec4(at, 1.0f);
@@ -132,8 +132,8 @@ std::vector<RangeChevron> range_chevrons_in_view(const World& world, const Mat4&
     const Vec3 ndc = Vec3(clip) / clip.w;
     if (std::abs(ndc.x) > 1.0f || std::abs(ndc.y) > 1.0f) continue;
     const float size = marker->size * scale;
-    chevrons.push_back({{(ndc.x * 0.5f + 0.5f) * canvas.x, (0.5f - ndc.y * 0.5f) * canvas.y - size * 0.6f}, size,
-                        marker->color});
+    chevrons.push_back({{(ndc.x * 0.5f + 0.5f) * canvas.x, (0.5f - ndc.y * 0.5f) * canvas.y - marker->clearance * scale},
+                        size, marker->color});
   }
   return chevrons;
 }

@@ -209,9 +209,12 @@ class ThreatMarker : public Component {
 };
 
 // Keeps a far unit in sight: beyond `near` metres from the camera (where a small boat is a
-// few pixels) a chevron of `size` pixels of a 720-line screen points down at it.
+// few pixels) a chevron of `size` pixels of a 720-line screen points down at it, its tip
+// `clearance` pixels over the point `height` metres above the object (over its health bar).
 class RangeMarker : public Component {
  public:
+  float height = 0.0f;
+  float clearance = 4.0f;
   float near = 220.0f;
   float far = 1200.0f;
   float size = 18.0f;

@@ -134,7 +134,12 @@ void build_unit(engine::Object& root, const UnitRecord& unit) {
   bar.max_value = bar.value = float(unit.hp);
   health.healthBar = bar;
   if (enemy) health.threatMarker = root.add_component<engine::render::ThreatMarker>();
-  if (enemy) health.rangeMarker = root.add_component<engine::render::RangeMarker>();
+  if (enemy) {
+    auto& chevron = root.add_component<engine::render::RangeMarker>();
+    chevron.height = bar.height;  // just over the health bar
+    chevron.clearance = bar.thickness * 0.5f + 4.0f;
+    health.rangeMarker = chevron;
+  }
 
   const engine::render::MeshData* look = engine::render::find_mesh(unit.mesh);
   const float radius = look ? look->radius : 10.0f;
