@@ -26,6 +26,7 @@
 #include "game/menu/main_menu.hpp"
 #include "game/menu/menu_panels.hpp"
 #include "game/menu/panel_layout.hpp"
+#include "game/menu/rating_bars.hpp"
 #include "game/menu/scene_switch.hpp"
 #include "game/menu/selection_cam_movemoment.hpp"
 #include "game/menu/settings.hpp"
@@ -293,6 +294,13 @@ void BuildMenu(engine::World& world) {
     } else if (panel.name() == "vehicleSelectionPanel") {
       auto& boats = panel.add_component<VehicleSelection>();
       BindVehicleSelection(boats, panel, offers, models, canvas);
+      auto& bars = panel.add_component<RatingBars>();
+      bars.boats = boats;
+      for (size_t k = 0; const char* name : {"ratings/HPBar", "ratings/speedBar", "ratings/armourBar", "ratings/turnBar"}) {
+        bars.bars[k] = Need<ui::Image>(panel, name, "ui/menu/vehicle_selection_panel.json");
+        if (bars.bars[k]) bars.bars[k]->fill_method = ui::FillMethod::Horizontal;
+        ++k;
+      }
       panels[i].second = boats.operations();
     } else if (panel.name() == "levelSelectionPannel") {
       auto& levels = panel.add_component<LevelSelection>();

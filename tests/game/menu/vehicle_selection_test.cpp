@@ -57,6 +57,26 @@ TEST_F(VehicleSelectionTest, ratings_show_the_shown_boat_in_their_shortest_form)
   EXPECT_EQ(Text("vehicleSelectionPanel/ratings/speed"), "10");
 }
 
+// Every rating of every boat on one scale: the highest of them all fills its bar.
+TEST_F(VehicleSelectionTest, rating_bars_show_the_shown_boat_on_one_scale) {
+  VehicleSelection& boats = Open();
+  for (auto* values : {&boats._Hp, &boats._speed, &boats._armour, &boats._turn}) values->assign(values->size(), 1.0f);
+  boats._Hp[3] = 8.0f;
+  boats._turn[3] = 2.0f;
+  boats._speed[5] = 7.2f;  // the highest rating: the scale runs to 8
+  boats.SelectVehicle(3);
+  Frames(1);
+  auto fill = [&](const char* bar) {
+    return Find(std::string(kPanel) + "ratings/" + bar)->get_component<engine::ui::Image>()->fill_amount;
+  };
+  EXPECT_FLOAT_EQ(fill("HPBar"), 1.0f);
+  EXPECT_FLOAT_EQ(fill("turnBar"), 0.25f);
+  EXPECT_FLOAT_EQ(fill("speedBar"), 0.125f);
+  boats.SelectVehicle(5);
+  Frames(1);
+  EXPECT_FLOAT_EQ(fill("speedBar"), 7.2f / 8.0f);
+}
+
 TEST_F(VehicleSelectionTest, buying_at_exactly_the_price_succeeds_and_one_coin_short_shows_the_notice) {
   VehicleSelection& boats = Open();
   const int32_t price = boats.prices[2];
