@@ -28,6 +28,7 @@
 #include "game/menu/panel_layout.hpp"
 #include "game/menu/rating_bars.hpp"
 #include "game/menu/scene_switch.hpp"
+#include "game/menu/thumbnail_marks.hpp"
 #include "game/menu/selection_cam_movemoment.hpp"
 #include "game/menu/settings.hpp"
 #include "game/menu/sound_manager.hpp"
@@ -294,6 +295,11 @@ void BuildMenu(engine::World& world) {
     } else if (panel.name() == "vehicleSelectionPanel") {
       auto& boats = panel.add_component<VehicleSelection>();
       BindVehicleSelection(boats, panel, offers, models, canvas);
+      auto& marks = panel.add_component<ThumbnailMarks>();
+      marks.boats = boats;
+      for (size_t k = 0; k < offers.size(); ++k)
+        marks.marks.push_back(Need<ui::Text>(panel, "thumbs/btnSelectVehicle" + std::to_string(k) + "/mark",
+                                             "ui/menu/vehicle_selection_panel.json"));
       auto& bars = panel.add_component<RatingBars>();
       bars.boats = boats;
       for (size_t k = 0; const char* name : {"ratings/HPBar", "ratings/speedBar", "ratings/armourBar", "ratings/turnBar"}) {

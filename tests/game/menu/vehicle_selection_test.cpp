@@ -30,6 +30,9 @@ TEST_F(VehicleSelectionTest, a_fresh_store_owns_boat_0_only_and_the_others_show_
   for (auto& model : boats.vehicles)
     EXPECT_TRUE(IsLook(model->get_component<engine::render::MeshRenderer>()->mesh)) << "a model, not the stand-in box";
   EXPECT_EQ(boats.currentVehicle, 0);
+  // Each thumbnail says whether its boat is owned or what it costs.
+  EXPECT_EQ(Text("vehicleSelectionPanel/thumbs/btnSelectVehicle0/mark"), "Owned");
+  EXPECT_EQ(Text("vehicleSelectionPanel/thumbs/btnSelectVehicle4/mark"), std::to_string(boats.prices[4]));
   EXPECT_TRUE(ShownHere("btnContinue"));
   EXPECT_FALSE(ShownHere("btnBuyVehicle"));
   EXPECT_FALSE(ShownHere("btnPrevious"));
