@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint64_t kPinnedDumpHash = 14423357296009605683ull;
+constexpr uint64_t kPinnedDumpHash = 6338142062126690206ull;
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t hash = 0xCBF29CE484222325ull;
