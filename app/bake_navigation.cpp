@@ -13,7 +13,7 @@
 #include "engine/nav/nav.hpp"
 #include "game/combat/boat_ai/battle_navigation.hpp"
 #include "game/combat/setup/islands.hpp"
-#include "game/scenes/battle_scene_content.hpp"
+#include "game/content/battle_scene_content.hpp"
 #include "game/state/modes.hpp"
 
 int main(int argc, char* argv[]) {

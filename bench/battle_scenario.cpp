@@ -4,9 +4,9 @@
 
 #include "engine/packages/weapons/weapons.hpp"
 #include "game/combat/boat_ai/ai_look.hpp"
+#include "game/combat/setup/combat_weapons.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
-#include "game/combat/weapons/combat_weapons.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
 
 namespace bench {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "game/ads/store_video_reward.hpp"
 #include "game/battle/game_play.hpp"
-#include "game/menu/store.hpp"
 #include "game/state/global_constant.hpp"
 
 namespace {
@@ -28,9 +28,7 @@ void RewardBattle(int32_t& allotment, int32_t amount, GamePlay::AmmoType counter
 void Data_Seawick::RewardedAdWatched() {
   engine::log_info("Reward Received");
   switch (GlobalConstant::watchVideoIndex) {
-    case 0:
-      if (Store::Instance) Store::Instance->RewardUser();
-      break;
+    case 0: RewardStoreVideo(); break;
     case 1: RewardBattle(GlobalConstant::missileAmmo, kMissilesPerVideo, GamePlay::AmmoType::Missile, &GamePlay::getMissile); break;
     case 2: RewardBattle(GlobalConstant::healthKit, 1, GamePlay::AmmoType::Health, &GamePlay::getHealthKit); break;
     case 3: RewardBattle(GlobalConstant::helpCount, 1, GamePlay::AmmoType::Help, &GamePlay::getAirAttack); break;

@@ -7,11 +7,11 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/platform/prefs.hpp"
+#include "game/battle/battle_consumables.hpp"
 #include "game/battle/count_down_timer.hpp"
 #include "game/battle/level_handler.hpp"
+#include "game/battle/player_revival.hpp"
 #include "game/battle/target_kill_manager.hpp"
-#include "game/combat/player_health/health_controller.hpp"
-#include "game/combat/weapons/battle_consumables.hpp"
 #include "game/state/coins.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
@@ -272,11 +272,11 @@ void GamePlay::IsRecoverHealth() {
   set_active(watchVideoToContinue, false);
 }
 
-HealthController* GamePlay::SunkPlayerBoat() const {
+PlayerRevival* GamePlay::SunkPlayerBoat() const {
   const LevelHandler* level = LevelHandler::Instance.get();
   engine::Object* boat = level ? level->currentPlayer.get() : nullptr;
-  HealthController* health = boat ? boat->get_component<HealthController>() : nullptr;
-  return health && !health->isAlive ? health : nullptr;
+  PlayerRevival* health = boat ? boat->get_component<PlayerRevival>() : nullptr;
+  return health && health->Sunk() ? health : nullptr;
 }
 
 bool GamePlay::CanRevive() const {

@@ -12,7 +12,7 @@
 #include "game/battle/battle_hud.hpp"
 
 class CountDownTimer;
-class HealthController;
+class PlayerRevival;
 
 class GamePlay : public engine::Component, public BattleHud {
  public:
@@ -100,7 +100,7 @@ class GamePlay : public engine::Component, public BattleHud {
   void CloseConsumableOffers();
   void ContinueVideoEnded(RewardedVideoEnd end);
   void ContinueBattle();
-  HealthController* SunkPlayerBoat() const;
+  PlayerRevival* SunkPlayerBoat() const;
   // Leaves for the menu at normal speed and with the battle volume back.
   void BackToMenu();
 

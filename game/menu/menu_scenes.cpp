@@ -19,6 +19,7 @@
 #include "game/ads/ad_placements.hpp"
 #include "game/ads/cross_promotion_panels.hpp"
 #include "game/ads/store_page.hpp"
+#include "game/content/battle_scene_content.hpp"
 #include "game/content/objective_icons.hpp"
 #include "game/looks/unit_looks.hpp"
 #include "game/menu/boat_catalogue.hpp"
@@ -34,7 +35,6 @@
 #include "game/menu/sound_manager.hpp"
 #include "game/menu/vehicle_selection.hpp"
 #include "game/menu/volume_settings.hpp"
-#include "game/scenes/battle_scene_content.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/modes.hpp"
 

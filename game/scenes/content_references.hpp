@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/battle_scene_content.hpp"
+#include "game/content/battle_scene_content.hpp"
 #include "game/state/modes.hpp"
 
 struct LoadedModeContent {

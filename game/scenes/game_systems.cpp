@@ -5,7 +5,7 @@
 #include "engine/packages/boat/boat.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
-#include "game/combat/weapons/combat_weapons.hpp"
+#include "game/combat/setup/combat_weapons.hpp"
 #include "game/content/objective_icons.hpp"
 #include "game/menu/battle_record.hpp"
 

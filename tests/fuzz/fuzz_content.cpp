@@ -14,10 +14,10 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/platform_settings.hpp"
 #include "game/combat/boat_ai/battle_navigation.hpp"
+#include "game/combat/setup/combat_content.hpp"
 #include "game/combat/unit_health/unit_templates.hpp"
-#include "game/combat/weapons/combat_content.hpp"
+#include "game/content/battle_scene_content.hpp"
 #include "game/control/boat_templates.hpp"
-#include "game/scenes/battle_scene_content.hpp"
 
 namespace {
 namespace fs = std::filesystem;

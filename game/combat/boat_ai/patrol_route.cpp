@@ -1,6 +1,6 @@
 #include "game/combat/boat_ai/patrol_route.hpp"
 
-#include "game/battle/level_handler.hpp"
+#include "game/battle/battle_level.hpp"
 #include "game/combat/boat_ai/ai_controller.hpp"
 
 void PatrolRoute::start() {
@@ -17,8 +17,8 @@ void PatrolRoute::update() {
     set_enabled(false);
     return;
   }
-  const LevelHandler* level = LevelHandler::Instance.get();
-  const engine::Object* player = level ? level->currentPlayer.get() : nullptr;
+  const BattleLevel* level = BattleLevel::Current();
+  const engine::Object* player = level ? level->Player() : nullptr;
   if (player && glm::distance(player->position(), object().position()) < engageDistance) {
     if (AIController* ai = ai_.get()) ai->set_enabled(true);
     set_enabled(false);

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/input/input.hpp"
+#include "game/battle/battle_consumables.hpp"
 #include "game/battle/battle_hud.hpp"
-#include "game/combat/weapons/battle_consumables.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/unit_health/sinking_motion.hpp"
 #include "game/state/game_data.hpp"

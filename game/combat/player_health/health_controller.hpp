@@ -9,11 +9,12 @@
 #include "engine/core/core.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
+#include "game/battle/player_revival.hpp"
 
 class DamageManager;
 class SinkingMotion;
 
-class HealthController : public engine::Component {
+class HealthController : public engine::Component, public PlayerRevival {
  public:
   engine::Handle<DamageManager> damageManager;
   engine::Handle<engine::RigidBody> rig;
@@ -33,10 +34,11 @@ class HealthController : public engine::Component {
   void Heal();
   void Dead();
   void WaitToStop();
+  bool Sunk() const override { return !isAlive; }
   // Puts a sunk boat back afloat where it went down, upright on its heading and at rest, at
   // full hit points, unburnt, with its buoyancy and camera rig back. Does nothing to a boat
   // that has not sunk. The defeat flag is the HUD's to clear.
-  void Revive();
+  void Revive() override;
 
  private:
   // Takes one kit: the battle's own first, then the stored ones; false when none is left.

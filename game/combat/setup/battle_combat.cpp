@@ -1,8 +1,8 @@
 #include "game/combat/setup/battle_combat.hpp"
 
 #include "game/combat/boat_ai/battle_navigation.hpp"
-#include "game/combat/weapons/combat_content.hpp"
 #include "game/combat/boat_ai/create_ai_traffic.hpp"
+#include "game/combat/setup/combat_content.hpp"
 #include "game/combat/setup/islands.hpp"
 #include "game/combat/weapons/help_controller.hpp"
 

@@ -1,8 +1,8 @@
 #include "game/combat/weapons/help_controller.hpp"
 
 #include "engine/input/input.hpp"
+#include "game/battle/battle_consumables.hpp"
 #include "game/battle/battle_hud.hpp"
-#include "game/combat/weapons/battle_consumables.hpp"
 
 void HelpController::update() {
   const auto* input = world().service<engine::Input>();

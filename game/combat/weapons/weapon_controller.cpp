@@ -3,8 +3,8 @@
 #include "engine/audio/audio.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/render.hpp"
+#include "game/battle/battle_consumables.hpp"
 #include "game/battle/battle_hud.hpp"
-#include "game/combat/weapons/battle_consumables.hpp"
 #include "game/state/global_constant.hpp"
 
 namespace {

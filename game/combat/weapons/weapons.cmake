@@ -1,11 +1,7 @@
-# The player's guns and missiles, computer turrets' mounts, air strikes, sea mines, aiming helpers,
-# what units fight with and the battle's consumables.
+# The player's guns and missiles, computer turrets' mounts, air strikes, sea mines and aiming helpers.
 target_sources(seawick_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/air_craft_controller.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/battle_consumables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cannon_radar_pos.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/combat_content.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/combat_weapons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/missile_direction_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sea_mins_controller.cpp

@@ -7,7 +7,7 @@
 #include "engine/packages/weapons/weapons.hpp"
 #include "engine/platform/prefs.hpp"
 #include "game/battle/game_play.hpp"
-#include "game/combat/weapons/combat_weapons.hpp"
+#include "game/combat/setup/combat_weapons.hpp"
 #include "game/scenes/game_systems.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"

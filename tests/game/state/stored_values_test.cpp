@@ -11,7 +11,7 @@
 #include "engine/core/core.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/prefs.hpp"
-#include "game/combat/weapons/battle_consumables.hpp"
+#include "game/battle/battle_consumables.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/pref_keys.hpp"

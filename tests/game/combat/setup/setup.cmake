@@ -1,3 +1,6 @@
 seawick_test(battle_combat_tests ${CMAKE_CURRENT_LIST_DIR}/battle_combat_test.cpp)
 target_link_libraries(battle_combat_tests PRIVATE seawick_game)
 target_compile_definitions(battle_combat_tests PRIVATE SEAWICK_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+seawick_test(combat_content_tests ${CMAKE_CURRENT_LIST_DIR}/combat_content_test.cpp)
+target_link_libraries(combat_content_tests PRIVATE seawick_game)
+target_compile_definitions(combat_content_tests PRIVATE SEAWICK_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")

@@ -1,7 +1,4 @@
 seawick_test(combat_weapons_tests ${CMAKE_CURRENT_LIST_DIR}/weapons_test.cpp)
 target_link_libraries(combat_weapons_tests PRIVATE seawick_game)
-seawick_test(combat_content_tests ${CMAKE_CURRENT_LIST_DIR}/combat_content_test.cpp)
-target_link_libraries(combat_content_tests PRIVATE seawick_game)
-target_compile_definitions(combat_content_tests PRIVATE SEAWICK_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 seawick_test(aim_tests ${CMAKE_CURRENT_LIST_DIR}/aim_test.cpp)
 target_link_libraries(aim_tests PRIVATE seawick_game)

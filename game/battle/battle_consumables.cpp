@@ -1,4 +1,4 @@
-#include "game/combat/weapons/battle_consumables.hpp"
+#include "game/battle/battle_consumables.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/combat/weapons/combat_content.hpp"
+#include "game/combat/setup/combat_content.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "game/scenes/battle_scene_content.hpp"
+#include "game/content/battle_scene_content.hpp"
 
 #include <nlohmann/json.hpp>
 

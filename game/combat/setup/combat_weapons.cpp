@@ -1,4 +1,4 @@
-#include "game/combat/weapons/combat_weapons.hpp"
+#include "game/combat/setup/combat_weapons.hpp"
 
 #include "engine/packages/weapons/weapons.hpp"
 #include "game/combat/boat_ai/turret_aiming.hpp"

@@ -3,7 +3,7 @@
 #include "engine/nav/nav.hpp"
 #include "game/combat/boat_ai/ai_look.hpp"
 #include "game/combat/boat_ai/battle_navigation.hpp"
-#include "game/combat/weapons/combat_content.hpp"
+#include "game/combat/setup/combat_content.hpp"
 #include "game/combat/unit_health/damage_message.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
 #include "tests/game/combat/combat_fixture.hpp"

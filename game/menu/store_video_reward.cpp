@@ -1,0 +1,7 @@
+#include "game/ads/store_video_reward.hpp"
+
+#include "game/menu/store.hpp"
+
+void RewardStoreVideo() {
+  if (Store::Instance) Store::Instance->RewardUser();
+}
