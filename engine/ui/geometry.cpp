@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/process_resets.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace engine::ui {
@@ -8,6 +9,10 @@ namespace engine::ui {
 namespace {
 Vec2 g_canvas = kReferenceSize;
 Vec2 g_window = kReferenceSize;
+[[maybe_unused]] const bool kCanvasResets = register_process_reset([] {
+  g_canvas = kReferenceSize;
+  g_window = kReferenceSize;
+});
 constexpr float kWideScreen = 2.0f;     // wider than this has a notch to keep clear
 constexpr float kSafeInset = 44.0f;     // reference pixels at each side
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/process_resets.hpp"
+
 namespace engine {
 class World;
 }
@@ -28,3 +30,9 @@ struct AdBreakComfort {
   static bool Allows(const engine::World& world);
   static void Shown(const engine::World& world);
 };
+
+inline const bool kAdBreakComfortResets = engine::register_process_reset([] {
+  AdBreakComfort::interstitialsOff = false;
+  AdBreakComfort::minimumSecondsBetweenInterstitials = 0.0;
+  AdBreakComfort::lastShownAt.reset();
+});

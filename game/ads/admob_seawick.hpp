@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 #include "engine/packages/ads/ads.hpp"
 #include "game/ads/ads_settings.hpp"
 
@@ -55,3 +56,20 @@ class AdMob_Seawick : public engine::Component {
  private:
   static engine::ads::DisplayNetwork* Network();
 };
+
+// A fresh run: no network started, no adverts held, no ids read.
+inline const bool kAdMobSeawickResets = engine::register_process_reset([] {
+  AdMob_Seawick::bannerView.reset();
+  AdMob_Seawick::interstitial.reset();
+  AdMob_Seawick::rewardedAd.reset();
+  AdMob_Seawick::bannerID.clear();
+  AdMob_Seawick::interstitialID.clear();
+  AdMob_Seawick::appId.clear();
+  AdMob_Seawick::rewardedAdID.clear();
+  AdMob_Seawick::testDeviceId.clear();
+  AdMob_Seawick::bannerSize = BannerSize::Banner;
+  AdMob_Seawick::bannerPosition = BannerPosition::Bottom;
+  AdMob_Seawick::adSize = engine::ads::AdSize{};
+  AdMob_Seawick::adPosition = engine::ads::AdPosition::Bottom;
+  AdMob_Seawick::Instance.reset();
+});

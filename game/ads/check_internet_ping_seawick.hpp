@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 
 namespace engine {
 class Ping;
@@ -30,3 +31,5 @@ class CheckInternetPing_Seawick : public engine::Component {
  private:
   engine::Routine Ping(Response action);
 };
+
+inline const bool kCheckInternetPingResets = engine::register_process_reset([] { CheckInternetPing_Seawick::_instance.reset(); });

@@ -2,6 +2,7 @@
 // MoreAppsHandler: fills the list of more apps (MoreAppsScrollController beside it) from
 // the built-in apps of an ItemLoader and then from the downloaded descriptor, and shows
 // the button that opens the list once the list has rows.
+#include "engine/core/process_resets.hpp"
 #include "game/ads/cross_promo_handler.hpp"
 #include "game/ads/more_apps_items.hpp"
 #include "game/ads/promo_file_utils.hpp"
@@ -30,3 +31,5 @@ class MoreAppsHandler : public CrossPromoHandler {
   MoreAppsScrollController* list() const;
   void showButtonIfListed();
 };
+
+inline const bool kMoreAppsHandlerResets = engine::register_process_reset([] { MoreAppsHandler::_updatesChecked = false; });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 #include "engine/packages/ads/ads.hpp"
 #include "engine/ui/ui.hpp"
 
@@ -13,7 +14,8 @@ enum class AdStatus : int32_t { FirstCall = 0, Loaded = 1, Progress = 2, Failed 
 
 class Native_AdsController : public engine::Component {
  public:
-  inline static std::string nativeAdsID = "ca-app-pub-0000000000000000/0000000000";
+  static constexpr const char* kStartNativeAdsID = "ca-app-pub-0000000000000000/0000000000";
+  inline static std::string nativeAdsID = kStartNativeAdsID;
 
   engine::Handle<engine::Object> nativePanel;
   engine::Handle<engine::ui::Image> mainImage;
@@ -39,3 +41,6 @@ class Native_AdsController : public engine::Component {
 
 // Adds the controller to `panel` and binds the slots of its "nativePanel" element.
 Native_AdsController& BindNativeAdPanel(engine::Object& panel);
+
+inline const bool kNativeAdsControllerResets =
+    engine::register_process_reset([] { Native_AdsController::nativeAdsID = Native_AdsController::kStartNativeAdsID; });

@@ -2,6 +2,7 @@
 // The four native-ads style promo handlers (GameLink2, GameLink3, IconLink, NativeAds):
 // the same promo image as SelfCrossPromotionHandler with their own cache files, the log
 // prefix "NativeAds: " and the close control named closeButton.
+#include "engine/core/process_resets.hpp"
 #include "game/ads/promo_file_utils.hpp"
 #include "game/ads/promo_image_handler.hpp"
 
@@ -43,3 +44,10 @@ class NativeAdsHandler : public NativeAdsStyleHandler<NativeAdsUtils> {
   inline static bool _updatesChecked = false;
   NativeAdsHandler() : NativeAdsStyleHandler(&_updatesChecked) {}
 };
+
+inline const bool kNativeAdsHandlersResets = engine::register_process_reset([] {
+  GameLink2Handler::_updatesChecked = false;
+  GameLink3Handler::_updatesChecked = false;
+  IconLinkHandler::_updatesChecked = false;
+  NativeAdsHandler::_updatesChecked = false;
+});

@@ -4,6 +4,7 @@
 // network's "rewardedVideo" placement, else tells the player none is available. Callers
 // set GlobalConstant::watchVideoIndex first; Data_Seawick::RewardedAdWatched pays.
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 #include "game/battle/battle_ads.hpp"
 
 class RewardedAdsController : public engine::Component {
@@ -25,6 +26,12 @@ class RewardedAdsController : public engine::Component {
   static void Finish(RewardedVideoEnded& pending, RewardedVideoEnd end);
   inline static RewardedVideoEnded adMobPending;
   inline static bool adMobEarned = false;
+  // A fresh run: no controller, no display-network video pending or paid.
+  inline static const bool kResets = engine::register_process_reset([] {
+    Instance.reset();
+    adMobPending = {};
+    adMobEarned = false;
+  });
 };
 
 // The world's RewardedVideoService: RewardedAdsController::Instance, or "not available"

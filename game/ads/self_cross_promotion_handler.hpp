@@ -1,5 +1,6 @@
 #pragma once
 // SelfCrossPromotionHandler: promotes one of the maker's apps on a promo image.
+#include "engine/core/process_resets.hpp"
 #include "game/ads/promo_file_utils.hpp"
 #include "game/ads/promo_image_handler.hpp"
 
@@ -19,3 +20,6 @@ class SelfCrossPromotionHandler : public PromoImageHandler {
  protected:
   engine::Object* closeControl() const override { return closeBtn.get(); }
 };
+
+inline const bool kSelfCrossPromotionResets =
+    engine::register_process_reset([] { SelfCrossPromotionHandler::_updatesChecked = false; });

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/battle/battle_ads.hpp"
 #include "game/battle/battle_hud.hpp"
@@ -114,3 +115,5 @@ class GamePlay : public engine::Component, public BattleHud {
   bool videoPlaying_ = false;
   int32_t revivesUsed_ = 0;
 };
+
+inline const bool kGamePlayResets = engine::register_process_reset([] { GamePlay::Instance.reset(); });

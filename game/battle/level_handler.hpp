@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 #include "game/battle/battle_level.hpp"
 #include "game/content/level_data.hpp"
 #include "game/content/level_types.hpp"
@@ -52,3 +53,5 @@ class LevelHandler : public engine::Component, public LevelHandlerTypes, public 
  private:
   bool set_up_ = false;
 };
+
+inline const bool kLevelHandlerResets = engine::register_process_reset([] { LevelHandler::Instance.reset(); });

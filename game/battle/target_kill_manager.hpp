@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 #include "game/battle/battle_level.hpp"
 #include "game/content/level_types.hpp"
 
@@ -42,3 +43,5 @@ class TargetKillManager : public engine::Component, public BattleReferee {
   // The counter a kind is counted in; nullptr for kinds that have none.
   int32_t* CounterFor(KillObjectType kind);
 };
+
+inline const bool kTargetKillManagerResets = engine::register_process_reset([] { TargetKillManager::Instance.reset(); });

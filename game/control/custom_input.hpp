@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "engine/core/process_resets.hpp"
+
 class CustomInput {
  public:
   CustomInput() = delete;
@@ -13,3 +15,5 @@ class CustomInput {
   static float GetAxis(const std::string& name) { return inputs.try_emplace(name, 0.0f).first->second; }
   static void SetAxis(const std::string& name, float value) { inputs.insert_or_assign(name, value); }
 };
+
+inline const bool kCustomInputResets = engine::register_process_reset([] { CustomInput::inputs.clear(); });

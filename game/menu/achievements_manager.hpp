@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/menu/achievements.hpp"
 
@@ -44,3 +45,5 @@ class AchievementsManager : public engine::Component {
 // and the panel's "btnCloseAchievements". The badge is the child "notification" of the
 // main panel's "btnOpenAchievements". After a claim the main menu's coin label shows the total.
 AchievementsManager& BindAchievementsPanel(engine::Object& panel);
+
+inline const bool kAchievementsManagerResets = engine::register_process_reset([] { AchievementsManager::Instance.reset(); });

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 
 class AppController_Seawick : public engine::Component {
  public:
@@ -22,3 +23,9 @@ class AppController_Seawick : public engine::Component {
   // Turns the touch-taking part of each object (its panel, button or image) on or off.
   static void CollidersOff(std::span<engine::Object* const> objects, bool on);
 };
+
+inline const bool kAppControllerResets = engine::register_process_reset([] {
+  AppController_Seawick::adShowing = false;
+  AppController_Seawick::screenWidth = 1280.0f;
+  AppController_Seawick::screenHeight = 720.0f;
+});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/content/level_data.hpp"
 #include "game/menu/menu_operations.hpp"
@@ -51,3 +52,5 @@ class LevelSelection : public engine::Component {
   std::optional<int32_t> progress() const;
   void showLevel(int32_t i);
 };
+
+inline const bool kLevelSelectionResets = engine::register_process_reset([] { LevelSelection::Insatnce.reset(); });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/menu/menu_operations.hpp"
 
@@ -62,3 +63,5 @@ class MainMenu : public engine::Component {
 
   int prizeSubscription_ = 0;
 };
+
+inline const bool kMainMenuResets = engine::register_process_reset([] { MainMenu::Instance.reset(); });

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 
 class SoundManager : public engine::Component {
  public:
@@ -38,3 +39,5 @@ void PlayClick();
 void EnsureSoundManager(engine::World& world);
 // The menus' music: a looping source on an object of the scene, so it ends with the menu.
 void PlayMenuMusic(engine::World& world);
+
+inline const bool kSoundManagerResets = engine::register_process_reset([] { SoundManager::instance.reset(); });

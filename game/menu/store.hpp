@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace engine {
@@ -76,3 +77,5 @@ class Store : public engine::Component {
 // Creates the "Store" object with its prices for "storePanel" (its layout already built into
 // it) and binds the panel's buttons ("btn" + operation).
 Store& BindStorePanel(engine::Object& panel);
+
+inline const bool kStoreResets = engine::register_process_reset([] { Store::Instance.reset(); });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/menu/menu_operations.hpp"
 
@@ -56,3 +57,5 @@ class VehicleSelection : public engine::Component {
   void showOffer(int32_t i);
   void showCoins();
 };
+
+inline const bool kVehicleSelectionResets = engine::register_process_reset([] { VehicleSelection::Instance.reset(); });

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 
 namespace engine {
 class Prefs;
@@ -32,3 +33,5 @@ class GameData : public engine::Component {
  private:
   engine::Prefs& prefs() const;
 };
+
+inline const bool kGameDataResets = engine::register_process_reset([] { GameData::Instance.reset(); });

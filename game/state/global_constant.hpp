@@ -4,6 +4,8 @@
 // own that part of the battle or the menus.
 #include <cstdint>
 
+#include "engine/core/process_resets.hpp"
+
 struct GlobalConstant {
   GlobalConstant() = delete;
 
@@ -25,3 +27,19 @@ struct GlobalConstant {
   // revives the boat itself when the video was watched to the end.
   static constexpr int32_t kContinueBattleVideo = 4;
 };
+
+// A fresh start of the program, for tests that run many worlds in one process.
+inline const bool kGlobalConstantResets = engine::register_process_reset([] {
+  GlobalConstant::isGameOver = false;
+  GlobalConstant::isNextLevelCome = false;
+  GlobalConstant::isGameSuccess = false;
+  GlobalConstant::currentHealth = 0.0f;
+  GlobalConstant::TotalKill = 0;
+  GlobalConstant::cashModeCash = 0;
+  GlobalConstant::selectedLevel = 0;
+  GlobalConstant::seletedPlayer = 0;
+  GlobalConstant::missileAmmo = 0;
+  GlobalConstant::healthKit = 0;
+  GlobalConstant::helpCount = 0;
+  GlobalConstant::watchVideoIndex = 0;
+});

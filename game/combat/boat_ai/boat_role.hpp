@@ -4,6 +4,8 @@
 // (a spawner deriving from TrafficCounter shares the same static).
 #include <cstdint>
 
+#include "engine/core/process_resets.hpp"
+
 struct BoatRole {
   virtual ~BoatRole() = default;
   // A small boat that the traffic spawner made (not one the level placed).
@@ -13,3 +15,5 @@ struct BoatRole {
 struct TrafficCounter {
   inline static int32_t currentBoat = 0;
 };
+
+inline const bool kTrafficCounterResets = engine::register_process_reset([] { TrafficCounter::currentBoat = 0; });

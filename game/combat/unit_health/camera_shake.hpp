@@ -2,6 +2,7 @@
 // CameraShake: the short shake of the battle camera rig that goes with every death. The
 // rig's follow component is paused while the rig is being shaken.
 #include "engine/core/core.hpp"
+#include "engine/core/process_resets.hpp"
 
 class CameraShake : public engine::Component {
  public:
@@ -18,3 +19,5 @@ class CameraShake : public engine::Component {
   // A shake is presentation: it draws from its own source, never the battle's.
   engine::Random shake_random_;
 };
+
+inline const bool kCameraShakeResets = engine::register_process_reset([] { CameraShake::Instance.reset(); });

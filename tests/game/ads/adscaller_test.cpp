@@ -15,12 +15,9 @@ using Calls = std::vector<std::string>;
 
 class AdscallerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetProcessState();
-    prefs.set_int("PrivacyPolicy", 1);  // a player who accepted the policy
-  }
-  void TearDown() override { ResetProcessState(); }
+  void SetUp() override { prefs.set_int("PrivacyPolicy", 1); }  // a player who accepted the policy
 
+  FreshProcessState fresh;
   engine::World world;
   engine::Prefs& prefs = world.set_service(engine::Prefs::open_in_memory({}));
   AdBreakFakes fakes = InstallAdBreakFakes(world);
