@@ -10,6 +10,7 @@
 #include "engine/core/process_resets.hpp"
 #include "engine/packages/ads/ads.hpp"
 #include "game/ads/ads_settings.hpp"
+#include "game/state/execution_orders.hpp"
 
 class AdMob_Seawick : public engine::Component {
  public:
@@ -28,7 +29,7 @@ class AdMob_Seawick : public engine::Component {
 
   // Starts before the scene's own components, so a menu that hides the banner in its first
   // frame finds it requested.
-  static constexpr int execution_order = -40;
+  static constexpr int execution_order = execution_orders::kAdMob;
 
   // The live component: the world the static operations act in.
   inline static engine::Handle<AdMob_Seawick> Instance;

@@ -6,11 +6,12 @@
 #include "engine/core/core.hpp"
 #include "game/ads/ad_priorities.hpp"
 #include "game/ads/ads_settings.hpp"
+#include "game/state/execution_orders.hpp"
 
 class AdsIds_Seawick : public engine::Component, public AdPriorities, public AdsIdentifiers {
  public:
   // Created before AdMob_Seawick's first run, and before it in a scene built together.
-  static constexpr int execution_order = -50;
+  static constexpr int execution_order = execution_orders::kAdsIds;
 
   void awake() override;
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/core.hpp"
 #include "engine/core/process_resets.hpp"
+#include "game/state/execution_orders.hpp"
 
 namespace engine {
 class Ping;
@@ -16,7 +17,7 @@ class CheckInternetPing_Seawick : public engine::Component {
   using Response = std::function<void(bool resp, const engine::Ping& p)>;
 
   // Awake before the placements of its scene, which ask for it when their panel is enabled.
-  static constexpr int execution_order = -50;
+  static constexpr int execution_order = execution_orders::kInternetPing;
   inline static engine::Handle<CheckInternetPing_Seawick> _instance;
   static constexpr int32_t kMaxPingMs = 119;
 

@@ -10,11 +10,12 @@
 #include "game/battle/battle_level.hpp"
 #include "game/content/level_data.hpp"
 #include "game/content/level_types.hpp"
+#include "game/state/execution_orders.hpp"
 
 class LevelHandler : public engine::Component, public LevelHandlerTypes, public BattleLevel {
  public:
   // Everything else in a battle scene reads Instance; set-up must come first.
-  static constexpr int execution_order = -1000;
+  static constexpr int execution_order = execution_orders::kLevelHandler;
   inline static engine::Handle<LevelHandler> Instance;
 
   std::vector<LevelData> levels;
