@@ -106,7 +106,10 @@ TEST_P(Campaign, the_autopilot_wins_with_time_to_spare_and_an_idle_player_is_not
   }
   // One unlucky seed of three is allowed; the ten-seed sweep holds the real bar.
   EXPECT_GE(int(wins.size()), kSeeds - kSeeds / 3) << "wins of " << kSeeds;
-  if (!wins.empty()) {
+  // The median needs several seeds: the sanitizer build's one seed shows only that the level
+  // can be won in its time, as a single seed may win late (time attack 2's seed 1: 21.1 s of
+  // the 21 to spare, while its median is 10.6 s).
+  if (kSeeds >= 3 && !wins.empty()) {
     std::sort(wins.begin(), wins.end());
     EXPECT_LT(wins[wins.size() / 2], kWinShareOfTime * level.budget()) << "median winning time";
   }
