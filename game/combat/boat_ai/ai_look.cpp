@@ -3,14 +3,13 @@
 #include "engine/packages/weapons/weapons.hpp"
 #include "game/combat/boat_ai/turret_aiming.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
-#include "game/state/global_constant.hpp"
 
 namespace {
-constexpr double kTargetHoldSeconds = 3.0;
 constexpr float kTurnRate = 3.0f;
 
-// Takes its own copy, so that the caller's turn can stay in registers on the way to the batch.
-TurretTurned TurnAlone(TurretTurn turn) { return TurnTurret(turn); }
+// Takes its own copy, so that the caller's turn can stay in registers on the way to the batch;
+// kept out of line, so that the batch's path through update() saves no registers for it.
+[[gnu::noinline]] void TurnAlone(AILook& look, TurretTurn turn) { look.Turned(TurnTurret(turn)); }
 }  // namespace
 
 void AILook::start() {
@@ -52,14 +51,13 @@ void AILook::update() {
   if (aiming_)
     aiming_->queue(*this, turn);
   else
-    Turned(TurnAlone(turn));
+    TurnAlone(*this, turn);
 }
 
-void AILook::Turned(const TurretTurned& turned) {
-  object().set_local_unit_rotation(turned.local);
+void AILook::Act(bool aimed) {
   const engine::Time& clock = time();
   const float dt = clock.delta_time;
-  WeaponController* mount = turned.aimed ? weapon.get() : nullptr;
+  WeaponController* mount = aimed ? weapon.get() : nullptr;
   if (mount && !GlobalConstant::isGameOver) {
     tempWait -= dt;
     if (tempWait <= 0.0f) {

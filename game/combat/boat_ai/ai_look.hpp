@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "game/combat/boat_ai/turret_turn.hpp"
+#include "game/state/global_constant.hpp"
 
 class TurretAiming;
 class WeaponController;
-struct TurretTurned;
 
 class AILook : public engine::Component {
  public:
@@ -29,9 +30,27 @@ class AILook : public engine::Component {
   void start() override;
   void update() override;
   // The rest of the frame's update once turned: fire while aimed, let go of an old target.
-  void Turned(const TurretTurned& turned);
+  // Inline, for the batch's pass over its turns: most frames of a turret are a reload or a
+  // turn still under way, which only count the wait down.
+  void Turned(const TurretTurned& turned) {
+    object().set_local_unit_rotation(turned.local);
+    const engine::Time& clock = time();
+    if (clock.time <= timeAIattack + kTargetHoldSeconds) {
+      if (!turned.aimed) return;
+      if (clock.time <= reload_done_at_ && tempWait - clock.delta_time > 0.0f && !GlobalConstant::isGameOver &&
+          weapon.get()) {
+        tempWait -= clock.delta_time;
+        return;
+      }
+    }
+    Act(turned.aimed);
+  }
 
  private:
+  static constexpr double kTargetHoldSeconds = 3.0;
+  // Turned's rare part: a new fire interval, a shot, or the target let go.
+  void Act(bool aimed);
+
   TurretAiming* aiming_ = nullptr;  // none: each turret turns alone
   // When the selected launcher can next fire, as it said when last asked: asking again
   // sooner, every aimed frame of a reload, would be a trip through three objects for a no.
