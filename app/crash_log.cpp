@@ -18,8 +18,10 @@ char g_replay[4096] = "";
 int g_replay_fd = -1;
 char g_replay_end[256] = "";
 struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
+#if !defined(__EMSCRIPTEN__)
 // A stack of its own, so that a stack overflow can still be logged.
 alignas(16) char g_alt_stack[64 * 1024];
+#endif
 
 void Append(char* line, size_t& used, size_t capacity, const char* text) {
   size_t n = std::strlen(text);
@@ -33,7 +35,12 @@ void OnCrash(int signal) {
     char line[4600];
     size_t used = 0;
     Append(line, used, sizeof line, "seawick crashed (");
+#if defined(__GLIBC__)
     Append(line, used, sizeof line, sigabbrev_np(signal) ? sigabbrev_np(signal) : "signal");
+#else
+    (void)signal;
+    Append(line, used, sizeof line, "signal");
+#endif
     Append(line, used, sizeof line, g_replay[0] ? "); replay: " : "); no replay was being recorded");
     Append(line, used, sizeof line, g_replay);
     Append(line, used, sizeof line, "\n");
@@ -62,10 +69,12 @@ void InstallCrashLog(const std::filesystem::path& data_dir) {
     engine::log_warning("crash log: cannot open " + file.string() + ": " + std::strerror(errno));
     return;
   }
+#if !defined(__EMSCRIPTEN__)  // the browser has no signal stacks
   stack_t stack{};
   stack.ss_sp = g_alt_stack;
   stack.ss_size = sizeof g_alt_stack;
   sigaltstack(&stack, nullptr);
+#endif
   struct sigaction action {};
   action.sa_handler = OnCrash;
   action.sa_flags = SA_ONSTACK;

@@ -41,6 +41,9 @@ constexpr double kDefaultHeadlessSeconds = 60.0;
 constexpr size_t kReplaysKept = 20;
 
 bool HasDisplay() {
+#if defined(__EMSCRIPTEN__)
+  return true;  // the page's canvas
+#endif
   auto set = [](const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
@@ -148,8 +151,24 @@ bool SelectLevel(engine::World& world, const std::string& scene, int32_t level) 
 
 }  // namespace
 
+namespace {
+
+// What a run holds while its frames go on. Natively that ends inside RunGame; in the browser
+// the page drives the frames after RunGame has returned, so the run is kept for the page's life.
+struct GameRun {
+  AppOptions options;
+  std::optional<ScriptPlayer> script;
+  std::optional<ReplayHeader> replay;
+  std::unique_ptr<engine::World> world;
+  ReplayRecorder* recorder = nullptr;
+};
+
+}  // namespace
+
 int RunGame(const AppOptions& given) {
-  AppOptions options = given;
+  auto run = std::make_unique<GameRun>();
+  run->options = given;
+  AppOptions& options = run->options;
   if (options.check_content) {
     int faults = CheckContent(options.content_dir, std::cerr, std::cerr);
     if (faults > 0) std::fprintf(stderr, "seawick: %d content fault%s\n", faults, faults == 1 ? "" : "s");
@@ -163,8 +182,8 @@ int RunGame(const AppOptions& given) {
     std::fprintf(stderr, "seawick: no display found (DISPLAY is not set); use --headless to run without a window\n");
     return 2;
   }
-  std::optional<ScriptPlayer> script;
-  std::optional<ReplayHeader> replay;
+  std::optional<ScriptPlayer>& script = run->script;
+  std::optional<ReplayHeader>& replay = run->replay;
   if (!options.replay.empty()) {
     std::string error;
     replay = ReadReplayHeader(options.replay, error);
@@ -197,7 +216,8 @@ int RunGame(const AppOptions& given) {
 
   InstallStopSignals();
   InstallCrashLog(options.data_dir);
-  engine::World world({.seed = options.seed});
+  run->world = std::make_unique<engine::World>(engine::WorldConfig{.seed = options.seed});
+  engine::World& world = *run->world;
   if (!InstallServices(world, options, replay ? &*replay : nullptr)) return 2;
   // The ping answers when the network does: a recording notes when, a replay answers then.
   const bool recording = options.replay.empty() && (!options.record.empty() || !options.headless);
@@ -228,7 +248,7 @@ int RunGame(const AppOptions& given) {
   StartAdvertising(world);
 
   // A window records every battle; --record records the whole run. A replay records nothing.
-  ReplayRecorder* recorder = nullptr;
+  ReplayRecorder*& recorder = run->recorder;
   if (recording) {
     header.content_hash = ContentHash(options.content_dir);
     world.emplace_service<engine::ui::ClickListener>();
@@ -269,6 +289,10 @@ int RunGame(const AppOptions& given) {
         if (auto* control = w.service<engine::AppControl>()) control->quit();
       return true;
     });
+    if (code == kFramesRunOn) {
+      (void)run.release();  // the page's frames use it from now on
+      return 0;
+    }
   }
   if (recorder) recorder->finish();
   if (!options.dump_state.empty() && !WriteStateDump(world, options.dump_state)) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/frame_loop.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
@@ -19,6 +20,14 @@ struct Devices {
   engine::KeyboardSource keyboard;
   engine::GamepadSource gamepad;
   std::optional<engine::TiltSource> tilt;
+};
+
+struct FrameState {
+  std::unique_ptr<engine::render::Window> window;
+  Devices devices;
+  std::function<bool(engine::World&, double, double&)> before_frame;
+  double elapsed;
+  uint64_t last;
 };
 
 engine::Vec2 to_reference(SDL_Window* window, int x, int y) {
@@ -130,33 +139,42 @@ int RunWindowed(engine::World& world, const WindowOptions& options,
       }
     }
     auto& tilt = world.installed<engine::Tilt>("tilt sensor");
-    Devices devices;
-    if (sensors) devices.tilt.emplace(tilt);
+    // What the frames use, on the heap: in the browser the frames run on after this returns.
+    auto run = std::make_unique<FrameState>(FrameState{std::move(window), {}, before_frame, 0.0,
+                                                       SDL_GetPerformanceCounter()});
+    if (sensors) run->devices.tilt.emplace(tilt);
 
     const bool fixed = options.sim_seconds || options.frames;
     auto* control = world.service<engine::AppControl>();
     const uint64_t frequency = SDL_GetPerformanceFrequency();
-    uint64_t last = SDL_GetPerformanceCounter();
-    double elapsed = 0.0;
-    for (;;) {
-      if (options.frames && world.time().frame_count >= *options.frames) break;
-      if (options.sim_seconds && elapsed + 1e-9 >= *options.sim_seconds) break;
-      if (!pump_events(world, window->handle(), devices)) break;
-      if (control && control->quit_requested()) break;
+    FrameState& state = *run;
+    // One frame; false once the run is over.
+    auto frame = [&world, &state, options, fixed, control, frequency]() {
+      auto& window = *state.window;
+      if (options.frames && world.time().frame_count >= *options.frames) return false;
+      if (options.sim_seconds && state.elapsed + 1e-9 >= *options.sim_seconds) return false;
+      if (!pump_events(world, window.handle(), state.devices)) return false;
+      if (control && control->quit_requested()) return false;
       const uint64_t now = SDL_GetPerformanceCounter();
-      double dt = fixed ? kFixedFrame : std::min(kLongestFrame, double(now - last) / double(frequency));
-      last = now;
-      if (before_frame && !before_frame(world, elapsed, dt)) break;
+      double dt = fixed ? kFixedFrame : std::min(kLongestFrame, double(now - state.last) / double(frequency));
+      state.last = now;
+      if (state.before_frame && !state.before_frame(world, state.elapsed, dt)) return false;
       world.step(dt);
-      elapsed += dt;
-      window->swap();
+      state.elapsed += dt;
+      window.swap();
       if (!fixed) {
         // The settings may change the cap between frames.
-        if (auto* drawing = world.service<engine::render::Renderer>()) window->set_max_fps(drawing->frame_rate_cap());
-        window->limit_frame_rate();
+        if (auto* drawing = world.service<engine::render::Renderer>()) window.set_max_fps(drawing->frame_rate_cap());
+        window.limit_frame_rate();
       }
-      if (control && control->quit_requested()) break;
+      return !(control && control->quit_requested());
+    };
+    if (!RunFrames(world, *state.window, frame)) {
+      (void)run.release();  // the page's frames own it now, for as long as the page lives
+      return kFramesRunOn;
     }
+    window = std::move(run->window);
+    run.reset();
     if (!options.screenshot_path.empty()) {
       if (!world.service<engine::render::Renderer>()->save_screenshot(options.screenshot_path, error)) {
         std::fprintf(stderr, "seawick: screenshot: %s\n", error.c_str());

@@ -28,5 +28,9 @@ struct WindowOptions {
 // saves the screenshot if asked. Before each frame, after the device input,
 // before_frame(world, elapsed, seconds) may change the frame's length or return false to
 // stop before it. Returns the process exit code.
+// In the browser the frames go on after RunWindowed returns (the page drives them): it then
+// returns this, and the world and what before_frame uses must outlive the call.
+constexpr int kFramesRunOn = -1;
+
 int RunWindowed(engine::World& world, const WindowOptions& options,
                 const std::function<bool(engine::World&, double, double&)>& before_frame);

@@ -1,6 +1,13 @@
 # Warnings and sanitizers for the project's own targets (never for imported ones).
 function(seawick_configure_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(EMSCRIPTEN)
+    # Warnings of the browser build's older clang that the native compiler does not give: the
+    # coroutine names it finds through the shim, the deliberate non-short-circuit | and & on
+    # flags, and private fields the browser's variants of platform classes leave unused.
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine -Wno-bitwise-instead-of-logical
+                                             -Wno-unused-private-field)
+  endif()
   # Nothing reads errno after maths: square roots compile to one instruction, with no
   # branch to a library call for negative input.
   target_compile_options(${target} PRIVATE -fno-math-errno)

@@ -15,8 +15,10 @@ constexpr size_t kMaxBytes = size_t(64) << 10;
 
 std::string Dump(const RemoteValues& values) {
   nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : values)
-    std::visit([&doc, &key](auto v) { doc[key] = v; }, value);
+  for (const auto& [key, value] : values) {
+    const std::string& name = key;  // a structured binding cannot be captured by clang 14
+    std::visit([&doc, &name](auto v) { doc[name] = v; }, value);
+  }
   return doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 

@@ -12,7 +12,7 @@
 // (the platform setting) every download fails at once, in the frame it was asked for. Not
 // implemented: uploads, caching, cookies.
 #include <atomic>
-#include <coroutine>
+#include "engine/core/coroutine.hpp"
 #include <cstdint>
 #include <memory>
 #include <mutex>

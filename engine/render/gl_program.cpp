@@ -1,11 +1,31 @@
 #include "engine/render/gl_program.hpp"
 
+#include <cstring>
 #include <vector>
 
 namespace engine::render {
 
 namespace {
-GLuint compile(GLenum type, const char* source, std::string& error) {
+
+constexpr const char* kDesktopVersion = "#version 330 core\n";
+
+// The shaders are written for OpenGL 3.3 core; an OpenGL ES 3.0 context (WebGL 2) takes the
+// same code under its own version line with default precisions.
+bool context_is_es() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version && std::strstr(version, "OpenGL ES");
+}
+
+std::string for_context(const char* source) {
+  static const bool es = context_is_es();
+  if (!es || std::strncmp(source, kDesktopVersion, std::strlen(kDesktopVersion)) != 0) return source;
+  return std::string("#version 300 es\nprecision highp float;\nprecision highp int;\n") +
+         (source + std::strlen(kDesktopVersion));
+}
+
+GLuint compile(GLenum type, const char* given, std::string& error) {
+  const std::string text = for_context(given);
+  const char* source = text.c_str();
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -22,6 +42,7 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
   }
   return shader;
 }
+
 }  // namespace
 
 GlProgram::~GlProgram() {

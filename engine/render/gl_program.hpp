@@ -1,6 +1,6 @@
 #pragma once
 // A linked GLSL program with cached uniform locations.
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 
 #include <map>
 #include <string>

@@ -6,7 +6,7 @@
 // Quality 0: half resolution, no fog, flat sea, no shadows, a third of the particles.
 // Quality 1: 3/4 resolution, 2x MSAA, fog, waves, two thirds of the particles.
 // Quality 2: full resolution, 4x MSAA, fog, waves, blob shadows, every particle.
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 
 #include <map>
 #include <memory>

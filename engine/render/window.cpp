@@ -1,6 +1,6 @@
 // The SDL window with an OpenGL 3.3 core context (Mesa gives a newer core one; both work).
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 
 #include "engine/render/render.hpp"
 
@@ -11,9 +11,16 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     error = std::string("cannot start video: ") + SDL_GetError();
     return nullptr;
   }
+#if defined(__EMSCRIPTEN__)
+  // WebGL 2: OpenGL ES 3.0, which has every call the renderer makes.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -32,10 +39,12 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
     return nullptr;
   }
+#if !defined(__EMSCRIPTEN__)
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 or newer is needed; this driver offers " + std::to_string(epoxy_gl_version());
     return nullptr;
   }
+#endif
   // Adaptive vsync first, then plain vsync; without either the frame cap paces frames.
   if (config.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!config.vsync) SDL_GL_SetSwapInterval(0);
@@ -63,6 +72,9 @@ int Window::height() const {
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
 void Window::limit_frame_rate() {
+#if defined(__EMSCRIPTEN__)
+  return;  // the browser paces frames; a wait here would stall the page
+#endif
   const uint64_t frequency = SDL_GetPerformanceFrequency();
   if (config_.max_fps > 0) {
     const uint64_t frame = frequency / uint64_t(config_.max_fps);

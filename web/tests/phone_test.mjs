@@ -1,0 +1,244 @@
+// The browser build played as a phone: Debian's chromium through playwright-core, touch
+// input, a landscape phone viewport, a tilt reading set through the DevTools protocol, and a
+// fresh profile. Accepts the policy, claims the daily prize and reloads at once (the coins
+// must have reached IndexedDB), plays career level 0 with the stick and FIRE, pauses and
+// resumes, then reloads and checks the progress is kept. Also checks that a second tab is
+// refused and that a screenshot of the battle is not blank.
+//
+//   node web/tests/phone_test.mjs BUILD_DIR [SCREENSHOT_DIR]
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium, devices } from 'playwright-core';
+import { decodePng } from './png.mjs';
+
+const [buildDir, shotDir = join(tmpdir(), 'seawick-phone-shots')] = process.argv.slice(2);
+if (!buildDir) throw new Error('usage: phone_test.mjs BUILD_DIR [SCREENSHOT_DIR]');
+mkdirSync(shotDir, { recursive: true });
+
+// Rendering in software, and nothing of the browser's own reaching the network.
+const chromiumArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required'];
+if (process.getuid && process.getuid() === 0) chromiumArgs.push('--no-sandbox');
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+function serve(folder) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [new URL('../serve.py', import.meta.url).pathname, folder, '127.0.0.1:0'],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.on('data', (chunk) => {
+      const m = String(chunk).match(/http:\/\/\S+/);
+      if (m) resolve({ server, address: m[0] });
+    });
+    server.on('exit', (code) => reject(new Error(`serve.py exited with ${code}`)));
+  });
+}
+
+const dump = (page) => page.evaluate(() => Module.dumpState());
+const coins = (state) => state.prefs.Coins;
+
+async function waitFor(page, what, predicate, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const state = await dump(page).catch(() => null);
+    if (state && predicate(state)) return state;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await page.waitForTimeout(200);
+  }
+}
+
+async function started(page) {
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 120000 });
+  return page.evaluate(() => Module.firstFrameMs);
+}
+
+// Fingers through the DevTools protocol, so that several can be down at once.
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+async function tap(page, cdp, target) {
+  if (target !== 'btnCloseAd' && target !== 'btnSkipAd') await closeAdverts(page, cdp);
+  const rect = await waitForElement(page, target);
+  const at = { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2, id: 1 };
+  await touch(cdp, 'touchStart', [at]);
+  await page.waitForTimeout(120);
+  await touch(cdp, 'touchEnd', []);
+  await page.waitForTimeout(250);
+  if (process.env.SEAWICK_TEST_VERBOSE)
+    console.log(`tapped ${target} at ${Math.round(at.x)},${Math.round(at.y)}: panels`, (await dump(page)).panels.filter((p) => p.split('/').length <= 2).join(' '));
+}
+
+// An advert over the game (as a player meets it): closed by its close button once it can be.
+async function closeAdverts(page, cdp) {
+  const end = Date.now() + 30000;
+  while ((await dump(page)).panels.some((p) => p.startsWith('AdsCanvas/AdInterstitial') || p.startsWith('AdsCanvas/AdVideo'))) {
+    if (Date.now() > end) throw new Error('an advert never closed');
+    for (const button of ['btnCloseAd', 'btnSkipAd'])
+      if (await page.evaluate((t) => Module.elementRect(t), button)) await tap(page, cdp, button);
+    await page.waitForTimeout(700);
+  }
+}
+
+// Taps target until next shows (an advert opening over the game can take a tap).
+async function step(page, cdp, target, next) {
+  for (let attempt = 0; attempt < 4; attempt++) {
+    await tap(page, cdp, target);
+    const shown = await waitForElement(page, next, 4).then(() => true).catch(() => false);
+    if (shown) return;
+  }
+  throw new Error(`tapping ${target} never showed ${next}`);
+}
+
+async function waitForElement(page, target, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const rect = await page.evaluate((t) => Module.elementRect(t), target);
+    if (rect) return rect;
+    if (Date.now() > end) throw new Error(`${target} never appeared`);
+    await page.waitForTimeout(200);
+  }
+}
+
+// The share of pixels that differ clearly from the most common colour.
+function variety(png) {
+  const { width, height, pixels } = decodePng(png);
+  const counts = new Map();
+  for (let i = 0; i < pixels.length; i += 4) {
+    const key = (pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | (pixels[i + 2] >> 4);
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  const most = Math.max(...counts.values());
+  return 1 - most / (width * height);
+}
+
+const { server, address } = await serve(buildDir);
+const profile = mkdtempSync(join(tmpdir(), 'seawick-profile-'));
+const phone = devices['Pixel 7 landscape'];
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: '/usr/bin/chromium', args: chromiumArgs, headless: true, ...phone,
+});
+try {
+  const page = context.pages()[0] || await context.newPage();
+  page.on('pageerror', (e) => console.log('page error:', e.message));
+  const cdp = await context.newCDPSession(page);
+  // Tilt: the phone's right edge lowered (about 20 degrees). Sensors are set before the page loads.
+  for (const type of ['accelerometer', 'linear-acceleration', 'gyroscope'])
+    await cdp.send('Emulation.setSensorOverrideEnabled', { enabled: true, type, metadata: { available: true } });
+  await cdp.send('Emulation.setSensorOverrideReadings', { type: 'accelerometer', reading: { xyz: { x: -3.3, y: 0, z: 9.2 } } });
+  await cdp.send('Emulation.setSensorOverrideReadings', { type: 'linear-acceleration', reading: { xyz: { x: 0, y: 0, z: 0 } } });
+  await cdp.send('Emulation.setSensorOverrideReadings', { type: 'gyroscope', reading: { xyz: { x: 0, y: 0, z: 0 } } });
+  await page.addInitScript(() => {
+    window.lastMotion = null;
+    window.addEventListener('devicemotion', (e) => { window.lastMotion = e.accelerationIncludingGravity?.x ?? null; });
+  });
+
+  await page.goto(address);
+  const firstFrame = await started(page);
+  console.log(`first frame after ${Math.round(firstFrame)} ms`);
+  const size = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height,
+                                            css: innerWidth, cssH: innerHeight, dpr: devicePixelRatio }));
+  check(size.w === Math.round(size.css * size.dpr) && size.h === Math.round(size.cssH * size.dpr),
+        `drawing buffer follows the window at the pixel ratio (${size.w}x${size.h} for ${size.css}x${size.cssH} at ${size.dpr})`);
+  const motion = await page.waitForFunction(() => window.lastMotion, null, { timeout: 5000 })
+    .then((h) => h.jsonValue()).catch(() => null);
+  check(motion !== null && Math.abs(motion + 3.3) < 0.01, `the tilt reading reaches the page (${motion})`);
+
+  // A second tab of the same game is refused.
+  const second = await context.newPage();
+  await second.goto(address);
+  await second.waitForTimeout(1500);
+  const refused = await second.evaluate(() => document.getElementById('status').textContent);
+  check(/already open in another tab/.test(refused), 'a second tab is refused');
+  await second.close();
+
+  let state = await waitFor(page, 'the policy', (s) => s.panels.some((p) => p.includes('policy')), 60);
+  await closeAdverts(page, cdp);
+  await tap(page, cdp, 'btnAcceptPolicy');
+  await closeAdverts(page, cdp);
+  await tap(page, cdp, 'btnOpenDailyPrize');
+  await tap(page, cdp, 'btnClaimPrize');
+  state = await waitFor(page, 'the prize', (s) => (coins(s) ?? 0) > 0);
+  const prize = coins(state);
+  check(prize > 0, `the daily prize paid ${prize} coins`);
+  // Reloaded right after the payout: the coins must be in IndexedDB already.
+  await page.waitForTimeout(100);
+  await page.reload();
+  await started(page);
+  state = await dump(page);
+  check(coins(state) === prize, `the prize is kept across a reload made right after it (${coins(state)})`);
+
+  await step(page, cdp, 'btnPlay', 'btnContinue');
+  await step(page, cdp, 'btnContinue', 'btnSelectMode0');
+  await step(page, cdp, 'btnSelectMode0', 'btnSelectLevel0');
+  await tap(page, cdp, 'btnSelectLevel0');
+  await tap(page, cdp, 'btnStartBattle');
+  state = await waitFor(page, 'the battle', (s) => s.scene === 'CareerMode', 60);
+  check(true, 'career level 0 started');
+  // The briefing, then the controls.
+  for (let i = 0; i < 4 && await page.evaluate(() => Module.elementRect('btnNextObjective')); i++)
+    await tap(page, cdp, 'btnNextObjective');
+  const stick = await waitForElement(page, 'Stick');
+  const fire = await waitForElement(page, 'Fire1');
+  const stickAt = { x: stick.x + stick.width / 2, y: stick.y + stick.height / 2, id: 1 };
+  const pushed = { ...stickAt, y: stickAt.y - stick.height * 0.45 };
+  const fireAt = { x: fire.x + fire.width / 2, y: fire.y + fire.height / 2, id: 2 };
+  const before = await dump(page);
+  await touch(cdp, 'touchStart', [stickAt]);
+  await touch(cdp, 'touchMove', [pushed]);
+  const playStart = Date.now();
+  let frames = await page.evaluate(() => Module.dumpState().frames);
+  for (let i = 0; i < 12; i++) {
+    await touch(cdp, 'touchStart', [pushed, fireAt]);
+    await page.waitForTimeout(250);
+    await touch(cdp, 'touchEnd', [pushed]);
+    await page.waitForTimeout(250);
+  }
+  frames = (await page.evaluate(() => Module.dumpState().frames)) - frames;
+  const fps = frames / ((Date.now() - playStart) / 1000);
+  await touch(cdp, 'touchEnd', []);
+  console.log(`battle at ${fps.toFixed(1)} frames a second (${size.w}x${size.h})`);
+  const after = await dump(page);
+  const player = (s) => s.objects.find((o) => o.tag === 'Player');
+  const moved = player(before) && player(after) &&
+      Math.hypot(player(after).position[0] - player(before).position[0], player(after).position[2] - player(before).position[2]);
+  check(moved > 1, `the stick moved the player's boat (${moved && moved.toFixed(1)} m)`);
+  check(after.global.TotalKill !== undefined, 'the battle state reads from the page');
+  const shot = await page.screenshot({ path: join(shotDir, 'battle.png') });
+  const varied = variety(shot);
+  check(varied > 0.2, `the battle screenshot is not blank (${(varied * 100).toFixed(0)}% away from its main colour)`);
+
+  await tap(page, cdp, 'btnPause');
+  state = await dump(page);
+  check(state.panels.some((p) => p.endsWith('pausePanel')), 'the pause panel shows');
+  await tap(page, cdp, 'Canvas/pausePanel/btnResume');
+  state = await dump(page);
+  check(!state.panels.some((p) => p.endsWith('pausePanel')), 'the game resumes');
+  const kept = { coins: coins(state), level: state.prefs.LevelsUnlockedCareer ?? null };
+
+  await page.waitForTimeout(500);
+  await page.reload();
+  await started(page);
+  state = await dump(page);
+  check(coins(state) === kept.coins, `coins kept across a reload (${coins(state)})`);
+  const level = state.prefs.LevelsUnlockedCareer ?? null;
+  check(level === kept.level, `the unlocked level kept across a reload (${level})`);
+  await page.screenshot({ path: join(shotDir, 'menu_after_reload.png') });
+} catch (error) {
+  console.log('FAIL', error.message);
+  failures++;
+} finally {
+  await context.close();
+  server.kill();
+  rmSync(profile, { recursive: true, force: true });
+}
+console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
+process.exit(failures ? 1 : 0);
