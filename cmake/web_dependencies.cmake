@@ -64,10 +64,11 @@ target_link_libraries(seawick_recast INTERFACE "${SEAWICK_WEB_LIBS}/lib/libDetou
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
+add_library(PkgConfig::HTTPLIB INTERFACE IMPORTED GLOBAL)  # only suites the browser build skips use it
 
 if(SEAWICK_BUILD_TESTS)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
   include(GoogleTest)
 endif()

@@ -127,13 +127,14 @@ bake_navigation() {
   cmake --build build/release -j "$jobs" --target seawick_baked_navigation >/dev/null
 }
 
+# build_game ON|OFF: the game, and with ON the logic suites for node as well.
 build_game() {
   bake_navigation
   local start=$SECONDS
   emcmake cmake -S . -B build/web-cmake -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
-    -DSEAWICK_WEB_LIBS="$libs" -DSEAWICK_WERROR=ON -DSEAWICK_BUILD_BENCH=OFF \
+    -DSEAWICK_WEB_LIBS="$libs" -DSEAWICK_WERROR=ON -DSEAWICK_BUILD_BENCH=OFF -DSEAWICK_BUILD_TESTS="$1" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$node_emulator" >/dev/null
-  cmake --build build/web-cmake -j "$jobs" "$@"
+  cmake --build build/web-cmake -j "$jobs"
   rm -rf build/web && mkdir -p build/web
   cp build/web-cmake/app/seawick.{js,wasm,data} build/web/
   cp web/index.html web/manifest.webmanifest web/service_worker.js build/web/
@@ -154,7 +155,7 @@ case "${1:-build}" in
   build)
     install_tools
     ensure_libraries
-    build_game
+    build_game OFF
     ;;
   libs)
     install_tools
@@ -168,11 +169,11 @@ case "${1:-build}" in
   test)
     install_tools
     ensure_libraries
-    build_game
+    build_game ON
     echo "== web: logic suites under node =="
     ctest --test-dir build/web-cmake -j "$jobs" --timeout 900
     echo "== web: browser test =="
-    node web/tests/phone_test.mjs build/web
+    (cd web/tests && node phone_test.mjs "$root/build/web" "$root/build/web-shots")
     ;;
   *)
     echo "usage: scripts/web.sh [build|libs|serve [ADDR]|test]" >&2

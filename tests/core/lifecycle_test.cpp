@@ -286,7 +286,9 @@ TEST(Messages, ReachEveryComponentThatImplementsTheInterfaceAndSkipOthers) {
 TEST(Services, OneUsedBeforeItIsInstalledStopsTheProgramNamingIt) {
   struct Radar {};
   World world;
+#if GTEST_HAS_DEATH_TEST  // none under node
   EXPECT_DEATH(world.installed<Radar>("radar"), "the radar service is used before it is installed");
+#endif
   world.emplace_service<Radar>();
   EXPECT_EQ(&world.installed<Radar>("radar"), world.service<Radar>());
 }
