@@ -1,9 +1,9 @@
 // The browser's frame loop: emscripten_set_main_loop calls one frame per animation frame,
-// from the page's event loop after RunFrames has returned. Between frames the drawing buffer follows the canvas'
-// size (the page sizes it to the window at the device's pixel ratio) and the UI canvas its
-// shape; after each frame the data folder's changes are copied into IndexedDB. The page
-// reads the state through seawick_dump_state and finds where to tap through
-// seawick_element_rect.
+// from the page's event loop after RunFrames has returned. Between frames the UI canvas
+// follows the drawing buffer's shape (SDL sizes it to the page's canvas at the device's
+// pixel ratio) and the frame rate follows the settings' cap; after each frame the data
+// folder's changes are copied into IndexedDB. The page reads the state through
+// seawick_dump_state and finds where to tap through seawick_element_rect.
 #include <emscripten/emscripten.h>
 
 #include "app/frame_loop.hpp"
@@ -21,8 +21,19 @@ struct Loop {
   engine::render::Window* window;
   std::function<bool()> frame;
   int width = 0, height = 0;
+  int cap = -1;  // the frame rate cap the timing was set for
   bool drawn = false;
 };
+
+// The settings' frame rate cap as a whole number of display refreshes per frame (displays
+// refresh at 60 Hz or a multiple): 30 a second draws every other refresh.
+void FollowFrameRateCap(Loop& loop) {
+  const auto* renderer = loop.world->service<engine::render::Renderer>();
+  const int cap = renderer ? renderer->frame_rate_cap() : 0;
+  if (cap == loop.cap) return;
+  loop.cap = cap;
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, cap > 0 && cap < 60 ? (60 + cap / 2) / cap : 1);
+}
 Loop* g_loop = nullptr;
 
 void OneFrame(void* arg) {
@@ -34,6 +45,7 @@ void OneFrame(void* arg) {
     engine::ui::set_canvas_for_window(width, height);
   }
   const bool more = loop.frame();
+  if (more) FollowFrameRateCap(loop);
   // What the frame wrote to the store goes to IndexedDB before the page can be closed.
   seawick_sync_store();
   if (!loop.drawn) {

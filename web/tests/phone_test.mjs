@@ -216,13 +216,15 @@ try {
   const varied = variety(shot);
   check(varied > 0.2, `the battle screenshot is not blank (${(varied * 100).toFixed(0)}% away from its main colour)`);
 
+  const paused = (s) => s.panels.some((p) => p.endsWith('pausePanel'));
   await tap(page, cdp, 'btnPause');
-  state = await dump(page);
-  check(state.panels.some((p) => p.endsWith('pausePanel')), 'the pause panel shows');
+  state = await waitFor(page, 'the pause panel', paused, 10).catch(() => null);
+  check(state !== null, 'the pause panel shows');
   await tap(page, cdp, 'Canvas/pausePanel/btnResume');
+  state = await waitFor(page, 'the game to resume', (s) => !paused(s), 10).catch(() => null);
+  check(state !== null, 'the game resumes');
   state = await dump(page);
-  check(!state.panels.some((p) => p.endsWith('pausePanel')), 'the game resumes');
-  const kept = { coins: coins(state), level: state.prefs.LevelsUnlockedCareer ?? null };
+  const kept = { coins: coins(state), level: state.prefs.LevelsUnlockedCareer ?? null, prefs: state.prefs };
 
   await page.waitForTimeout(500);
   await page.reload();
@@ -231,6 +233,9 @@ try {
   check(coins(state) === kept.coins, `coins kept across a reload (${coins(state)})`);
   const level = state.prefs.LevelsUnlockedCareer ?? null;
   check(level === kept.level, `the unlocked level kept across a reload (${level})`);
+  const changed = Object.keys({ ...kept.prefs, ...state.prefs })
+    .filter((k) => JSON.stringify(kept.prefs[k]) !== JSON.stringify(state.prefs[k]));
+  check(changed.length === 0, `every stored value kept across a reload${changed.length ? ' (changed: ' + changed.join(', ') + ')' : ''}`);
   await page.screenshot({ path: join(shotDir, 'menu_after_reload.png') });
 } catch (error) {
   console.log('FAIL', error.message);
