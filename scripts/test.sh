@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite twice: an optimised build, then one under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors here.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the browser build, its logic suites
+# under node and the phone test in chromium (scripts/web.sh test). Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -11,3 +12,5 @@ for preset in release sanitize; do
   echo "== tests ($preset) =="
   ctest --preset "$preset" -j "$jobs" --timeout 600
 done
+echo "== browser build and tests =="
+SEAWICK_WEB_JOBS="$jobs" scripts/web.sh test

@@ -28,6 +28,8 @@ install_tools() {
   command -v chromium >/dev/null || missing+=(chromium)
   command -v npm >/dev/null || missing+=(npm)
   command -v dpkg-source >/dev/null || missing+=(dpkg-dev)
+  command -v python3 >/dev/null || missing+=(python3)
+  [[ -d /usr/src/googletest ]] || missing+=(googletest)
   if ((${#missing[@]})); then
     as_root apt-get update
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
@@ -46,7 +48,12 @@ private_apt() {
     [[ -e $f ]] || continue
     sed 's/^Types:.*/Types: deb-src/' "$f" >"$dir/sources.list.d/$(basename "$f")"
   done
-  : >"$dir/sources.list"
+  # One-line sources as well (older set-ups): each "deb" line as a "deb-src" one.
+  if [[ -f /etc/apt/sources.list ]]; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$dir/sources.list"
+  else
+    : >"$dir/sources.list"
+  fi
   cat >"$dir/apt.conf" <<EOF
 Dir::Etc::SourceList "$dir/sources.list";
 Dir::Etc::SourceParts "$dir/sources.list.d";
