@@ -163,6 +163,7 @@ try {
   let state = await waitFor(page, 'the policy', (s) => s.panels.some((p) => p.includes('policy')), 60);
   await closeAdverts(page, cdp);
   await tap(page, cdp, 'btnAcceptPolicy');
+  check(await page.evaluate(() => document.fullscreenElement !== null), 'the first touch went full screen');
   await closeAdverts(page, cdp);
   await tap(page, cdp, 'btnOpenDailyPrize');
   await tap(page, cdp, 'btnClaimPrize');
@@ -237,6 +238,31 @@ try {
     .filter((k) => JSON.stringify(kept.prefs[k]) !== JSON.stringify(state.prefs[k]));
   check(changed.length === 0, `every stored value kept across a reload${changed.length ? ' (changed: ' + changed.join(', ') + ')' : ''}`);
   await page.screenshot({ path: join(shotDir, 'menu_after_reload.png') });
+
+  // Installed: the service worker keeps the game's files, so it starts with the server gone.
+  const cached = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    const names = (await caches.keys()).filter((n) => n.startsWith('seawick-'));
+    return names.length === 1 && !!(await (await caches.open(names[0])).match('seawick.wasm'));
+  });
+  check(cached, 'the service worker cached the game');
+  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  check(manifest.icons.length >= 2 && manifest.display === 'fullscreen', 'the manifest names the icons and full screen');
+  server.kill();
+  await page.reload();
+  await started(page);
+  state = await dump(page);
+  check(coins(state) === kept.coins, 'with the server gone the game starts from its offline copy, progress and all');
+
+  // Held upright: the page asks to turn the phone; the drawing buffer follows the new shape.
+  await page.setViewportSize({ width: 360, height: 863 });
+  await page.waitForTimeout(1500);
+  const upright = await page.evaluate(() => ({
+    turn: getComputedStyle(document.getElementById('turn')).display !== 'none',
+    w: Module.canvas.width, h: Module.canvas.height, dpr: devicePixelRatio }));
+  check(upright.turn, 'a phone held upright is asked to turn');
+  check(upright.w === Math.round(360 * upright.dpr) && upright.h === Math.round(863 * upright.dpr),
+        `the drawing buffer follows the rotation (${upright.w}x${upright.h})`);
 } catch (error) {
   console.log('FAIL', error.message);
   failures++;
