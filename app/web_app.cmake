@@ -5,7 +5,7 @@
 set(SEAWICK_NATIVE_BAKED_DIR "${PROJECT_SOURCE_DIR}/build/release/baked" CACHE PATH
     "The natively baked navigation meshes (a wasm bake orders its tiles differently)")
 set(SEAWICK_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
-set(seawick_web_link_options ${SEAWICK_WEB_FLAGS} -sEXPORTED_RUNTIME_METHODS=callMain,FS -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+set(seawick_web_link_options -sEXPORTED_RUNTIME_METHODS=callMain,FS -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/seawick_library.js")
 
 add_executable(seawick main.cpp)

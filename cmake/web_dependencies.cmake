@@ -9,6 +9,7 @@ enable_language(C)
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 set(SEAWICK_WEB_FLAGS -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sFETCH=1)
+add_link_options(${SEAWICK_WEB_FLAGS})  # every program links the platform's browser variants
 # Programs run by node (tests, headless runs): the host's files and environment as they are.
 set(SEAWICK_WEB_NODE_FLAGS -sNODERAWFS=1 -sENVIRONMENT=node "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/node_env.js")
 

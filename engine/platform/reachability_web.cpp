@@ -13,7 +13,7 @@ EM_JS(int, browser_online, (), { return (typeof navigator === 'undefined' || nav
 }  // namespace
 
 NetworkReachability::NetworkReachability(const PlatformSettings& settings)
-    : host_(settings.ping_host), port_(settings.ping_port), offline_(settings.network_offline || offline_by_environment()) {}
+    : host_(settings.ping_host), port_(settings.ping_port), offline_(settings.network_offline) {}
 
 bool NetworkReachability::reachable() const { return !offline_ && browser_online() != 0; }
 

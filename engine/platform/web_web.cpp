@@ -22,6 +22,15 @@ struct WebTransfer {
   WebResponse response;
   emscripten_fetch_t* fetch = nullptr;  // while the request runs
   std::atomic<bool> done{false};
+  // Paced transfers answer no earlier than this frame of this clock. The page cannot wait
+  // for a late answer within a frame: that one answers in the frame after it arrived.
+  const Time* clock = nullptr;
+  int64_t due_frame = 0;
+
+  bool answered() const {
+    if (clock && clock->frame_count < due_frame) return false;
+    return done.load(std::memory_order_acquire);
+  }
 
   void finish(std::string error) {
     if (done.load(std::memory_order_relaxed)) return;
@@ -99,11 +108,11 @@ void on_progress(emscripten_fetch_t* fetch) {
 
 }  // namespace
 
-bool WebAwaiter::await_ready() const noexcept { return transfer_->done.load(std::memory_order_acquire); }
+bool WebAwaiter::await_ready() const noexcept { return transfer_->answered(); }
 
 void WebAwaiter::await_suspend(std::coroutine_handle<> handle) {
   auto transfer = transfer_;
-  WaitUntil wait{[transfer] { return transfer->done.load(std::memory_order_acquire); }};
+  WaitUntil wait{[transfer] { return transfer->answered(); }};
   wait.await_suspend(handle);
 }
 
@@ -147,6 +156,10 @@ WebAwaiter Web::download(std::string url, WebLimits limits) {
   if (offline_) {
     transfer->finish("offline play: nothing is fetched (" + transfer->url + ")");
     return WebAwaiter(transfer);
+  }
+  if (pace_clock_) {
+    transfer->clock = pace_clock_;
+    transfer->due_frame = pace_clock_->frame_count + answer_frames_;
   }
   if (!requests_possible()) {
     transfer->finish("downloads are unavailable here (no XMLHttpRequest): " + transfer->url);
