@@ -4,9 +4,10 @@ function(seawick_configure_target target)
   if(EMSCRIPTEN)
     # Warnings of the browser build's older clang that the native compiler does not give: the
     # coroutine names it finds through the shim, the deliberate non-short-circuit | and & on
-    # flags, and private fields the browser's variants of platform classes leave unused.
+    # flags, private fields the browser's variants of platform classes leave unused, and
+    # lambda captures of `this` kept for member calls that happen to be static.
     target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine -Wno-bitwise-instead-of-logical
-                                             -Wno-unused-private-field)
+                                             -Wno-unused-private-field -Wno-unused-lambda-capture)
   endif()
   # Nothing reads errno after maths: square roots compile to one instruction, with no
   # branch to a library call for negative input.
