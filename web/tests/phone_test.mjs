@@ -7,7 +7,7 @@
 //
 //   node web/tests/phone_test.mjs BUILD_DIR [SCREENSHOT_DIR]
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
+import { accessSync, constants, mkdtempSync, rmSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, devices } from 'playwright-core';
@@ -21,6 +21,19 @@ mkdirSync(shotDir, { recursive: true });
 const chromiumArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required'];
 if (process.getuid && process.getuid() === 0) chromiumArgs.push('--no-sandbox');
+
+// The browser: SEAWICK_CHROMIUM when set, else the first chromium on PATH.
+function findChromium() {
+  if (process.env.SEAWICK_CHROMIUM) return process.env.SEAWICK_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    const candidate = join(dir || '.', 'chromium');
+    try {
+      accessSync(candidate, constants.X_OK);
+      return candidate;
+    } catch {}
+  }
+  throw new Error('no chromium on PATH (scripts/web.sh installs it; SEAWICK_CHROMIUM names another)');
+}
 
 let failures = 0;
 function check(ok, what) {
@@ -124,7 +137,7 @@ const { server, address } = await serve(buildDir);
 const profile = mkdtempSync(join(tmpdir(), 'seawick-profile-'));
 const phone = devices['Pixel 7 landscape'];
 const context = await chromium.launchPersistentContext(profile, {
-  executablePath: '/usr/bin/chromium', args: chromiumArgs, headless: true, ...phone,
+  executablePath: findChromium(), args: chromiumArgs, headless: true, ...phone,
 });
 try {
   const page = context.pages()[0] || await context.newPage();
