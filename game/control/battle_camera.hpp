@@ -2,7 +2,8 @@
 // BattleCamera: on the player's camera rig, chooses what the follow camera frames with the
 // boat (the nearest live enemy within threatRange) and turns the view while the player drags
 // a finger (or the held mouse) over open water or holds a controller's right stick; released,
-// the view swings back behind the boat; it keeps the view off the level's islands.
+// the view swings back behind the boat; near the level's islands the view rises over them and
+// turns towards open water.
 // Presentation only: it reads the battle and moves nothing the rules read.
 #include "engine/core/core.hpp"
 

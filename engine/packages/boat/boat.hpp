@@ -178,10 +178,18 @@ class CameraFollow : public Component {
   // Degrees the player turned the view about the boat (look-around); 0 behind the boat.
   float look_yaw = 0.0f;
   // Height of the land (islands) above the water plane under a point (x, z); empty for open
-  // sea. The rig comes in along its line of sight to the boat until that line clears the land
-  // by ground_clearance, so the view never sits inside a hill or looks through one.
+  // sea. Near land the rig rises, easing, until its lines of sight to the boat and to the
+  // focus clear the land (the first by ground_clearance), looking down at no more than
+  // max_land_pitch degrees; whatever that cannot clear, the rig comes in along its line to
+  // the boat, so the view never sits inside a hill or looks through one.
   std::function<float(Vec2)> ground_height;
   float ground_clearance = 3.0f;
+  float max_land_pitch = 45.0f;
+  // Land off one side of the bow turns the view up to this many degrees towards the open
+  // side, so the island does not fill the picture.
+  float land_swing = 40.0f;
+  float land_rise_speed = 3.0f;  // 1/s of the rise over land
+  float land_fall_speed = 1.0f;  // 1/s of the way back down once it is passed
 
   // 0 (boat alone) to 1 (a threat close by), eased.
   float framing() const { return framing_; }
@@ -189,11 +197,16 @@ class CameraFollow : public Component {
 
  private:
   Vec3 clear_of_ground(Vec3 eye, Vec3 camera) const;
+  float lift_over_land(Vec3 eye, std::optional<Vec3> seen, Vec3 camera) const;
+  float height_to_see(Vec3 camera, Vec3 point, float upto, float clearance) const;
+  float turn_from_land(Vec3 heading) const;
   bool placed_ = false;
   Vec3 eased_{0.0f};
   Vec3 shown_{0.0f};
   float framing_ = 0.0f;
   float swing_ = 0.0f;  // degrees, eased with framing_
+  float lift_ = 0.0f;   // metres over land, eased
+  float land_turn_ = 0.0f;  // degrees away from the land, eased
 };
 
 }  // namespace engine

@@ -41,6 +41,50 @@ Vec3 CameraFollow::clear_of_ground(Vec3 eye, Vec3 camera) const {
   return pulled;
 }
 
+float CameraFollow::height_to_see(Vec3 camera, Vec3 point, float upto, float clearance) const {
+  // The rig at height y sees a point of the line at share s from it at y (1 - s) + point.y s;
+  // the least y over every sample of the line up to upto.
+  const float sea = object().parent()->position().y;
+  const Vec2 from{camera.x, camera.z};
+  const Vec2 to{point.x, point.z};
+  const int steps = std::max(1, int(glm::distance(from, to) * upto / kGroundStep));
+  float needed = camera.y;
+  for (int i = 0; i <= steps; ++i) {
+    const float s = upto * float(i) / float(steps);
+    const float land = ground_height(glm::mix(from, to, s));
+    if (land > 0.0f) needed = std::max(needed, (sea + land + clearance - s * point.y) / (1.0f - s));
+  }
+  return needed;
+}
+
+float CameraFollow::lift_over_land(Vec3 eye, std::optional<Vec3> seen, Vec3 camera) const {
+  // The last stretch to the focus is left out: a gun ashore stands on the ground it is seen over.
+  constexpr float kFocusShare = 0.9f;
+  constexpr float kFocusClearance = 1.0f;
+  float needed = height_to_see(camera, eye, 0.98f, ground_clearance);
+  if (seen) needed = std::max(needed, height_to_see(camera, *seen, kFocusShare, kFocusClearance));
+  const float across = glm::length(Vec2{camera.x - eye.x, camera.z - eye.z});
+  const float highest = eye.y + across * std::tan(glm::radians(max_land_pitch));
+  return std::max(0.0f, std::min(needed, highest) - camera.y);
+}
+
+float CameraFollow::turn_from_land(Vec3 heading) const {
+  // How much of the water off each side of the bow, out to a few hundred metres, is land.
+  constexpr float kBearings[] = {15.0f, 30.0f, 45.0f, 60.0f, 75.0f};
+  constexpr float kReaches[] = {25.0f, 50.0f, 90.0f, 150.0f};
+  const Vec3 at = object().parent()->position();
+  float port = 0.0f, starboard = 0.0f;
+  for (float bearing : kBearings)
+    for (float reach : kReaches) {
+      const Vec3 to_port = at + turned(heading, -bearing) * reach;
+      const Vec3 to_starboard = at + turned(heading, bearing) * reach;
+      port += ground_height({to_port.x, to_port.z}) > 0.0f ? 1.0f : 0.0f;
+      starboard += ground_height({to_starboard.x, to_starboard.z}) > 0.0f ? 1.0f : 0.0f;
+    }
+  const float samples = float(std::size(kBearings) * std::size(kReaches));
+  return land_swing * std::clamp((port - starboard) / (0.5f * samples), -1.0f, 1.0f);
+}
+
 void CameraFollow::late_update() {
   Object* boat = object().parent();
   if (!boat) return;
@@ -69,12 +113,14 @@ void CameraFollow::late_update() {
   framing_ += (wanted - framing_) * ease;
   swing_ += (wanted_swing * (wanted > 0.0f ? 1.0f : 0.0f) - swing_) * ease;
 
-  const Vec3 view = turned(heading, swing_ * framing_ + look_yaw);
+  if (ground_height) land_turn_ += (turn_from_land(heading) - land_turn_) * ease;
+  const Vec3 view = turned(heading, swing_ * framing_ + land_turn_ + look_yaw);
   const Vec3 side{view.z, 0.0f, -view.x};
   const float reach = 1.0f + focus_pull_back * framing_;
   const Vec3 desired = target + side * offset.x + Vec3(0.0f, offset.y * reach, 0.0f) + view * (offset.z * reach);
   // Where the easing left the rig: the position shown unless it was only pulled in off the land.
   Vec3 now = glm::distance(object().position(), shown_) < 1e-3f ? eased_ : object().position();
+  const bool was_placed = placed_;
   if (placed_) {
     float blend = 1.0f - std::exp(-follow_speed * dt);
     now += (desired - now) * blend;
@@ -83,10 +129,20 @@ void CameraFollow::late_update() {
     placed_ = true;
   }
   Vec3 aim = target + Vec3(0.0f, look_height, 0.0f);
-  // The eased position stays where it would be; only the shown one comes in off the land, so
-  // the view goes back out as soon as the land is passed.
+  // The eased position stays where it would be; only the shown one rises over the land or
+  // comes in off it, so the view goes back as soon as the land is passed.
   eased_ = now;
-  shown_ = ground_height ? clear_of_ground(aim, now) : now;
+  shown_ = now;
+  if (ground_height) {
+    // Rise over the land, quickly as it comes and slowly once it is passed; what the rise
+    // has not yet cleared, the pull-in does.
+    std::optional<Vec3> seen;
+    if (framing_ > 0.05f && focus) seen = *focus + Vec3(0.0f, look_height, 0.0f);
+    const float wanted_lift = lift_over_land(aim, seen, now);
+    const float speed = wanted_lift > lift_ ? land_rise_speed : land_fall_speed;
+    lift_ += (wanted_lift - lift_) * (was_placed ? 1.0f - std::exp(-speed * dt) : 1.0f);
+    shown_ = clear_of_ground(aim, now + Vec3(0.0f, lift_, 0.0f));
+  }
   object().set_position(shown_);
   // Aim a little towards the focus, so the boat sits low in the frame and the threat shows.
   if (glm::length(to_focus) > 1e-3f) aim += glm::normalize(to_focus) * std::min(glm::length(to_focus), 60.0f) * 0.35f * framing_;

@@ -100,26 +100,63 @@ TEST_F(BattleCameraScene, the_right_stick_points_the_view_and_it_swings_back_whe
   EXPECT_NEAR(follow.look_yaw, 0.0f, 1.0f);
 }
 
-TEST_F(BattleCameraScene, an_island_astern_pulls_the_view_in_clear_of_the_land_and_it_goes_back_out_after) {
+// Whether every point of the line from a to b, up to share upto, is clear of the land by clearance.
+bool LineClear(const std::vector<Island>& islands, engine::Vec3 a, engine::Vec3 b, float upto, float clearance) {
+  for (int i = 0; i <= 100; ++i) {
+    const engine::Vec3 p = glm::mix(a, b, upto * float(i) / 100.0f);
+    const float land = IslandGround(islands, {p.x, p.z});
+    if (land > 0.0f && p.y < land + clearance) return false;
+  }
+  return true;
+}
+
+TEST_F(BattleCameraScene, an_island_astern_lifts_the_view_clear_of_the_land_and_it_comes_back_down_after) {
   // The boat lies off the beach heading out to sea; the rig's usual place is over the slope.
   const std::vector<Island> islands{{{0.0f, -152.0f}, 150.0f}};
   world.emplace_service<engine::Physics>(world);
   AddIslands(world, islands, 0.0f);
   ASSERT_GT(IslandGround(islands, {0.0f, -18.0f}), 6.0f) << "the usual place is inside the hill";
   Seconds(2);
-  const engine::Vec3 eye{0.0f, 2.0f, 0.0f};
-  for (int i = 1; i <= 20; ++i) {
-    const engine::Vec3 p = glm::mix(eye, rig.position(), float(i) / 20.0f);
-    if (const float land = IslandGround(islands, {p.x, p.z}); land > 0.0f) {
-      EXPECT_GT(p.y, land + 2.9f) << "the view or its line to the boat is in the rock, at " << i;
-    }
-  }
-  EXPECT_GT(Back(), 4.0f) << "still behind the boat";
+  EXPECT_TRUE(LineClear(islands, {0.0f, 2.0f, 0.0f}, rig.position(), 1.0f, 2.9f)) << "the view or its line to the boat is in the rock";
+  EXPECT_GT(Back(), 15.0f) << "risen over the slope, not pulled in close to the boat";
   EXPECT_GT(rig.forward().z, 0.5f) << "looking at the boat";
 
   boat.set_position({0.0f, 0.0f, 200.0f});
-  Seconds(3);
+  Seconds(6);
   EXPECT_NEAR(rig.position().z, 200.0f - 18.0f, 0.3f);
+  EXPECT_NEAR(Height(), 6.0f, 0.3f);
+}
+
+TEST_F(BattleCameraScene, a_gun_ashore_behind_the_shoulder_of_a_hill_is_seen_over_it) {
+  // The boat runs past the island; the gun stands on its far beach, behind the hill
+  // from where the rig usually sits.
+  const std::vector<Island> islands{{{-80.0f, 60.0f}, 60.0f}};
+  world.emplace_service<engine::Physics>(world);
+  AddIslands(world, islands, 0.0f);
+  const engine::Vec3 gun{-55.0f, 0.0f, 120.0f};
+  const float ashore = IslandGround(islands, {gun.x, gun.z});
+  Enemy({gun.x, ashore, gun.z});
+  const engine::Vec3 usual{0.0f, 6.0f * 1.8f, -18.0f * 1.8f};
+  ASSERT_FALSE(LineClear(islands, usual, {gun.x, ashore + 2.0f, gun.z}, 0.9f, 0.0f)) << "the hill hides the gun from the usual place";
+  Seconds(6);
+  EXPECT_TRUE(LineClear(islands, rig.position(), {gun.x, ashore + 2.0f, gun.z}, 0.9f, 0.0f)) << "the view sees over the hill";
+  EXPECT_TRUE(LineClear(islands, rig.position(), {0.0f, 2.0f, 0.0f}, 1.0f, 2.9f));
+  EXPECT_GT(rig.forward().z, 0.3f) << "the boat stays ahead";
+}
+
+TEST_F(BattleCameraScene, land_off_one_side_turns_the_view_to_the_open_water_and_it_turns_back_after) {
+  // The boat runs along the island's shore with the land to port.
+  const std::vector<Island> islands{{{-140.0f, 60.0f}, 100.0f}};
+  world.emplace_service<engine::Physics>(world);
+  AddIslands(world, islands, 0.0f);
+  Seconds(5);
+  EXPECT_GT(rig.forward().x, 0.25f) << "looking to starboard, away from the land";
+  EXPECT_GT(rig.forward().z, 0.3f) << "the boat stays ahead";
+  EXPECT_TRUE(LineClear(islands, rig.position(), {0.0f, 2.0f, 0.0f}, 1.0f, 2.9f));
+
+  boat.set_position({600.0f, 0.0f, 0.0f});
+  Seconds(6);
+  EXPECT_NEAR(rig.forward().x, 0.0f, 0.05f);
   EXPECT_NEAR(Height(), 6.0f, 0.3f);
 }
 
