@@ -32,10 +32,6 @@ std::vector<BoatOffer> LoadBoatCatalogue(const std::filesystem::path& content_di
       reader.read(*ratings, at, "speed", offer.speed, rating);
       reader.read(*ratings, at, "turn", offer.turn, rating);
     }
-    // The hull's length frames the model on the stage; the boat templates check the hull.
-    if (node.is_object() && node.contains("hull") && node["hull"].is_object() && node["hull"].contains("size") &&
-        node["hull"]["size"].is_array() && node["hull"]["size"].size() == 3 && node["hull"]["size"][2].is_number())
-      offer.length = node["hull"]["size"][2].get<float>();
   }
   return offers;
 }

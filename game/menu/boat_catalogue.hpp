@@ -12,7 +12,6 @@ struct BoatOffer {
   std::string mesh;
   int32_t price = 0;
   float hp = 0, speed = 0, armour = 0, turn = 0;
-  float length = 0;  // hull length in metres, to frame the model on the stage
 };
 
 // Every boat of the file in order; each fault as "file: json-path: message" in `faults`

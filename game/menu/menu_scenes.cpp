@@ -33,6 +33,7 @@
 #include "game/menu/selection_cam_movemoment.hpp"
 #include "game/menu/settings.hpp"
 #include "game/menu/sound_manager.hpp"
+#include "game/menu/stage_framing.hpp"
 #include "game/menu/vehicle_selection.hpp"
 #include "game/menu/volume_settings.hpp"
 #include "game/state/game_data.hpp"
@@ -43,7 +44,6 @@ namespace {
 namespace ui = engine::ui;
 constexpr const char* kMenuSettings = "settings/menu.json";
 constexpr int kLevelButtons = 15;
-constexpr float kStageLength = 9.0f;  // metres of hull the stage camera frames
 
 // [1] ------------------------------------------------------------------------------------
 
@@ -140,9 +140,11 @@ std::vector<engine::Handle<engine::Object>> BuildStage(engine::World& world, con
   for (size_t i = 0; i < boats.size(); ++i) {
     engine::Object& model = world.create("Boat" + std::to_string(i), &root);
     model.add_component<engine::render::MeshRenderer>(boats[i].mesh, kPlayerTint);
-    // Small boats are enlarged and large ones shrunk, keeping a hint of their size, so each
-    // fills the stage between the browse arrows.
-    if (boats[i].length > 0) model.set_local_scale(engine::Vec3(std::pow(kStageLength / boats[i].length, 0.75f)));
+    if (const auto* mesh = engine::render::find_mesh(boats[i].mesh)) {
+      const StageFrame frame = FrameOnStage(*mesh);
+      model.set_local_scale(engine::Vec3(frame.scale));
+      model.set_position(frame.offset);
+    }
     model.set_active(false);
     models.emplace_back(&model);
   }

@@ -4,9 +4,13 @@
 
 #include "engine/input/input.hpp"
 #include "engine/render/render.hpp"
+#include "engine/ui/ui.hpp"
 
 namespace {
 float Lerp(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.0f, 1.0f); }
+// The stage is laid out for this shape and wider; on a narrower screen the camera stands
+// back so the boat keeps clear of the ratings and the browse arrows.
+constexpr float kWidestFramedAspect = 16.0f / 9.0f;
 }  // namespace
 
 void SelectionCamMovemoment::update() {
@@ -24,5 +28,12 @@ void SelectionCamMovemoment::update() {
     x = Lerp(x, cameraRotateSpeed * 0.02f, dt * 3.0f);
     if (camera) camera->field_of_view = Lerp(camera->field_of_view, 60.0f, dt);
   }
-  if (vehicleRoot) engine::render::orbit_about(object(), vehicleRoot->position(), x);
+  if (!vehicleRoot) return;
+  const engine::Vec3 pivot = vehicleRoot->position();
+  engine::render::orbit_about(object(), pivot, x);
+  if (distance_ == 0.0f) distance_ = glm::length(object().position() - pivot);
+  const engine::Vec2 canvas = engine::ui::canvas_size();
+  const float back = std::max(1.0f, kWidestFramedAspect * canvas.y / canvas.x);
+  if (const engine::Vec3 away = object().position() - pivot; glm::length(away) > 1e-3f)
+    object().set_position(pivot + glm::normalize(away) * distance_ * back);
 }

@@ -1,6 +1,7 @@
 // The boat selection panel: ownership, browsing, buying and the hand-over to the battle.
 #include "game/looks/unit_looks.hpp"
 #include "game/menu/selection_cam_movemoment.hpp"
+#include "game/menu/stage_framing.hpp"
 #include "game/menu/vehicle_selection.hpp"
 #include "tests/game/menu/menu_fixture.hpp"
 
@@ -192,6 +193,28 @@ TEST_F(VehicleSelectionTest, the_stage_turns_slowly_by_itself_with_the_view_wide
   const float radius = glm::length(engine::Vec2(start.x, start.z));
   EXPECT_NEAR(glm::length(engine::Vec2(camera->position().x, camera->position().z)), radius, 1e-2f);
   EXPECT_GT(glm::length(camera->position() - start), 1.0f);
+}
+
+// Every boat stands on the stage within the same box, framed by its model (masts and
+// bows that reach past the hull included), and none so small that it is hard to see.
+TEST_F(VehicleSelectionTest, every_boat_fits_the_stage_by_its_model_and_size_still_shows) {
+  Open();
+  for (int i = 0; i < 10; ++i) {
+    engine::Object* model = world->find_path("Stage/Boat" + std::to_string(i));
+    ASSERT_TRUE(model) << i;
+    const auto* mesh = engine::render::find_mesh(model->get_component<engine::render::MeshRenderer>()->mesh);
+    ASSERT_TRUE(mesh) << i;
+    engine::Vec3 low{1e9f}, high{-1e9f};
+    for (const auto& v : mesh->vertices) {
+      const engine::Vec3 p = model->position() + v.position * model->local_scale();
+      low = glm::min(low, p);
+      high = glm::max(high, p);
+    }
+    EXPECT_LE(high.y, kStageHeight + 1e-3f) << "boat " << i << " reaches into the title";
+    const float reach = std::max({-low.x, high.x, -low.z, high.z});
+    EXPECT_LE(reach, kStageMostReach + 1e-3f) << "boat " << i << " leaves the stage";
+    EXPECT_GT(reach, 0.5f * kStageReach) << "boat " << i << " is too small to see";
+  }
 }
 
 }  // namespace
