@@ -26,13 +26,6 @@ void MakeSparse(const fs::path& file, uintmax_t size) {
   fs::resize_file(file, size);
 }
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 struct DataFolderCase {
   const char* name;
   std::function<void(const fs::path& data)> prepare;

@@ -17,13 +17,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class NetworkOnRuns : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/app/run_seawick.hpp"
@@ -29,10 +27,8 @@ TEST(PinnedBattle, career_level_zero_on_seed_eleven_ends_in_the_pinned_state) {
                                    "--data-dir " + dir.path().string() + " --dump-state " + dump.string(),
                                    dir);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
-  std::ifstream in(dump);
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json state = nlohmann::json::parse(text.str());
+  const std::string text = ReadText(dump);
+  const nlohmann::json state = nlohmann::json::parse(text);
 
   nlohmann::json player;
   int enemies = 0;
@@ -53,8 +49,8 @@ TEST(PinnedBattle, career_level_zero_on_seed_eleven_ends_in_the_pinned_state) {
                                  {"enemies", 1},
                                  {"player", {120.94812774658203, 0.10547170788049698, 768.7857666015625}}};
   EXPECT_EQ(figures.dump(), pinned.dump()) << "the battle moved: these figures of its end changed";
-  EXPECT_EQ(Fnv1a(text.str()), kPinnedDumpHash)
-      << "the battle's end state moved (labels, panels, prefs or positions): its dump hashes to " << Fnv1a(text.str());
+  EXPECT_EQ(Fnv1a(text), kPinnedDumpHash)
+      << "the battle's end state moved (labels, panels, prefs or positions): its dump hashes to " << Fnv1a(text);
 }
 
 }  // namespace

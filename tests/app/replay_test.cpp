@@ -31,13 +31,6 @@ constexpr const char* kBattleScript = R"([
   {"at": 3.5, "pointer": "down", "id": 1, "x": 200, "y": 600}, {"at": 3.6, "pointer": "move", "id": 1, "x": 230, "y": 570},
   {"at": 3.8, "pointer": "up", "id": 1, "x": 230, "y": 570}])";
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class Replay : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -28,6 +28,13 @@ inline RunResult RunSeawick(const std::string& arguments, const TempDir& dir, co
 
 inline void WriteFile(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
+inline std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 inline nlohmann::json ReadJson(const std::filesystem::path& file) {
   std::ifstream in(file);
   return nlohmann::json::parse(in, nullptr, false);
