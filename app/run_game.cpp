@@ -26,6 +26,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/ads/advertising.hpp"
 #include "game/autopilot/autopilot.hpp"
+#include "game/content/input_bindings.hpp"
 #include "game/scenes/content_check.hpp"
 #include "game/scenes/game_systems.hpp"
 #include "game/state/global_constant.hpp"
@@ -98,6 +99,9 @@ bool InstallServices(engine::World& world, const AppOptions& options, const Repl
   world.emplace_service<engine::AppPaths>(engine::AppPaths{options.content_dir, options.data_dir, options.baked_dir});
   world.emplace_service<engine::AppControl>();
   world.emplace_service<engine::Input>();
+  std::vector<std::string> binding_faults;
+  world.emplace_service<engine::InputBindings>(ReadInputBindings(options.content_dir, binding_faults));
+  for (const std::string& fault : binding_faults) engine::log_warning(fault);
   if (options.autopilot) InstallAutopilot(world);
   // A replay plays on the store as it was recorded, in memory: it never touches progress.
   std::unique_ptr<engine::Prefs> prefs =

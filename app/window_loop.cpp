@@ -17,6 +17,7 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.1;  // a stall (window drag, debugger) counts as this much
 
 struct Devices {
+  explicit Devices(const engine::InputBindings& bindings) : keyboard(bindings), gamepad(bindings) {}
   engine::KeyboardSource keyboard;
   engine::GamepadSource gamepad;
   std::optional<engine::TiltSource> tilt;
@@ -140,8 +141,9 @@ int RunWindowed(engine::World& world, const WindowOptions& options,
     }
     auto& tilt = world.installed<engine::Tilt>("tilt sensor");
     // What the frames use, on the heap: in the browser the frames run on after this returns.
-    auto run = std::make_unique<FrameState>(FrameState{std::move(window), {}, before_frame, 0.0,
-                                                       SDL_GetPerformanceCounter()});
+    auto run = std::make_unique<FrameState>(
+        FrameState{std::move(window), Devices(world.installed<engine::InputBindings>("input bindings")), before_frame,
+                   0.0, SDL_GetPerformanceCounter()});
     if (sensors) run->devices.tilt.emplace(tilt);
 
     const bool fixed = options.sim_seconds || options.frames;

@@ -7,6 +7,17 @@
 
 namespace engine {
 
+bool is_gamepad_button_name(std::string_view name) {
+  return SDL_GameControllerGetButtonFromString(std::string(name).c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+GamepadSource::GamepadSource(const InputBindings& bindings) {
+  for (const auto& binding : bindings.gamepad)
+    if (const auto button = SDL_GameControllerGetButtonFromString(binding.device_button.c_str());
+        button != SDL_CONTROLLER_BUTTON_INVALID)
+      buttons_.emplace(int(button), binding.button);
+}
+
 GamepadSource::~GamepadSource() {
   for (auto& [id, controller] : open_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
 }
@@ -18,16 +29,6 @@ float shape(int16_t raw) {
   const float magnitude = std::abs(v);
   if (magnitude < GamepadSource::kDeadZone) return 0.0f;
   return std::copysign((magnitude - GamepadSource::kDeadZone) / (1.0f - GamepadSource::kDeadZone), v);
-}
-
-const char* button_name(uint8_t button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "Fire1";
-    case SDL_CONTROLLER_BUTTON_B: return "Fire2";
-    case SDL_CONTROLLER_BUTTON_X: return "HelpCraft";
-    case SDL_CONTROLLER_BUTTON_Y: return "HealthKit";
-    default: return nullptr;
-  }
 }
 }  // namespace
 
@@ -69,11 +70,11 @@ bool GamepadSource::handle(const SDL_Event& event, Input& input) {
     case SDL_CONTROLLERBUTTONUP: {
       const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
       const uint8_t button = event.cbutton.button;
-      if (const char* name = button_name(button)) {
+      if (auto bound = buttons_.find(button); bound != buttons_.end()) {
         if (down)
-          input.press(name);
+          input.press(bound->second);
         else
-          input.release(name);
+          input.release(bound->second);
         if (down && button == SDL_CONTROLLER_BUTTON_A) submit_ = true;
         return true;
       }

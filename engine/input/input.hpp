@@ -7,16 +7,16 @@
 //
 // [SECTION] Axes and buttons    Input
 // [SECTION] Fingers             Finger, Pointers (also clicks buttons, drags sliders/scrolls)
-// [SECTION] Devices             KeyboardSource, GamepadSource, Tilt, TiltSource
+// [SECTION] Devices             InputBindings, KeyboardSource, GamepadSource, Tilt, TiltSource
 // [SECTION] Touch controls      ControlScheme, TouchControls, install_touch_controls
 // [SECTION] UI focus            move_focus, activate_focus, click_first_visible
 //
 // Keyboard: W/S or Up/Down "Vertical", A/D or Left/Right "Horizontal", Q/E "BowThruster",
-// Z/C "SternThruster", Space "Fire1", F "Fire2", R "HelpCraft", H "HealthKit"; Escape
-// pauses (clicks a visible "btnPause", else "btnResume"). In scenes without touch controls
-// the arrows move the UI focus and Enter clicks it.
+// Z/C "SternThruster", the game's buttons as its InputBindings say; Escape pauses (clicks a
+// visible "btnPause", else "btnResume"). In scenes without touch controls the arrows move
+// the UI focus and Enter clicks it.
 // Gamepad: left stick Vertical/Horizontal, right stick x BowThruster, shoulders
-// SternThruster, A Fire1, B Fire2, X HelpCraft, Y HealthKit, Start pauses, D-pad and A
+// SternThruster, the game's buttons as its InputBindings say, Start pauses, D-pad and A
 // work the UI focus in scenes without touch controls.
 #include <array>
 #include <cstdint>
@@ -170,9 +170,33 @@ class Pointers : public System {
 // ---------------------------------------------------------------------------------------
 // [SECTION] Devices
 
+// The game's virtual buttons on each device and the on-screen buttons with their labels,
+// a world service the game fills from its content before the first scene. Keys and
+// controller buttons go by SDL's names ("Space", "a"); the on-screen buttons take their
+// spots in order, at most kTouchButtons of them.
+struct InputBindings {
+  struct Binding {
+    std::string device_button;  // "Space", "a"
+    std::string button;         // the virtual button it presses
+  };
+  struct TouchButton {
+    std::string button;
+    std::string label;
+  };
+  static constexpr size_t kTouchButtons = 4;
+  std::vector<Binding> keys;
+  std::vector<Binding> gamepad;
+  std::vector<TouchButton> touch;
+};
+// Whether SDL knows the key or controller button by that name.
+bool is_key_name(std::string_view name);
+bool is_gamepad_button_name(std::string_view name);
+
 // Keys to axes and buttons; writes an axis only when its keys change.
 class KeyboardSource {
  public:
+  // Keys the bindings name that SDL does not know are left out.
+  explicit KeyboardSource(const InputBindings& bindings = {});
   // True when the event was a key this source maps.
   bool handle(const SDL_Event& event, Input& input);
   // Escape (or a gamepad's Start) went down since the last call.
@@ -182,6 +206,7 @@ class KeyboardSource {
   bool take_submit();
 
  private:
+  std::vector<std::pair<int, std::string>> buttons_;  // scancode -> virtual button
   std::map<int, bool> held_;  // scancode -> down
   bool pause_ = false, submit_ = false;
   std::optional<Vec2> navigation_;
@@ -196,7 +221,10 @@ inline constexpr const char* kCameraLookAxis = "CameraLook";
 // the camera.
 class GamepadSource {
  public:
+  explicit GamepadSource(const InputBindings& bindings = {});
   ~GamepadSource();
+  GamepadSource(const GamepadSource&) = delete;
+  GamepadSource& operator=(const GamepadSource&) = delete;
   bool handle(const SDL_Event& event, Input& input);
   bool take_pause_request();
   std::optional<Vec2> take_navigation();
@@ -204,6 +232,7 @@ class GamepadSource {
   static constexpr float kDeadZone = 0.15f;
 
  private:
+  std::map<int, std::string> buttons_;  // SDL controller button -> virtual button
   std::map<int, void*> open_;  // instance id -> SDL_GameController*
   float shoulders_[2] = {0, 0};
   float triggers_[2] = {0, 0};
@@ -239,7 +268,7 @@ enum class ControlScheme { Buttons = 0, Tilt = 1, Wheel = 2 };
 ControlScheme control_scheme_from_setting(int controls);
 
 // The on-screen controls of a battle, on a canvas object. They write "Vertical",
-// "Horizontal" and press "Fire1", "Fire2", "HelpCraft", "HealthKit" from fingers.
+// "Horizontal" and press the buttons of the world's InputBindings from fingers.
 // Stick: deflection in its circle, 0 when let go. Wheel: turned by dragging round its
 // centre up to 135 degrees either way ("Horizontal" = angle / 135), springs back when let
 // go. Lever: holds where it is left, 0 (the zero mark and the stop strip below it, down
@@ -250,6 +279,8 @@ class TouchControls : public Component {
   static constexpr float kWheelMaxDegrees = 135.0f;
   static constexpr float kLeverMin = -0.25f;
   ControlScheme scheme = ControlScheme::Buttons;
+  // The on-screen buttons, set before awake builds them.
+  std::vector<InputBindings::TouchButton> buttons;
   // Tilt and wheel steering is the reading times this, held within -1..1.
   float steer_sensitivity = 1.0f;
   // A stick deflection below this reads 0; the rest is spread over 0..1 again.
@@ -286,7 +317,8 @@ class TouchControls : public Component {
   float last_tilt_ = 0.0f;
 };
 
-// A canvas (sort order 10) named "TouchControls" carrying the controls.
+// A canvas (sort order 10) named "TouchControls" carrying the controls, with the on-screen
+// buttons of the world's InputBindings (none without that service).
 TouchControls& install_touch_controls(World& world, ControlScheme scheme);
 
 // ---------------------------------------------------------------------------------------

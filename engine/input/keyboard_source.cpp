@@ -23,18 +23,17 @@ constexpr std::array<AxisKey, 12> kAxisKeys{{
     {SDL_SCANCODE_Z, "SternThruster", -1}, {SDL_SCANCODE_C, "SternThruster", 1},
 }};
 
-struct ButtonKey {
-  SDL_Scancode key;
-  const char* button;
-};
-constexpr std::array<ButtonKey, 4> kButtonKeys{{
-    {SDL_SCANCODE_SPACE, "Fire1"},
-    {SDL_SCANCODE_F, "Fire2"},
-    {SDL_SCANCODE_R, "HelpCraft"},
-    {SDL_SCANCODE_H, "HealthKit"},
-}};
-
 }  // namespace
+
+bool is_key_name(std::string_view name) {
+  return SDL_GetScancodeFromName(std::string(name).c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
+KeyboardSource::KeyboardSource(const InputBindings& bindings) {
+  for (const auto& binding : bindings.keys)
+    if (const SDL_Scancode key = SDL_GetScancodeFromName(binding.device_button.c_str()); key != SDL_SCANCODE_UNKNOWN)
+      buttons_.emplace_back(int(key), binding.button);
+}
 
 bool KeyboardSource::handle(const SDL_Event& event, Input& input) {
   if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
@@ -66,13 +65,13 @@ bool KeyboardSource::handle(const SDL_Event& event, Input& input) {
     input.set_axis(binding.axis, std::clamp(value, -1.0f, 1.0f), InputSource::Keyboard);
     break;
   }
-  for (const auto& binding : kButtonKeys) {
-    if (binding.key != key) continue;
+  for (const auto& [code, button] : buttons_) {
+    if (code != key) continue;
     mapped = true;
     if (down)
-      input.press(binding.button);
+      input.press(button);
     else
-      input.release(binding.button);
+      input.release(button);
   }
   return mapped;
 }

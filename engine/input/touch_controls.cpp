@@ -1,4 +1,4 @@
-// The on-screen controls of a battle: stick, wheel, lever and the four battle buttons.
+// The on-screen controls of a battle: stick, wheel, lever and up to four battle buttons.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,8 +11,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 4> kButtons{{
-    {"Fire1", "FIRE"}, {"Fire2", "MISSILE"}, {"HelpCraft", "AIR"}, {"HealthKit", "REPAIR"}}};
 constexpr Vec4 kIdle{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr Vec4 kHeld{1.0f, 0.85f, 0.4f, 0.7f};
 
@@ -108,13 +106,13 @@ void TouchControls::build() {
     ui::make_image(track.object(), "Handle", {{0.5f, 1.0f}, {0, 0}, {96, 34}}, {1.0f, 0.85f, 0.3f, 0.85f});
     ui::make_image(track.object(), "Zero", {{0.5f, 0.8f}, {0, 0}, {70, 3}}, {1, 1, 1, 0.6f}).raycast_target = false;
   }
-  const Vec2 spots[4] = {{-150, -150}, {-320, -105}, {-300, -270}, {-130, -330}};
-  const float sizes[4] = {150, 112, 100, 100};
-  for (size_t i = 0; i < kButtons.size(); ++i) {
-    auto& button = round_image(root, kButtons[i].first, {bottom_right, spots[i], {sizes[i], sizes[i]}}, kIdle);
-    auto& label = ui::make_text(button.object(), "Label", {}, kButtons[i].second, i == 0 ? 24.0f : 18.0f);
+  constexpr Vec2 spots[InputBindings::kTouchButtons] = {{-150, -150}, {-320, -105}, {-300, -270}, {-130, -330}};
+  constexpr float sizes[InputBindings::kTouchButtons] = {150, 112, 100, 100};
+  for (size_t i = 0; i < std::min(buttons.size(), InputBindings::kTouchButtons); ++i) {
+    auto& button = round_image(root, buttons[i].button, {bottom_right, spots[i], {sizes[i], sizes[i]}}, kIdle);
+    auto& label = ui::make_text(button.object(), "Label", {}, buttons[i].label, i == 0 ? 24.0f : 18.0f);
     label.object().get_component<ui::Rect>()->stretch();
-    buttons_[kButtons[i].first] = {};
+    buttons_[buttons[i].button] = {};
   }
 }
 
@@ -255,6 +253,7 @@ TouchControls& install_touch_controls(World& world, ControlScheme scheme) {
   canvas.set_active(false);  // the scheme must be set before awake builds the parts
   auto& controls = canvas.add_component<TouchControls>();
   controls.scheme = scheme;
+  if (const auto* bindings = world.service<InputBindings>()) controls.buttons = bindings->touch;
   canvas.set_active(true);
   return controls;
 }

@@ -11,6 +11,7 @@
 #include "engine/platform/platform_settings.hpp"
 #include "game/content/content_files.hpp"
 #include "game/content/content_reader.hpp"
+#include "game/content/input_bindings.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -120,4 +121,5 @@ void CheckSettingsFiles(const fs::path& content_dir, std::vector<std::string>& f
   check_promotion(content_dir, faults);
   check_single_field<std::string>(content_dir, kMenuFile, "developerPage", faults);
   check_single_field<int32_t>(content_dir, kStartFile, "time", faults, kStartDelay);
+  ReadInputBindings(content_dir, faults);
 }

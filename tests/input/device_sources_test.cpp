@@ -46,7 +46,7 @@ TEST_F(Keyboard, every_documented_key_drives_its_axis_and_lets_go) {
       {SDL_SCANCODE_Q, "BowThruster", -1},     {SDL_SCANCODE_E, "BowThruster", 1},
       {SDL_SCANCODE_Z, "SternThruster", -1},   {SDL_SCANCODE_C, "SternThruster", 1},
   };
-  engine::KeyboardSource keyboard;
+  engine::KeyboardSource keyboard(bindings);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.axis);
     EXPECT_TRUE(keyboard.handle(key(c.key, true), input));
@@ -57,7 +57,7 @@ TEST_F(Keyboard, every_documented_key_drives_its_axis_and_lets_go) {
 }
 
 TEST_F(Keyboard, opposite_keys_cancel_and_the_remaining_one_takes_over) {
-  engine::KeyboardSource keyboard;
+  engine::KeyboardSource keyboard(bindings);
   keyboard.handle(key(SDL_SCANCODE_W, true), input);
   keyboard.handle(key(SDL_SCANCODE_S, true), input);
   EXPECT_EQ(input.axis("Vertical"), 0.0f);
@@ -68,7 +68,7 @@ TEST_F(Keyboard, opposite_keys_cancel_and_the_remaining_one_takes_over) {
 TEST_F(Keyboard, a_held_key_goes_down_in_exactly_one_frame_despite_key_repeat) {
   const std::pair<SDL_Scancode, const char*> buttons[] = {
       {SDL_SCANCODE_SPACE, "Fire1"}, {SDL_SCANCODE_F, "Fire2"}, {SDL_SCANCODE_R, "HelpCraft"}, {SDL_SCANCODE_H, "HealthKit"}};
-  engine::KeyboardSource keyboard;
+  engine::KeyboardSource keyboard(bindings);
   for (auto [code, name] : buttons) {
     SCOPED_TRACE(name);
     keyboard.handle(key(code, true), input);
@@ -84,7 +84,7 @@ TEST_F(Keyboard, a_held_key_goes_down_in_exactly_one_frame_despite_key_repeat) {
 }
 
 TEST_F(Keyboard, escape_asks_for_pause_once_and_unmapped_keys_are_ignored) {
-  engine::KeyboardSource keyboard;
+  engine::KeyboardSource keyboard(bindings);
   EXPECT_FALSE(keyboard.handle(key(SDL_SCANCODE_P, true), input));
   keyboard.handle(key(SDL_SCANCODE_ESCAPE, true), input);
   EXPECT_TRUE(keyboard.take_pause_request());
@@ -94,7 +94,7 @@ TEST_F(Keyboard, escape_asks_for_pause_once_and_unmapped_keys_are_ignored) {
 using Gamepad = InputWorld;
 
 TEST_F(Gamepad, sticks_map_to_axes_with_a_dead_zone) {
-  engine::GamepadSource pad;
+  engine::GamepadSource pad(bindings);
   EXPECT_TRUE(pad.handle(pad_axis(SDL_CONTROLLER_AXIS_LEFTY, -32768), input));
   EXPECT_FLOAT_EQ(input.axis("Vertical"), 1.0f);  // pushed up
   pad.handle(pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 32767), input);
@@ -121,7 +121,7 @@ TEST_F(Gamepad, face_buttons_press_the_battle_buttons_once_per_press) {
                                                                       {SDL_CONTROLLER_BUTTON_B, "Fire2"},
                                                                       {SDL_CONTROLLER_BUTTON_X, "HelpCraft"},
                                                                       {SDL_CONTROLLER_BUTTON_Y, "HealthKit"}};
-  engine::GamepadSource pad;
+  engine::GamepadSource pad(bindings);
   for (auto [button, name] : buttons) {
     SCOPED_TRACE(name);
     pad.handle(pad_button(button, true), input);
@@ -138,7 +138,7 @@ using Sources = InputWorld;
 
 TEST_F(Sources, the_strongest_source_of_an_axis_wins_and_one_at_rest_cancels_nothing) {
   engine::install_touch_controls(world, engine::ControlScheme::Wheel);  // writes its 0 every frame
-  engine::KeyboardSource keyboard;
+  engine::KeyboardSource keyboard(bindings);
   struct Step {
     const char* what;
     std::function<void()> act;

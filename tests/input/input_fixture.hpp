@@ -6,6 +6,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
+#include "tests/input/test_bindings.hpp"
 
 class InputWorld : public ::testing::Test {
  protected:
@@ -30,4 +31,5 @@ class InputWorld : public ::testing::Test {
   engine::World world;
   engine::Input& input = world.emplace_service<engine::Input>();
   engine::Pointers& pointers = world.emplace_service<engine::Pointers>();
+  engine::InputBindings& bindings = world.emplace_service<engine::InputBindings>(TestBindings());
 };

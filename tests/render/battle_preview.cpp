@@ -7,6 +7,7 @@
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/looks/unit_looks.hpp"
+#include "tests/input/test_bindings.hpp"
 
 namespace preview {
 
@@ -156,6 +157,7 @@ void build(engine::World& world) {
     if (panel) panel->set_active(false);
     world.set_time_scale(1);
   });
+  if (!world.service<engine::InputBindings>()) world.emplace_service<engine::InputBindings>(TestBindings());
   engine::install_touch_controls(world, engine::ControlScheme::Buttons);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/platform/prefs.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/battle/level_handler.hpp"
+#include "game/content/input_bindings.hpp"
 #include "game/battle/target_kill_manager.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
@@ -33,6 +34,8 @@ class BattleFixture : public ::testing::Test {
     world = std::make_unique<engine::World>();
     world->emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, dir});
     world->set_service(engine::Prefs::open(dir));
+    std::vector<std::string> faults;
+    world->emplace_service<engine::InputBindings>(ReadInputBindings(SEAWICK_TEST_CONTENT_DIR, faults));
     InstallGameSystems(*world);
   }
   void TearDown() override {

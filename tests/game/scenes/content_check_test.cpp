@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "game/content/input_bindings.hpp"
 #include "game/scenes/content_check.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -395,6 +397,15 @@ TEST_F(ContentCheck, settings_read_at_run_time_are_checked_field_by_field) {
       {"settings/menu.json", R"({"developerPage": null})", "settings/menu.json: $.developerPage: expected a string"},
       {"settings/start_scene.json", R"({"time": 1e9})", "settings/start_scene.json: $.time: expected a whole number"},
       {"settings/start_scene.json", R"([2])", "settings/start_scene.json: $: expected a JSON object"},
+      {"settings/input.json", R"({"keyboard": {"Kay": "Fire1"}, "gamepad": {}, "touchButtons": []})",
+       "settings/input.json: $.keyboard.Kay: no such key or button \"Kay\""},
+      {"settings/input.json", R"({"keyboard": {}, "gamepad": {"a": 3}, "touchButtons": []})",
+       "settings/input.json: $.gamepad.a: expected a string"},
+      {"settings/input.json", R"({"keyboard": {}, "gamepad": {}, "touchButtons": [{"button": "", "label": "X"}]})",
+       "settings/input.json: $.touchButtons[0].button: expected a button name"},
+      {"settings/input.json", R"({"keyboard": {}, "gamepad": {}, "touchButtons": [{}, {}, {}, {}, {}]})",
+       "settings/input.json: $.touchButtons: expected at most 4 entries"},
+      {"settings/input.json", R"({"keyboard": {}, "touchButtons": []})", "settings/input.json: $.gamepad: missing field"},
   };
   for (const auto& c : cases) {
     const std::string shipped = [&] { std::ifstream in(dir / c.file); std::stringstream s; s << in.rdbuf(); return s.str(); }();
@@ -404,4 +415,20 @@ TEST_F(ContentCheck, settings_read_at_run_time_are_checked_field_by_field) {
     EXPECT_NE(report.find(c.line), std::string::npos) << c.file << " " << c.text << "\n" << report;
     std::ofstream(dir / c.file) << shipped;
   }
+}
+
+// The shipped bindings read whole: every key, pad button and on-screen button the game had.
+TEST_F(ContentCheck, the_shipped_input_bindings_bind_the_four_battle_buttons_everywhere) {
+  std::vector<std::string> faults;
+  const engine::InputBindings bindings = ReadInputBindings(SEAWICK_TEST_CONTENT_DIR, faults);
+  EXPECT_TRUE(faults.empty());
+  const std::set<std::string> buttons{"Fire1", "Fire2", "HelpCraft", "HealthKit"};
+  for (const auto* table : {&bindings.keys, &bindings.gamepad}) {
+    std::set<std::string> bound;
+    for (const auto& binding : *table) bound.insert(binding.button);
+    EXPECT_EQ(bound, buttons);
+  }
+  ASSERT_EQ(bindings.touch.size(), engine::InputBindings::kTouchButtons);
+  EXPECT_EQ(bindings.touch[0].button, "Fire1");
+  EXPECT_EQ(bindings.touch[1].label, "MISSILE");
 }
