@@ -17,7 +17,7 @@ int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<c
   if (!finder) return 0;
   std::vector<TagId> tags;
   for (TagId tag : target_tags)
-    if (tag != kNoTag && !is_wreck_tag(tag_name(tag))) tags.push_back(tag);
+    if (tag != kNoTag && !is_wreck_tag(world, tag_name(tag))) tags.push_back(tag);
   std::vector<Object*> found;
   for (TagId tag : tags) finder->within(tag, center, radius, found);
   // Each unit once, oldest first: the topmost of the object and its ancestors carrying a tag.
@@ -56,7 +56,7 @@ void Explosion::on_enable() { explode(world(), object().position(), radius, dama
 void ProximityCharge::start() {
   target_ids_.clear();
   for (const std::string& tag : target_tags)
-    if (!is_wreck_tag(tag)) target_ids_.push_back(intern_tag(tag));
+    if (!is_wreck_tag(world(), tag)) target_ids_.push_back(intern_tag(tag));
 }
 
 void ProximityCharge::update() {

@@ -70,7 +70,7 @@ void ProjectileSystem::launch(const ProjectileDesign& design, Vec3 position, Vec
   Motion motion{};
   motion.missile = design.kind == ProjectileKind::Missile;
   for (const std::string& tag : target_tags) {
-    if (is_wreck_tag(tag)) continue;
+    if (is_wreck_tag(world_, tag)) continue;
     if (motion.tag_count == kMaxTargetTags) {
       log_warning("projectile: more than 4 target tags; \"" + tag + "\" is ignored");
       continue;

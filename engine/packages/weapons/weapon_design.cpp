@@ -47,7 +47,14 @@ std::optional<WeaponDesign> weapon_design_from_json(const nlohmann::json& json, 
   return design;
 }
 
-void install_weapons(World& world) {
+bool is_wreck_tag(const World& world, std::string_view tag) {
+  if (tag == kUntagged) return true;
+  const auto* tags = world.service<WeaponTags>();
+  return tags && !tags->wreck.empty() && tag == tags->wreck;
+}
+
+void install_weapons(World& world, WeaponTags tags) {
+  if (!world.service<WeaponTags>()) world.emplace_service<WeaponTags>(std::move(tags));
   if (!world.service<TargetFinder>()) world.emplace_service<TargetFinder>(world);
   if (!world.service<ObjectPool>()) world.emplace_service<ObjectPool>(world);
   if (!world.service<ProjectileSystem>()) world.emplace_service<ProjectileSystem>(world);

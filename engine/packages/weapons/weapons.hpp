@@ -57,8 +57,12 @@ struct DamageDelivery {
 };
 void deliver_damage(World& world, Object& unit, const DamagePack& pack);
 
-// Tags that mark wrecks; never a target, whatever a weapon lists.
-inline bool is_wreck_tag(std::string_view tag) { return tag == kUntagged || tag == "Dead"; }
+// The game's tag of wrecks, given when the package is installed (a world service).
+struct WeaponTags {
+  std::string wreck;
+};
+// "Untagged" and the wreck tag; never a target, whatever a weapon lists.
+bool is_wreck_tag(const World& world, std::string_view tag);
 
 // ---------------------------------------------------------------------------------------
 // [SECTION] Finder by tag
@@ -366,7 +370,7 @@ class ProjectileSystem : public System {
 // shot leaves from muzzle (local to the launcher's object) along the object's forward axis.
 class Launcher : public Component {
  public:
-  std::vector<std::string> target_tags{"Enemy"};
+  std::vector<std::string> target_tags;  // none until the game says what it aims at
   bool show_crosshair = false;
   bool active = true;  // the launcher in use on its mount (its crosshair shows only then)
   float fire_interval = 0.5f;
@@ -400,7 +404,7 @@ int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<c
 // the pool), at its own position.
 class Explosion : public Component {
  public:
-  std::vector<std::string> target_tags{"Enemy"};
+  std::vector<std::string> target_tags;
   float radius = 5.0f;
   int32_t damage = 50;
   Handle<Object> attacker;
@@ -412,7 +416,7 @@ class Explosion : public Component {
 // tags are read when it starts.
 class ProximityCharge : public Component {
  public:
-  std::vector<std::string> target_tags{"Player"};
+  std::vector<std::string> target_tags;
   float trigger_radius = 4.0f;
   float blast_radius = 6.0f;
   int32_t damage = 40;
@@ -443,7 +447,8 @@ inline constexpr data::NumberRange kSeekRange{0.0, 10000.0};         // farthest
 std::optional<WeaponDesign> weapon_design_from_json(const nlohmann::json& json, data::JsonReader& reader,
                                                     std::string_view path);
 
-// The finder, the pool and the projectile system as world services (idempotent).
-void install_weapons(World& world);
+// The finder, the pool, the projectile system and the game's tags as world services
+// (idempotent: a second call keeps the first tags).
+void install_weapons(World& world, WeaponTags tags);
 
 }  // namespace engine::weapons

@@ -1,6 +1,7 @@
 #pragma once
 // The tags weapons aim by: the player's boat, the ship a protected level makes the player
-// guard, and live enemies. Enemy guns and mines go for either of the player's side.
+// guard, and live enemies; a wreck is never a target. Enemy guns and mines go for either of
+// the player's side.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace target_tags {
 inline constexpr const char* kPlayer = "Player";
 inline constexpr const char* kProtected = "Protected";
 inline constexpr const char* kEnemy = "Enemy";
+inline constexpr const char* kDead = "Dead";
 
 // Their interned ids, for per-frame checks and searches.
 inline const engine::TagId kPlayerId = engine::intern_tag(kPlayer);

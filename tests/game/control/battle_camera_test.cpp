@@ -14,7 +14,7 @@ namespace {
 class BattleCameraScene : public ::testing::Test {
  protected:
   BattleCameraScene() {
-    engine::weapons::install_weapons(world);
+    engine::weapons::install_weapons(world, {"Dead"});
     boat.set_tag("Player");
     follow.offset = {0.0f, 6.0f, -18.0f};
     rig.add_component<BattleCamera>();

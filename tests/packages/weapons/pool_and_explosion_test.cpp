@@ -64,6 +64,7 @@ TEST_F(PoolTest, an_explosion_hits_each_unit_in_reach_once_and_fires_again_when_
   world.step(1.0 / 60.0);
   world.register_template("Blast", [](Object& o) {
     auto& e = o.add_component<Explosion>();
+    e.target_tags = {"Enemy"};
     e.radius = 5.0f;
     e.damage = 30;
   });
@@ -80,6 +81,7 @@ TEST_F(PoolTest, a_proximity_charge_goes_off_once_when_its_target_comes_near_and
   Object& mine = world.create("Mine");
   mine.set_position({0, 0, 50});
   auto& charge = mine.add_component<ProximityCharge>();
+  charge.target_tags = {"Player"};
   charge.damage = 40;
   Object& enemy = unit("Enemy", {0, 0, 48});
   Object& boat = unit("Player", {0, 0, 80});

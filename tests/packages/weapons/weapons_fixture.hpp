@@ -21,7 +21,7 @@ struct HitRecorder : Component, DamageReceiver {
 
 class WeaponsWorld : public ::testing::Test {
  protected:
-  WeaponsWorld() { install_weapons(world); }
+  WeaponsWorld() { install_weapons(world, {"Dead"}); }
 
   Object& unit(std::string tag, Vec3 at, std::string name = "Unit") {
     Object& o = world.create(std::move(name));
