@@ -9,7 +9,7 @@
 // [SECTION] Fingers             Finger, Pointers (also clicks buttons, drags sliders/scrolls)
 // [SECTION] Devices             InputBindings, KeyboardSource, GamepadSource, Tilt, TiltSource
 // [SECTION] Touch controls      ControlScheme, TouchControls, install_touch_controls
-// [SECTION] UI focus            move_focus, activate_focus, click_first_visible
+// [SECTION] UI focus            UiFocus, move_focus, activate_focus, click_first_visible
 //
 // Keyboard: W/S or Up/Down "Vertical", A/D or Left/Right "Horizontal", Q/E "BowThruster",
 // Z/C "SternThruster", the game's buttons as its InputBindings say; Escape pauses (clicks a
@@ -323,6 +323,12 @@ TouchControls& install_touch_controls(World& world, ControlScheme scheme);
 
 // ---------------------------------------------------------------------------------------
 // [SECTION] UI focus
+
+// The UI element that keyboard or gamepad navigation has selected; a world
+// service the renderer draws with a frame.
+struct UiFocus {
+  Handle<Object> focused;
+};
 
 // Moves the keyboard/gamepad focus to the nearest clickable button in the direction
 // (screen axes, y down); with no focus yet, focuses the top-left one.

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "engine/input/input.hpp"
-#include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace engine {
@@ -86,7 +85,7 @@ void TouchControls::build() {
       shown_ = ControlScheme::Buttons;
       if (!tilt->fallback_noticed) {
         tilt->fallback_noticed = true;
-        render::Toasts::of(world()).show("No tilt sensor on this device: using the stick");
+        ui::Toasts::of(world()).show("No tilt sensor on this device: using the stick");
       }
     }
   }

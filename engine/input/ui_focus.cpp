@@ -1,6 +1,5 @@
 // Keyboard and gamepad work the UI through a focused button.
 #include "engine/input/input.hpp"
-#include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace engine {
@@ -14,8 +13,8 @@ std::vector<ui::Button*> clickable(World& world) {
   return out;
 }
 
-render::UiFocus& focus_of(World& world) {
-  return world.installed<render::UiFocus>("interface focus");
+UiFocus& focus_of(World& world) {
+  return world.installed<UiFocus>("interface focus");
 }
 
 }  // namespace
@@ -61,7 +60,7 @@ void move_focus(World& world, Vec2 direction) {
 }
 
 bool activate_focus(World& world) {
-  auto* focus = world.service<render::UiFocus>();
+  auto* focus = world.service<UiFocus>();
   if (!focus || !focus->focused) return false;
   auto* button = focus->focused->get_component<ui::Button>();
   return button && button->click();

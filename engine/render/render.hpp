@@ -7,7 +7,7 @@
 // [SECTION] Sea and sky            WaterSurface, SkySettings
 // [SECTION] Cameras                Camera, orbit_about
 // [SECTION] Particles              ParticleEffect
-// [SECTION] Overlays               HealthBar, ThreatMarker, MinimapController, MinimapMarker, Toasts
+// [SECTION] Overlays               HealthBar, ThreatMarker, MinimapController, MinimapMarker
 // [SECTION] Loading screen         LoadingScreen
 // [SECTION] Renderers              Renderer, NullRenderer, Window, create_gl_renderer
 #include <algorithm>
@@ -303,30 +303,6 @@ class MinimapLand : public Component {
  public:
   float radius = 50.0f;
   Color color{0.55f, 0.5f, 0.35f, 0.9f};
-};
-
-// The UI element that keyboard or gamepad navigation has selected; drawn with a frame.
-struct UiFocus {
-  Handle<Object> focused;
-};
-
-// Short messages at the bottom of the screen, newest last; a world service.
-class Toasts {
- public:
-  static Toasts& of(World& world);
-  static constexpr float kShortSeconds = 2.0f;
-  void show(std::string text, float seconds = kShortSeconds);
-  // The messages still showing at this unscaled time (the first call starts their clock).
-  std::vector<std::string> visible(double unscaled_now);
-  void clear() { entries_.clear(); }
-
- private:
-  struct Entry {
-    std::string text;
-    float seconds;
-    std::optional<double> shown_at;
-  };
-  std::vector<Entry> entries_;
 };
 
 // ---------------------------------------------------------------------------------------

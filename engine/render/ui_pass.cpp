@@ -2,6 +2,7 @@
 // UI model (the canvas scaled to the window) and toasts.
 #include <cmath>
 
+#include "engine/input/input.hpp"
 #include "engine/render/gl_renderer.hpp"
 
 namespace engine::render {
@@ -459,7 +460,7 @@ void GlRenderer::draw_text(const ui::Text& text, const ui::ScreenRect& r) {
 }
 
 void GlRenderer::draw_toasts(World& world) {
-  auto* toasts = world.service<Toasts>();
+  auto* toasts = world.service<ui::Toasts>();
   if (!toasts) return;
   const auto lines = toasts->visible(world.time().unscaled_time);
   float y = ui::canvas_size().y - 110.0f;

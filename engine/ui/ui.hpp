@@ -6,6 +6,7 @@
 // drawing them is the renderer's business, not this module's.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -221,5 +222,25 @@ ScrollView& make_scroll_view(Object& parent, std::string name, const Placement& 
 bool load_layout(Object& parent, std::string_view json_text, std::string_view source_name);
 bool load_layout(Object& parent, std::string_view json_text, std::string_view source_name,
                  std::vector<std::string>& faults);
+
+// Short messages at the bottom of the screen, newest last; a world service the
+// renderer draws.
+class Toasts {
+ public:
+  static Toasts& of(World& world);
+  static constexpr float kShortSeconds = 2.0f;
+  void show(std::string text, float seconds = kShortSeconds);
+  // The messages still showing at this unscaled time (the first call starts their clock).
+  std::vector<std::string> visible(double unscaled_now);
+  void clear() { entries_.clear(); }
+
+ private:
+  struct Entry {
+    std::string text;
+    float seconds;
+    std::optional<double> shown_at;
+  };
+  std::vector<Entry> entries_;
+};
 
 }  // namespace engine::ui

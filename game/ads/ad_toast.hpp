@@ -2,8 +2,8 @@
 // The short toast the advert components show; nothing where the world has no toasts.
 #include <string>
 
-#include "engine/render/render.hpp"
+#include "engine/ui/ui.hpp"
 
 inline void ShowAdToast(engine::World& world, std::string text) {
-  if (auto* toasts = world.service<engine::render::Toasts>()) toasts->show(std::move(text));
+  if (auto* toasts = world.service<engine::ui::Toasts>()) toasts->show(std::move(text));
 }

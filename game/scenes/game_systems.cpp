@@ -10,10 +10,10 @@
 #include "game/menu/battle_record.hpp"
 
 void InstallGameSystems(engine::World& world) {
-  world.emplace_service<engine::render::Toasts>();
+  world.emplace_service<engine::ui::Toasts>();
   world.emplace_service<engine::Pointers>();
   world.emplace_service<engine::Tilt>();
-  world.emplace_service<engine::render::UiFocus>();
+  world.emplace_service<engine::UiFocus>();
   world.emplace_service<engine::render::LoadingScreen>(world);
   world.emplace_service<engine::Physics>(world);
   InstallCombatWeapons(world);

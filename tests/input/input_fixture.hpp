@@ -4,7 +4,6 @@
 
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
-#include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 #include "tests/input/test_bindings.hpp"
 
@@ -12,8 +11,8 @@ class InputWorld : public ::testing::Test {
  protected:
   InputWorld() {
     world.emplace_service<engine::Tilt>();
-    world.emplace_service<engine::render::Toasts>();
-    world.emplace_service<engine::render::UiFocus>();
+    world.emplace_service<engine::ui::Toasts>();
+    world.emplace_service<engine::UiFocus>();
   }
   void frame(int count = 1) {
     for (int i = 0; i < count; ++i) world.step(1.0 / 60.0);

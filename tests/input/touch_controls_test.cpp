@@ -1,4 +1,3 @@
-#include "engine/render/render.hpp"
 #include "tests/input/input_fixture.hpp"
 
 namespace {
@@ -117,7 +116,7 @@ TEST_F(Touch, tilt_without_an_accelerometer_shows_the_stick_with_one_toast) {
   EXPECT_EQ(first.shown_scheme(), engine::ControlScheme::Buttons);
   EXPECT_NE(first.part("Stick"), nullptr);
   install(engine::ControlScheme::Tilt);  // the next battle
-  auto shown = engine::render::Toasts::of(world).visible(0.0);
+  auto shown = engine::ui::Toasts::of(world).visible(0.0);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find("tilt"), std::string::npos);
 }

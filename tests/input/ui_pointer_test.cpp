@@ -1,4 +1,3 @@
-#include "engine/render/render.hpp"
 #include "tests/input/input_fixture.hpp"
 
 namespace {
@@ -102,7 +101,7 @@ TEST_F(UiPointer, over_the_interface_follows_the_ui_model) {
 
 TEST_F(UiPointer, keyboard_focus_moves_between_buttons_and_enter_clicks) {
   engine::move_focus(world, {1, 0});  // nothing focused yet: the top-left button
-  auto* focus = world.service<engine::render::UiFocus>();
+  auto* focus = world.service<engine::UiFocus>();
   ASSERT_NE(focus, nullptr);
   EXPECT_EQ(focus->focused.get(), &item->object());
   engine::move_focus(world, {0, 1});  // down to PLAY

@@ -67,7 +67,7 @@ TEST_F(Loading, an_unknown_scene_is_refused_with_an_error_line) {
 
 TEST(Toasts, show_for_their_time_from_when_first_drawn) {
   engine::World world;
-  auto& toasts = world.emplace_service<render::Toasts>();
+  auto& toasts = world.emplace_service<engine::ui::Toasts>();
   toasts.show("Reward hase added");
   toasts.show("try again to get reward", 0.5f);
   EXPECT_EQ(toasts.visible(10.0).size(), 2u);

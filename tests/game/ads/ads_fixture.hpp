@@ -50,7 +50,7 @@ class AdsTest : public ::testing::Test {
     world.reset();
     world = std::make_unique<engine::World>();
     world->emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_CONTENT_DIR, "/nonexistent"});
-    world->emplace_service<engine::render::Toasts>();
+    world->emplace_service<engine::ui::Toasts>();
     world->set_service(engine::Prefs::open_in_memory({})).set_int("PrivacyPolicy", 1);  // the policy accepted
     world->create("GameData").add_component<GameData>();
     GlobalConstant::watchVideoIndex = 0;
@@ -77,7 +77,7 @@ class AdsTest : public ::testing::Test {
     return found.size() == 1 ? found.front()->get_component<engine::ui::Button>() : nullptr;
   }
   bool Showing(const char* path) const { return world->find_path(path) != nullptr; }
-  std::vector<std::string> Toasts() { return world->service<engine::render::Toasts>()->visible(world->time().unscaled_time); }
+  std::vector<std::string> Toasts() { return world->service<engine::ui::Toasts>()->visible(world->time().unscaled_time); }
   engine::Prefs& prefs() { return *world->service<engine::Prefs>(); }
   engine::ads::VideoNetwork& video() { return *engine::ads::VideoNetwork::of(*world); }
 };

@@ -113,7 +113,7 @@ int main(int argc, char* argv[]) {
   }
   fault_vfs::plan().armed = false;
   bool told = false;
-  for (const std::string& toast : engine::render::Toasts::of(world).visible(world.time().unscaled_time))
+  for (const std::string& toast : engine::ui::Toasts::of(world).visible(world.time().unscaled_time))
     told = told || toast == kProgressNotSavedToast;
   Say("done");
   Say(world.service<engine::Prefs>()->persistent() ? "saved" : "unsaved");
