@@ -247,7 +247,7 @@ int RunGame(const AppOptions& given) {
   // The store as this run found it, before the first scene writes anything.
   ReplayHeader header{SEAWICK_VERSION, "", options.seed, start, options.level, options.autopilot, options.boat,
                       options.now, options.width, options.height, world.service<engine::Prefs>()->entries()};
-  engine::ui::set_canvas_for_window(options.width, options.height);
+  engine::ui::set_canvas_for_window(world, options.width, options.height);
   world.load_scene(start);
   StartAdvertising(world);
 

@@ -43,7 +43,7 @@ nlohmann::json DumpHud() {
 
 // An element's rectangle in window pixels, as [x, y, w, h].
 nlohmann::json WindowRect(const engine::Object& element) {
-  const engine::ui::ScreenRect r = engine::ui::to_window_pixels(engine::ui::compute_rect(element));
+  const engine::ui::ScreenRect r = engine::ui::to_window_pixels(element.world(), engine::ui::compute_rect(element));
   return {r.x, r.y, r.width, r.height};
 }
 

@@ -31,11 +31,11 @@ struct FrameState {
   uint64_t last;
 };
 
-engine::Vec2 to_reference(SDL_Window* window, int x, int y) {
+engine::Vec2 to_reference(const engine::World& world, SDL_Window* window, int x, int y) {
   int w = 1, h = 1;
   SDL_GetWindowSize(window, &w, &h);
-  return {float(x) / float(std::max(w, 1)) * engine::ui::canvas_size().x,
-          float(y) / float(std::max(h, 1)) * engine::ui::canvas_size().y};
+  return {float(x) / float(std::max(w, 1)) * engine::ui::canvas_size(world).x,
+          float(y) / float(std::max(h, 1)) * engine::ui::canvas_size(world).y};
 }
 
 // Returns false when the window was closed.
@@ -54,24 +54,24 @@ bool pump_events(engine::World& world, SDL_Window* window, Devices& devices) {
         // Touches also arrive as fingers; their mouse copies are skipped.
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
         if (event.type == SDL_MOUSEBUTTONDOWN)
-          pointers.down(engine::Pointers::kMouse, to_reference(window, event.button.x, event.button.y));
+          pointers.down(engine::Pointers::kMouse, to_reference(world, window, event.button.x, event.button.y));
         else
-          pointers.up(engine::Pointers::kMouse, to_reference(window, event.button.x, event.button.y));
+          pointers.up(engine::Pointers::kMouse, to_reference(world, window, event.button.x, event.button.y));
         break;
       case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK))
-          pointers.move(engine::Pointers::kMouse, to_reference(window, event.motion.x, event.motion.y));
+          pointers.move(engine::Pointers::kMouse, to_reference(world, window, event.motion.x, event.motion.y));
         break;
       case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        pointers.wheel(to_reference(window, x, y), float(event.wheel.x - event.wheel.y) * 60.0f);
+        pointers.wheel(to_reference(world, window, x, y), float(event.wheel.x - event.wheel.y) * 60.0f);
         break;
       }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        const engine::Vec2 at{event.tfinger.x * engine::ui::canvas_size().x, event.tfinger.y * engine::ui::canvas_size().y};
+        const engine::Vec2 at{event.tfinger.x * engine::ui::canvas_size(world).x, event.tfinger.y * engine::ui::canvas_size(world).y};
         const int64_t id = int64_t(event.tfinger.fingerId);
         if (event.type == SDL_FINGERDOWN) pointers.down(id, at);
         if (event.type == SDL_FINGERMOTION) pointers.move(id, at);
@@ -126,7 +126,7 @@ int RunWindowed(engine::World& world, const WindowOptions& options,
       SDL_QuitSubSystem(kSubsystems);
       return 2;
     }
-    engine::ui::set_canvas_for_window(window->width(), window->height());
+    engine::ui::set_canvas_for_window(world, window->width(), window->height());
     renderer->keep_last_frame(!options.screenshot_path.empty());
     renderer->set_frame_rate_cap(options.max_fps);
     world.set_service<engine::render::Renderer>(std::move(renderer));

@@ -1,6 +1,6 @@
 #pragma once
 // The one reset point for process-wide state: statics that outlive a world (run flags, the
-// scene singletons' handles, once-per-run flags, the canvas shape) each register how a fresh
+// scene singletons' handles, once-per-run flags) each register how a fresh
 // start of the program has them, beside their declaration, and reset_process_state() puts
 // them all back. Tests call it between test worlds; the game runs once and never needs to.
 // Not for state that belongs to a world: that is a world service and goes with its world.

@@ -100,7 +100,7 @@ class Input : public System {
 // ---------------------------------------------------------------------------------------
 // [SECTION] Fingers
 
-// A finger (or the held mouse) in reference canvas pixels (ui::canvas_size(), top left origin).
+// A finger (or the held mouse) in reference canvas pixels (ui::canvas_size(world), top left origin).
 struct Finger {
   int64_t id = 0;
   Vec2 position{0.0f};

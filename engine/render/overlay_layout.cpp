@@ -176,7 +176,7 @@ std::vector<ThreatArrow> threat_arrows_in_view(const World& world, const Mat4& v
         if (map->enabled()) keep_clear->push_back(map->rect());
     }
     const auto arrow =
-        place_edge_arrow(view_projection, marker->object().position(), canvas, ui::safe_area(), kInset, *keep_clear);
+        place_edge_arrow(view_projection, marker->object().position(), canvas, ui::safe_area(world), kInset, *keep_clear);
     if (arrow) arrows.push_back({*arrow, marker->color});
   }
   return arrows;

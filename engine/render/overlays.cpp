@@ -19,7 +19,7 @@ bool unit_overlays_shown(const World& world) {
 }
 
 ui::ScreenRect MinimapController::rect() const {
-  const ui::ScreenRect safe = ui::safe_area();
+  const ui::ScreenRect safe = ui::safe_area(world());
   return {safe.x + safe.width - margin - size, safe.y + margin, size, size};
 }
 

@@ -189,8 +189,8 @@ ui::ScreenRect GlRenderer::to_window(const ui::ScreenRect& r) const {
 
 void GlRenderer::draw_overlays(World& world, const FrameView& view) {
   const int width = std::max(1, window_.width()), height = std::max(1, window_.height());
-  ui_scale_x_ = float(width) / ui::canvas_size().x;
-  ui_scale_y_ = float(height) / ui::canvas_size().y;
+  ui_scale_x_ = float(width) / ui::canvas_size(world).x;
+  ui_scale_y_ = float(height) / ui::canvas_size(world).y;
   ui_time_ = world.time().unscaled_time;
   forget_dead_textures();
   batch_.begin(width, height);
@@ -245,7 +245,7 @@ void GlRenderer::draw_tracers(const World& world, const FrameView& view) {
 void GlRenderer::draw_range_markers(const World& world, const FrameView& view) {
   // "triangle" points up: drawn upside down, with a dark rim, its tip over the unit.
   const GLuint texture = marker_texture("triangle");
-  for (const RangeChevron& chevron : range_chevrons_in_view(world, view.view_projection, view.eye, ui::canvas_size())) {
+  for (const RangeChevron& chevron : range_chevrons_in_view(world, view.view_projection, view.eye, ui::canvas_size(world))) {
     const Vec2 tip{chevron.tip.x * ui_scale_x_, chevron.tip.y * ui_scale_y_};
     const float half = chevron.size * ui_scale_y_ * 0.5f;
     const Vec2 mid = tip - Vec2{0.0f, half};
@@ -259,7 +259,7 @@ void GlRenderer::draw_range_markers(const World& world, const FrameView& view) {
 }
 
 void GlRenderer::draw_health_bars(const World& world, const FrameView& view) {
-  for (const HealthBarPlacement& placed : health_bars_in_view(world, view.view_projection, view.eye, ui::canvas_size())) {
+  for (const HealthBarPlacement& placed : health_bars_in_view(world, view.view_projection, view.eye, ui::canvas_size(world))) {
     const ui::ScreenRect back = to_window(placed.frame), front = to_window(placed.fill);
     batch_.rect(back.x, back.y, back.width, back.height, {0, 0, 0, 0.65f}, batch_.white());
     batch_.rect(front.x, front.y, front.width, front.height, placed.color, batch_.white());
@@ -271,7 +271,7 @@ void GlRenderer::draw_threat_markers(const World& world, const FrameView& view) 
   // A notched arrowhead: a plain, nearly equilateral triangle turned to a diagonal reads as
   // pointing along one of its other corners.
   const GLuint texture = marker_texture("arrow");
-  for (const ThreatArrow& threat : threat_arrows_in_view(world, view.view_projection, view.eye, ui::canvas_size())) {
+  for (const ThreatArrow& threat : threat_arrows_in_view(world, view.view_projection, view.eye, ui::canvas_size(world))) {
     const EdgeArrow& arrow = threat.arrow;
     const float cs = std::cos(arrow.angle), sn = std::sin(arrow.angle);
     const Vec2 mid{arrow.position.x * ui_scale_x_, arrow.position.y * ui_scale_y_};
@@ -463,10 +463,10 @@ void GlRenderer::draw_toasts(World& world) {
   auto* toasts = world.service<ui::Toasts>();
   if (!toasts) return;
   const auto lines = toasts->visible(world.time().unscaled_time);
-  float y = ui::canvas_size().y - 110.0f;
+  float y = ui::canvas_size(world).y - 110.0f;
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     const float w = font_->measure(*it, 22.0f) + 40.0f;
-    const ui::ScreenRect box = to_window({(ui::canvas_size().x - w) * 0.5f, y, w, 40.0f});
+    const ui::ScreenRect box = to_window({(ui::canvas_size(world).x - w) * 0.5f, y, w, 40.0f});
     batch_.rect(box.x, box.y, box.width, box.height, {0.1f, 0.1f, 0.1f, 0.8f}, batch_.white());
     ui::Text label;
     label.text = *it;

@@ -1,61 +1,65 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/process_resets.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace engine::ui {
 
 namespace {
-Vec2 g_canvas = kReferenceSize;
-Vec2 g_window = kReferenceSize;
-[[maybe_unused]] const bool kCanvasResets = register_process_reset([] {
-  g_canvas = kReferenceSize;
-  g_window = kReferenceSize;
-});
 constexpr float kWideScreen = 2.0f;     // wider than this has a notch to keep clear
 constexpr float kSafeInset = 44.0f;     // reference pixels at each side
+
+const ScreenShape& shape_of(const World& world) {
+  static const ScreenShape kReference;
+  const auto* shape = world.service<ScreenShape>();
+  return shape ? *shape : kReference;
+}
 }  // namespace
 
-Vec2 canvas_size() { return g_canvas; }
+Vec2 canvas_size(const World& world) { return shape_of(world).canvas; }
 
-Vec2 window_size() { return g_window; }
+Vec2 window_size(const World& world) { return shape_of(world).window; }
 
-void set_canvas_for_window(int width, int height) {
+void set_canvas_for_window(World& world, int width, int height) {
   if (width <= 0 || height <= 0) return;
-  g_window = {float(width), float(height)};
+  auto* shape = world.service<ScreenShape>();
+  if (!shape) shape = &world.emplace_service<ScreenShape>();
+  shape->window = {float(width), float(height)};
   const float aspect = float(width) / float(height);
   if (aspect >= kReferenceSize.x / kReferenceSize.y)
-    g_canvas = {std::round(kReferenceSize.y * aspect), kReferenceSize.y};
+    shape->canvas = {std::round(kReferenceSize.y * aspect), kReferenceSize.y};
   else
-    g_canvas = {kReferenceSize.x, std::round(kReferenceSize.x / aspect)};
+    shape->canvas = {kReferenceSize.x, std::round(kReferenceSize.x / aspect)};
 }
 
-ScreenRect to_window_pixels(const ScreenRect& r) {
-  const float sx = g_window.x / g_canvas.x, sy = g_window.y / g_canvas.y;
+ScreenRect to_window_pixels(const World& world, const ScreenRect& r) {
+  const ScreenShape& shape = shape_of(world);
+  const float sx = shape.window.x / shape.canvas.x, sy = shape.window.y / shape.canvas.y;
   return {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
 }
 
-ScreenRect safe_area() {
-  const float inset = g_canvas.x / g_canvas.y > kWideScreen ? kSafeInset : 0.0f;
-  return {inset, 0.0f, g_canvas.x - 2.0f * inset, g_canvas.y};
+ScreenRect safe_area(const World& world) {
+  const Vec2 canvas = canvas_size(world);
+  const float inset = canvas.x / canvas.y > kWideScreen ? kSafeInset : 0.0f;
+  return {inset, 0.0f, canvas.x - 2.0f * inset, canvas.y};
 }
 
 ScreenRect compute_rect(const Object& element) {
+  const Vec2 canvas = canvas_size(element.world());
   const Object* parent = element.parent();
   const Rect* rect = element.get_component<Rect>();
   if (element.get_component<Canvas>() || !rect) {
     // A canvas fills the reference screen; an element without a Rect takes its parent's.
-    if (element.get_component<Canvas>() || !parent) return {0, 0, g_canvas.x, g_canvas.y};
+    if (element.get_component<Canvas>() || !parent) return {0, 0, canvas.x, canvas.y};
     return compute_rect(*parent);
   }
-  ScreenRect outer = parent ? compute_rect(*parent) : ScreenRect{0, 0, g_canvas.x, g_canvas.y};
+  ScreenRect outer = parent ? compute_rect(*parent) : ScreenRect{0, 0, canvas.x, canvas.y};
   const Rect* parent_rect = parent ? parent->get_component<Rect>() : nullptr;
   if (rect->full_screen) {
     outer.x = 0.0f;
-    outer.width = g_canvas.x;
+    outer.width = canvas.x;
   } else if (rect->safe_area || (parent_rect && parent_rect->safe_content)) {
-    const ScreenRect safe = safe_area();
+    const ScreenRect safe = safe_area(element.world());
     const float left = std::max(outer.x, safe.x), right = std::min(outer.x + outer.width, safe.x + safe.width);
     outer.x = left;
     outer.width = std::max(0.0f, right - left);

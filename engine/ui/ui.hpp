@@ -20,11 +20,17 @@ inline constexpr Vec2 kReferenceSize{1280.0f, 720.0f};
 // The canvas has the window's shape and holds at least the 1280 x 720 reference: 720 tall
 // and wider on wide screens (1560 at 19.5:9 such as 2340 x 1080), 1280 wide and taller on
 // narrower ones (960 tall at 4:3). A layout made for 1280 x 720 therefore fits every shape,
-// and anchored elements keep their size and shape instead of being stretched. One window
-// per process, so this is process-wide.
-Vec2 canvas_size();
-Vec2 window_size();
-void set_canvas_for_window(int width, int height);
+// and anchored elements keep their size and shape instead of being stretched. Each world
+// keeps its window's shape in this service; one without it has the reference canvas in a
+// window of the same size.
+struct ScreenShape {
+  Vec2 canvas = kReferenceSize;
+  Vec2 window = kReferenceSize;
+};
+Vec2 canvas_size(const World& world);
+Vec2 window_size(const World& world);
+// Installs the world's ScreenShape when it has none.
+void set_canvas_for_window(World& world, int width, int height);
 
 using Color = Vec4;  // r, g, b, a in 0..1
 
@@ -177,12 +183,12 @@ class LayoutGroup : public Component {
 
 // The part of the canvas clear of a phone's notch and corners (inset at the sides on
 // screens wider than 2:1).
-ScreenRect safe_area();
+ScreenRect safe_area(const World& world);
 
 // Rectangle of an element in reference canvas pixels (the canvas fills canvas_size()).
 ScreenRect compute_rect(const Object& element);
 // A canvas rectangle in the window's pixels.
-ScreenRect to_window_pixels(const ScreenRect& canvas_rect);
+ScreenRect to_window_pixels(const World& world, const ScreenRect& canvas_rect);
 
 // The topmost active element under a point that takes touches (a panel with a visible
 // background, an image marked raycast_target, a button, a slider); nullptr when none.

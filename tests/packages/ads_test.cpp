@@ -221,8 +221,8 @@ TEST(Banner, sits_at_its_position_with_its_size_hides_and_goes_away_when_destroy
   const engine::ui::ScreenRect rect = engine::ui::compute_rect(*banner.view());
   EXPECT_FLOAT_EQ(rect.width, 728);
   EXPECT_FLOAT_EQ(rect.height, 90);
-  EXPECT_FLOAT_EQ(rect.y, engine::ui::safe_area().y);
-  EXPECT_NEAR(rect.center().x, engine::ui::safe_area().center().x, 0.5f);
+  EXPECT_FLOAT_EQ(rect.y, engine::ui::safe_area(ads.world).y);
+  EXPECT_NEAR(rect.center().x, engine::ui::safe_area(ads.world).center().x, 0.5f);
   banner.Hide();
   EXPECT_FALSE(banner.view()->active_in_hierarchy());
   banner.Destroy();

@@ -22,7 +22,6 @@ class Overlays : public ::testing::Test {
   render::Camera& camera = eye.add_component<render::Camera>();
 
   void SetUp() override { eye.set_position({0, 10, 0}); }
-  void TearDown() override { engine::ui::set_canvas_for_window(1280, 720); }
   engine::Mat4 view_projection(engine::Vec2 canvas) const {
     return render::camera_view_projection(eye, camera, canvas.x / canvas.y);
   }
@@ -65,9 +64,9 @@ TEST_F(Overlays, an_arrow_shows_only_off_screen_on_the_edge_towards_the_threat) 
 }
 
 TEST_F(Overlays, an_arrow_keeps_inside_the_safe_area_of_a_wide_phone) {
-  engine::ui::set_canvas_for_window(2340, 1080);
-  const engine::Vec2 canvas = engine::ui::canvas_size();
-  const engine::ui::ScreenRect safe = engine::ui::safe_area();
+  engine::ui::set_canvas_for_window(world, 2340, 1080);
+  const engine::Vec2 canvas = engine::ui::canvas_size(world);
+  const engine::ui::ScreenRect safe = engine::ui::safe_area(world);
   ASSERT_GT(safe.x, 0.0f);
   const auto arrow = render::place_edge_arrow(view_projection(canvas), {-800, 10, 50}, canvas, safe, 30);
   ASSERT_TRUE(arrow);
@@ -82,8 +81,8 @@ TEST_F(Overlays, a_health_bar_keeps_one_readable_size_near_and_far_on_every_scre
   bar.height = 14;
   const int sizes[][2] = {{1280, 720}, {1560, 720}, {960, 720}, {1920, 1080}};
   for (auto [w, h] : sizes) {
-    engine::ui::set_canvas_for_window(w, h);
-    const engine::Vec2 canvas = engine::ui::canvas_size();
+    engine::ui::set_canvas_for_window(world, w, h);
+    const engine::Vec2 canvas = engine::ui::canvas_size(world);
     const float to_window = float(h) / canvas.y;
     const auto vp = view_projection(canvas);
     for (float distance : {40.0f, 800.0f}) {

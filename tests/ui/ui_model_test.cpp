@@ -150,14 +150,14 @@ TEST_F(UiFixture, TheCanvasHoldsTheReferenceLayoutAndPanelsKeepTheirContentInThe
   };
   for (const Shape& shape : {Shape{1280, 720, {1280, 720}}, Shape{1024, 768, {1280, 960}}, Shape{1560, 720, {1560, 720}},
                              Shape{2340, 1080, {1560, 720}}, Shape{2560, 1080, {1707, 720}}}) {
-    set_canvas_for_window(shape.width, shape.height);
-    EXPECT_EQ(canvas_size().x, shape.canvas.x) << shape.width << "x" << shape.height;
-    EXPECT_EQ(canvas_size().y, shape.canvas.y) << shape.width << "x" << shape.height;
-    const ScreenRect pixels = to_window_pixels({0, 0, canvas_size().x, canvas_size().y});
+    set_canvas_for_window(world, shape.width, shape.height);
+    EXPECT_EQ(canvas_size(world).x, shape.canvas.x) << shape.width << "x" << shape.height;
+    EXPECT_EQ(canvas_size(world).y, shape.canvas.y) << shape.width << "x" << shape.height;
+    const ScreenRect pixels = to_window_pixels(world, {0, 0, canvas_size(world).x, canvas_size(world).y});
     EXPECT_FLOAT_EQ(pixels.width, float(shape.width));
     EXPECT_FLOAT_EQ(pixels.height, float(shape.height));
   }
-  set_canvas_for_window(2560, 1080);
+  set_canvas_for_window(world, 2560, 1080);
   Object& panel = make_panel(canvas, "menu", {});
   panel.get_component<Rect>()->stretch();
   panel.get_component<Rect>()->safe_content = true;
@@ -165,11 +165,11 @@ TEST_F(UiFixture, TheCanvasHoldsTheReferenceLayoutAndPanelsKeepTheirContentInThe
   Object& dim = make_panel(panel, "dim", {});
   dim.get_component<Rect>()->stretch();
   dim.get_component<Rect>()->full_screen = true;
-  const ScreenRect safe = safe_area();
+  const ScreenRect safe = safe_area(world);
   ASSERT_GT(safe.x, 0.0f);
-  EXPECT_FLOAT_EQ(compute_rect(panel).width, canvas_size().x);
+  EXPECT_FLOAT_EQ(compute_rect(panel).width, canvas_size(world).x);
   EXPECT_FLOAT_EQ(compute_rect(corner).x + compute_rect(corner).width, safe.x + safe.width - 10.0f);
   EXPECT_FLOAT_EQ(compute_rect(dim).x, 0.0f);
-  EXPECT_FLOAT_EQ(compute_rect(dim).width, canvas_size().x);
-  set_canvas_for_window(1280, 720);
+  EXPECT_FLOAT_EQ(compute_rect(dim).width, canvas_size(world).x);
+  set_canvas_for_window(world, 1280, 720);
 }

@@ -77,7 +77,7 @@ Object& build_banner(AdPlatform& platform, const Creative& creative, AdSize size
     case AdPosition::BottomRight: anchor = {1.0f, 1.0f}; break;
     case AdPosition::Center: anchor = {0.5f, 0.5f}; break;
   }
-  const float width = size.full_width ? ui::safe_area().width : float(size.width);
+  const float width = size.full_width ? ui::safe_area(platform.world()).width : float(size.width);
   const float height = float(size.height);
   ui::Button& button = ui::make_button(platform.canvas(), "AdBanner", {anchor, {0, 0}, {width, height}, anchor});
   Object& banner = button.object();

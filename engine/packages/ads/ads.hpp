@@ -109,6 +109,7 @@ class AdPlatform : public System {
 
   EventQueue& queue() { return queue_; }
   World& world() { return world_; }
+  const World& world() const { return world_; }
   const std::vector<Creative>& creatives() const { return creatives_; }
   // The window the adverts are laid out for (device scale = height / 720 canvas pixels).
   void set_screen(Screen screen) { screen_ = screen; }

@@ -111,8 +111,8 @@ TEST_F(AdsTest, an_adaptive_banner_logs_the_width_it_asks_for) {
   AdsSettings settings;
   InstallAdNetworks(*world, settings, {}, nullptr, {2560, 1440});
   const engine::ads::AdSize size = AdMob_Seawick::SizeFor(BannerSize::Adaptive, *engine::ads::AdPlatform::of(*world));
-  EXPECT_EQ(log.count("requesting width: " + std::to_string(int(engine::ui::safe_area().width))), 1);
-  EXPECT_EQ(size.width, int(engine::ui::safe_area().width));
+  EXPECT_EQ(log.count("requesting width: " + std::to_string(int(engine::ui::safe_area(*world).width))), 1);
+  EXPECT_EQ(size.width, int(engine::ui::safe_area(*world).width));
 }
 
 TEST(AdsSettingsFile, the_shipped_file_reads_clean_and_a_broken_one_names_each_fault) {

@@ -129,9 +129,9 @@ TEST_F(BattlePresentation, threat_arrows_keep_clear_of_the_touch_buttons_and_the
   constexpr float kDrawnHalf = 26.0f;  // the arrow with its dark rim, reference pixels
   constexpr float kEdgeInset = 34.0f;  // how far inside the safe area the arrows run
   for (auto [w, h] : {std::pair{1280, 720}, {1560, 720}, {960, 720}}) {
-    engine::ui::set_canvas_for_window(w, h);
-    const engine::Vec2 canvas = engine::ui::canvas_size();
-    const engine::Vec2 centre = engine::ui::safe_area().center();
+    engine::ui::set_canvas_for_window(*world, w, h);
+    const engine::Vec2 canvas = engine::ui::canvas_size(*world);
+    const engine::Vec2 centre = engine::ui::safe_area(*world).center();
     const engine::Mat4 view = engine::render::camera_view_projection(eye, *cameras[0], canvas.x / canvas.y);
     int arrows = 0, below_the_buttons_top = 0;
     for (int degrees = 0; degrees < 360; degrees += 5) {
@@ -149,7 +149,7 @@ TEST_F(BattlePresentation, threat_arrows_keep_clear_of_the_touch_buttons_and_the
           EXPECT_GT(std::hypot(dx, dy), kDrawnHalf) << control << " under the arrow at " << degrees << " degrees, " << w;
         }
         // Still on the edge, turned as it would be with no controls there, on the target's side.
-        const engine::ui::ScreenRect safe = engine::ui::safe_area();
+        const engine::ui::ScreenRect safe = engine::ui::safe_area(*world);
         EXPECT_NEAR(std::min({at.x - safe.x, safe.x + safe.width - at.x, at.y - safe.y, safe.y + safe.height - at.y}),
                     kEdgeInset, 0.5f)
             << degrees << " degrees, " << w;
@@ -164,7 +164,7 @@ TEST_F(BattlePresentation, threat_arrows_keep_clear_of_the_touch_buttons_and_the
     EXPECT_GT(arrows, 50) << w;
     EXPECT_GT(below_the_buttons_top, 10) << "the sweep never reached the button rows, " << w;
   }
-  engine::ui::set_canvas_for_window(1280, 720);
+  engine::ui::set_canvas_for_window(*world, 1280, 720);
 }
 
 TEST_F(BattlePresentation, music_starts_with_the_battle_and_pause_mutes_the_listener) {

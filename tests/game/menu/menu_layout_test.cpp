@@ -79,10 +79,9 @@ class MenuLayout : public MenuFixture, public ::testing::WithParamInterface<Scre
     font = nullptr;
   }
   void SetUp() override {
-    ui::set_canvas_for_window(GetParam().width, GetParam().height);
     MenuFixture::SetUp();
+    ui::set_canvas_for_window(*world, GetParam().width, GetParam().height);
   }
-  void TearDown() override { ui::set_canvas_for_window(1280, 720); }
 
   // A player who accepted the policy and closed the day's prize, with these coins.
   void Newcomer(int32_t coins = 0) {
@@ -130,8 +129,8 @@ class MenuLayout : public MenuFixture, public ::testing::WithParamInterface<Scre
   // Every fault of the screen in front, one line each.
   std::vector<std::string> Faults() {
     std::vector<std::string> faults;
-    const ui::ScreenRect canvas{0, 0, ui::canvas_size().x, ui::canvas_size().y};
-    const ui::ScreenRect safe = ui::safe_area();
+    const ui::ScreenRect canvas{0, 0, ui::canvas_size(*world).x, ui::canvas_size(*world).y};
+    const ui::ScreenRect safe = ui::safe_area(*world);
     auto elements = ui::elements_in_draw_order(*world);
     // Tiles scrolled out of their strip are not drawn.
     std::erase_if(elements, [](const engine::Object* o) {

@@ -60,8 +60,8 @@ TEST_F(BattleScene, career_level_runs_from_briefing_to_paid_victory) {
     const engine::Object* boat = world->find_first_with_tag("Player");
     ASSERT_NE(boat, nullptr);
     for (auto [w, h] : {std::pair{1280, 720}, {1560, 720}, {960, 720}}) {
-      engine::ui::set_canvas_for_window(w, h);
-      const engine::Vec2 canvas = engine::ui::canvas_size();
+      engine::ui::set_canvas_for_window(*world, w, h);
+      const engine::Vec2 canvas = engine::ui::canvas_size(*world);
       const engine::Mat4 view = engine::render::camera_view_projection(cameras[0]->object(), *cameras[0], canvas.x / canvas.y);
       for (float up : {0.0f, 2.0f, 4.0f}) {  // the hull up to the cabin roof
         const engine::Vec4 clip = view * engine::Vec4(boat->position() + engine::Vec3(0.0f, up, 0.0f), 1.0f);
@@ -71,7 +71,7 @@ TEST_F(BattleScene, career_level_runs_from_briefing_to_paid_victory) {
           EXPECT_FALSE(engine::ui::compute_rect(*world->find_path(part)).contains(at)) << part << " over the boat, " << w;
       }
     }
-    engine::ui::set_canvas_for_window(1280, 720);
+    engine::ui::set_canvas_for_window(*world, 1280, 720);
   }
   EXPECT_FALSE(world->find_path("LevelContent0")->active_self());
   for (int i = 0; i < 10 && world->find_path("Canvas/briefingPanel")->active_self(); ++i)

@@ -91,7 +91,7 @@ class ContinueAfterDefeat : public BattleFixture {
     EXPECT_EQ(cameras.size(), 1u);
     if (cameras.empty()) return false;
     const engine::Object& eye = cameras[0]->object();
-    const engine::Vec2 canvas = engine::ui::canvas_size();
+    const engine::Vec2 canvas = engine::ui::canvas_size(*world);
     const engine::Mat4 view = engine::render::camera_view_projection(eye, *cameras[0], canvas.x / canvas.y);
     return !engine::render::health_bars_in_view(*world, view, eye.position(), canvas).empty();
   }

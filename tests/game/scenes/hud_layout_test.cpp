@@ -37,7 +37,7 @@ std::string Describe(const engine::Object& o) {
 class HudLayout : public BattleFixture, public ::testing::WithParamInterface<Screen> {
  protected:
   void Start(const char* scene, int mode) {
-    ui::set_canvas_for_window(GetParam().width, GetParam().height);
+    ui::set_canvas_for_window(*world, GetParam().width, GetParam().height);
     LoadBattleScene(scene, mode);
     ReadBriefing();
     Frames(1.0);
@@ -45,7 +45,7 @@ class HudLayout : public BattleFixture, public ::testing::WithParamInterface<Scr
 
   // Every active button of the HUD and the touch controls, and the minimap's square.
   void CheckButtonsAndEdges() {
-    const ui::ScreenRect canvas{0, 0, ui::canvas_size().x, ui::canvas_size().y};
+    const ui::ScreenRect canvas{0, 0, ui::canvas_size(*world).x, ui::canvas_size(*world).y};
     std::vector<const engine::Object*> buttons;
     for (auto* button : world->find_components<ui::Button>())
       if (button->object().active_in_hierarchy()) buttons.push_back(&button->object());
@@ -54,13 +54,13 @@ class HudLayout : public BattleFixture, public ::testing::WithParamInterface<Scr
       for (const engine::Object* part : touch->object().children())
         if (part->active_in_hierarchy()) buttons.push_back(part);
     ASSERT_GT(buttons.size(), 5u);
-    for (const auto* b : buttons) EXPECT_TRUE(Inside(ui::compute_rect(*b), ui::safe_area())) << Describe(*b);
+    for (const auto* b : buttons) EXPECT_TRUE(Inside(ui::compute_rect(*b), ui::safe_area(*world))) << Describe(*b);
     for (size_t i = 0; i < buttons.size(); ++i)
       for (size_t j = i + 1; j < buttons.size(); ++j)
         EXPECT_FALSE(Overlap(ui::compute_rect(*buttons[i]), ui::compute_rect(*buttons[j])))
             << Describe(*buttons[i]) << " and " << Describe(*buttons[j]);
     for (auto* map : world->find_components<engine::render::MinimapController>()) {
-      EXPECT_TRUE(Inside(map->rect(), ui::safe_area()));
+      EXPECT_TRUE(Inside(map->rect(), ui::safe_area(*world)));
       for (const auto* b : buttons) EXPECT_FALSE(Overlap(map->rect(), ui::compute_rect(*b))) << "minimap and " << Describe(*b);
     }
     // Labels and bars of the HUD stay on the canvas.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.hpp"
-#include "engine/ui/ui.hpp"
 #include "game/ads/admob_seawick.hpp"
 #include "game/ads/check_internet_ping_seawick.hpp"
 #include "game/ads/native_ads_controller.hpp"
@@ -11,8 +10,8 @@
 #include "game/state/global_constant.hpp"
 #include "tests/support/process_state.hpp"
 
-// What a run leaves behind in process-wide state, from the advert singletons to the canvas,
-// is gone after the one reset that test worlds call.
+// What a run leaves behind in process-wide state, from the advert singletons to the game's
+// flags, is gone after the one reset that test worlds call.
 TEST(ProcessState, TheResetPutsBackWhatAFreshStartHas) {
   engine::World world;
   engine::Object& ads = world.create("Ads");
@@ -34,7 +33,6 @@ TEST(ProcessState, TheResetPutsBackWhatAFreshStartHas) {
   Native_AdsController::nativeAdsID = "native";
   GlobalConstant::watchVideoIndex = 3;
   GlobalConstant::isGameOver = true;
-  engine::ui::set_canvas_for_window(2400, 1080);
 
   ResetProcessState();
 
@@ -53,5 +51,4 @@ TEST(ProcessState, TheResetPutsBackWhatAFreshStartHas) {
   EXPECT_EQ(Native_AdsController::nativeAdsID, Native_AdsController::kStartNativeAdsID);
   EXPECT_EQ(GlobalConstant::watchVideoIndex, 0);
   EXPECT_FALSE(GlobalConstant::isGameOver);
-  EXPECT_EQ(engine::ui::canvas_size(), engine::ui::kReferenceSize);
 }
