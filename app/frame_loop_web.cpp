@@ -42,7 +42,7 @@ void OneFrame(void* arg) {
   if (width != loop.width || height != loop.height) {
     loop.width = width;
     loop.height = height;
-    engine::ui::set_canvas_for_window(width, height);
+    engine::ui::set_canvas_for_window(*loop.world, width, height);
   }
   const bool more = loop.frame();
   if (more) FollowFrameRateCap(loop);
@@ -86,7 +86,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int seawick_element_rect(const char* target, flo
   }
   if (!object || !object->active_in_hierarchy()) return 1;
   const engine::ui::ScreenRect rect = engine::ui::compute_rect(*object);
-  const engine::Vec2 canvas = engine::ui::canvas_size();
+  const engine::Vec2 canvas = engine::ui::canvas_size(*g_loop->world);
   out[0] = rect.x / canvas.x;
   out[1] = rect.y / canvas.y;
   out[2] = rect.width / canvas.x;
