@@ -141,9 +141,10 @@ int RunWindowed(engine::World& world, const WindowOptions& options,
     }
     auto& tilt = world.installed<engine::Tilt>("tilt sensor");
     // What the frames use, on the heap: in the browser the frames run on after this returns.
-    auto run = std::make_unique<FrameState>(
-        FrameState{std::move(window), Devices(world.installed<engine::InputBindings>("input bindings")), before_frame,
-                   0.0, SDL_GetPerformanceCounter()});
+    // Built in place: the gamepad source owns its open controllers and is not copied.
+    std::unique_ptr<FrameState> run(
+        new FrameState{std::move(window), Devices(world.installed<engine::InputBindings>("input bindings")),
+                       before_frame, 0.0, SDL_GetPerformanceCounter()});
     if (sensors) run->devices.tilt.emplace(tilt);
 
     const bool fixed = options.sim_seconds || options.frames;
