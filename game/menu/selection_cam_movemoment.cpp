@@ -32,7 +32,7 @@ void SelectionCamMovemoment::update() {
   const engine::Vec3 pivot = vehicleRoot->position();
   engine::render::orbit_about(object(), pivot, x);
   if (distance_ == 0.0f) distance_ = glm::length(object().position() - pivot);
-  const engine::Vec2 canvas = engine::ui::canvas_size();
+  const engine::Vec2 canvas = engine::ui::canvas_size(world());
   const float back = std::max(1.0f, kWidestFramedAspect * canvas.y / canvas.x);
   if (const engine::Vec3 away = object().position() - pivot; glm::length(away) > 1e-3f)
     object().set_position(pivot + glm::normalize(away) * distance_ * back);
