@@ -81,6 +81,8 @@ class Web {
   static bool fetchable(std::string_view url);
 
  private:
+  // Why a download may not start at all (not http or https, offline play); empty when it may.
+  std::string refusal(const std::string& url) const;
   void start_worker();
   void run_worker();
 

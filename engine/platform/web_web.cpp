@@ -142,19 +142,12 @@ Web::~Web() {
   }
 }
 
-WebAwaiter Web::download_text(std::string url) { return download(std::move(url), text_limits_); }
-WebAwaiter Web::download_bytes(std::string url) { return download(std::move(url), bytes_limits_); }
-
 WebAwaiter Web::download(std::string url, WebLimits limits) {
   auto transfer = std::make_shared<WebTransfer>();
   transfer->url = std::move(url);
   transfer->limits = limits;
-  if (!fetchable(transfer->url)) {
-    transfer->finish("only http and https addresses are fetched: \"" + transfer->url + "\"");
-    return WebAwaiter(transfer);
-  }
-  if (offline_) {
-    transfer->finish("offline play: nothing is fetched (" + transfer->url + ")");
+  if (std::string why = refusal(transfer->url); !why.empty()) {
+    transfer->finish(std::move(why));
     return WebAwaiter(transfer);
   }
   if (pace_clock_) {
