@@ -101,15 +101,15 @@ Audio::~Audio() {
 }
 
 std::shared_ptr<const AudioClip> Audio::silent_clip(std::string name, SDL_RWops* wav, std::string& error) const {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav_format;
   Uint8* samples = nullptr;
   Uint32 bytes = 0;
-  if (!wav || !SDL_LoadWAV_RW(wav, 1, &spec, &samples, &bytes)) {
+  if (!wav || !SDL_LoadWAV_RW(wav, 1, &wav_format, &samples, &bytes)) {
     error = SDL_GetError();
     return nullptr;
   }
   SDL_FreeWAV(samples);
-  const int bytes_per_second = std::max(1, spec.freq * spec.channels * int(SDL_AUDIO_BITSIZE(spec.format) / 8));
+  const int bytes_per_second = std::max(1, wav_format.freq * wav_format.channels * int(SDL_AUDIO_BITSIZE(wav_format.format) / 8));
   return std::make_shared<const AudioClip>(std::move(name), nullptr, double(bytes) / bytes_per_second);
 }
 

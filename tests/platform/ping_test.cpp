@@ -66,21 +66,27 @@ TEST(NetworkReachability, a_route_counts_as_reachable_unless_play_is_offline) {
 }
 
 // Every test program's main refuses an address outside the machine, so a test that would
-// reach one fails instead of sending anything.
+// reach one fails instead of sending anything. The refused connect is made on no socket at
+// all (fd -1): even without the guard it could send nothing. The address is from the block
+// reserved for documentation, which no network routes.
 TEST(TestNetworkGuard, an_address_outside_the_loopback_is_refused_and_reported) {
-  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(fd, 0);
   sockaddr_in outside{};
   outside.sin_family = AF_INET;
   outside.sin_port = htons(53);
   inet_pton(AF_INET, "192.0.2.1", &outside.sin_addr);
-  EXPECT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&outside), sizeof outside), -1);
-  EXPECT_EQ(errno, ENETUNREACH);
+  errno = 0;
+  EXPECT_EQ(connect(-1, reinterpret_cast<const sockaddr*>(&outside), sizeof outside), -1);
+  EXPECT_EQ(errno, ENETUNREACH) << "refused by the guard, not by the kernel (EBADF)";
+  EXPECT_EQ(TakeRefusedOutsideAddresses(), std::vector<std::string>{"192.0.2.1 port 53"});
+
+  // The loopback passes through to the C library.
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
   sockaddr_in loopback = outside;
   inet_pton(AF_INET, "127.0.0.1", &loopback.sin_addr);
   EXPECT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&loopback), sizeof loopback), 0);
   close(fd);
-  EXPECT_EQ(TakeRefusedOutsideAddresses(), std::vector<std::string>{"192.0.2.1 port 53"});
+  EXPECT_TRUE(TakeRefusedOutsideAddresses().empty());
 }
 
 }  // namespace
