@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/data/json_reader.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/wall_clock.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/state/modes.hpp"
 
@@ -22,8 +24,6 @@ namespace {
 
 // The window sizes a run can be recorded at; the canvas and touches are laid out for them.
 constexpr int64_t kMinWindowWidth = 320, kMinWindowHeight = 240, kMaxWindowSide = 16384;
-// 9999-12-31 23:59:59: the latest start a wall clock can give.
-constexpr int64_t kLatestStartTime = 253402300799;
 
 // FNV-1a, 64 bits: enough to tell one set of content files from another.
 struct Fnv1a {
@@ -58,6 +58,7 @@ json HeaderJson(const ReplayHeader& h) {
           {"autopilot", h.autopilot},
           {"boat", h.boat ? json(*h.boat) : json(nullptr)},
           {"now", h.now ? json(*h.now) : json(nullptr)},
+          {"offline", h.offline ? json(*h.offline) : json(nullptr)},
           {"size", {h.width, h.height}},
           {"prefs", {{"ints", ints}, {"floats", floats}}}};
 }
@@ -92,8 +93,13 @@ bool ReadHeaderFields(const json& h, engine::data::JsonReader& reader, ReplayHea
   if (h.contains("autopilot") && !reader.read(h, at, "autopilot", out.autopilot)) return false;
   if (h.contains("now") && !h["now"].is_null()) {
     int64_t now = 0;
-    if (!reader.read(h, at, "now", now, {0, kLatestStartTime})) return false;
+    if (!reader.read(h, at, "now", now, {0, engine::kLatestWallClockSecond})) return false;
     out.now = now;
+  }
+  if (h.contains("offline") && !h["offline"].is_null()) {
+    bool offline = false;
+    if (!reader.read(h, at, "offline", offline)) return false;
+    out.offline = offline;
   }
   if (h.contains("size")) {
     const json& size = h["size"];
@@ -293,6 +299,7 @@ void ReplayRecorder::frame(double elapsed, double seconds) {
     tilt_ = tilt->steer;
     add(EventText(now_, {{"tilt", tilt->steer}}));
   }
+  if (follow_system_clock_) follow_clock();
   seconds_ = seconds;
   now_ = elapsed + seconds;
   if (out_) {
@@ -303,6 +310,18 @@ void ReplayRecorder::frame(double elapsed, double seconds) {
 }
 
 void ReplayRecorder::ping_finished(int32_t ms) { add(EventText(frame_start_, {{"ping", ms}})); }
+
+void ReplayRecorder::follow_clock() {
+  // The run's clock turns its second at another moment than the system's: two seconds
+  // apart is drift (a slow frame, a machine asleep), not that.
+  constexpr int64_t kDrift = 2;
+  auto* clock = world_.service<engine::WallClock>();
+  if (!clock) return;
+  const int64_t system = engine::WallClock().now();
+  if (std::llabs(system - clock->now()) < kDrift) return;
+  clock->set(system, world_.time());
+  add(EventText(now_, {{"clock", system}}));
+}
 
 void ReplayRecorder::finish() {
   add(EventText(now_, {{"quit", true}}));

@@ -3,11 +3,12 @@
 // first entry carries what the run started from:
 //   {"at": 0, "replay": {"version": V, "content_hash": H, "seed": N, "scene": NAME,
 //                        "level": N or null, "autopilot": BOOL, "boat": N or null,
-//                        "now": SECONDS SINCE 1970 or null,
+//                        "now": SECONDS SINCE 1970 or null, "offline": BOOL or null,
 //                        "prefs": {"ints": {KEY: N}, "floats": {KEY: X}}}}
 // followed by every input given to the world between frames (axes, button taps, holds and
 // releases, fingers, the mouse wheel, clicks, the tilt sensor's readings), the frame length
-// whenever it changes, and a final quit.
+// whenever it changes, the wall clock whenever it drifts from the run's own (in a window),
+// and a final quit.
 // The same binary and content, started from the same store, play it to the same state.
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,7 @@ struct ReplayHeader {
   bool autopilot = false;
   std::optional<int32_t> boat;
   std::optional<int64_t> now;  // the wall clock at start, seconds since 1970
+  std::optional<bool> offline;  // offline play (unknown in replays older than the field)
   int width = 1280, height = 720;  // the window's size, which shapes the canvas and where touches land
   std::vector<engine::Prefs::Entry> prefs;
 };
@@ -69,6 +71,10 @@ class ReplayRecorder : public engine::System {
   void frame(double elapsed, double seconds);
   // Ends the recording at the frame that did not run.
   void finish();
+  // The run reads the system's wall clock, kept within two seconds of it: each frame the
+  // clock has drifted that far from the run's own time is recorded and the run set to it, as its replay
+  // will be. Without this the run's clock only runs with the world's time.
+  void follow_system_clock() { follow_system_clock_ = true; }
   // During a frame: the game saw a ping answer in this frame.
   void ping_finished(int32_t ms);
   const std::filesystem::path& file() const { return file_; }
@@ -78,6 +84,7 @@ class ReplayRecorder : public engine::System {
   void scene_loaded(engine::World& world) override;
 
  private:
+  void follow_clock();
   void add(std::string event_text);
   void write(const std::string& text);
   void close_file();
@@ -89,6 +96,7 @@ class ReplayRecorder : public engine::System {
   double frame_start_ = 0.0;        // start of the frame running or last run
   std::optional<double> seconds_;  // length of the last frame
   std::optional<float> tilt_;      // the last tilt reading written
+  bool follow_system_clock_ = false;
   std::filesystem::path file_;
   std::FILE* out_ = nullptr;
   std::filesystem::path battle_folder_;

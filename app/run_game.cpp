@@ -19,6 +19,7 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/network_pacing.hpp"
 #include "engine/platform/network_services.hpp"
+#include "engine/platform/platform_settings.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/platform/wall_clock.hpp"
@@ -111,6 +112,14 @@ bool InstallServices(engine::World& world, const AppOptions& options, const Repl
     return false;
   }
   const bool problem_free = prefs->problem().empty();
+  // A replay is as online or offline as its recording was, whatever this machine's setting.
+  if (replay && replay->offline) {
+    engine::PlatformSettings settings = engine::load_platform_settings(options.content_dir);
+    if (!*replay->offline && (settings.network_offline || engine::offline_by_environment()))
+      engine::log_info("replay: recorded with the network on, so it plays with the network on");
+    settings.network_offline = *replay->offline;
+    world.emplace_service<engine::PlatformSettings>(std::move(settings));
+  }
   world.set_service(std::move(prefs));
   if (options.now) world.emplace_service<engine::WallClock>(*options.now, world.time());
   // Headless frames outrun the network: pings and downloads answer on the run's own clock,
@@ -218,6 +227,11 @@ int RunGame(const AppOptions& given) {
     }
   }
 
+  // Without --now a run starts its clock from the system's; a window keeps it with the
+  // system's as it goes, and the recording notes both, so that a replay reads the same times.
+  const bool follow_system_clock = !options.now && options.replay.empty() && !options.headless;
+  if (!options.now && options.replay.empty()) options.now = engine::WallClock().now();
+
   InstallStopSignals();
   InstallCrashLog(options.data_dir);
   run->world = std::make_unique<engine::World>(engine::WorldConfig{.seed = options.seed});
@@ -246,7 +260,8 @@ int RunGame(const AppOptions& given) {
   }
   // The store as this run found it, before the first scene writes anything.
   ReplayHeader header{SEAWICK_VERSION, "", options.seed, start, options.level, options.autopilot, options.boat,
-                      options.now, options.width, options.height, world.service<engine::Prefs>()->entries()};
+                      options.now, world.service<engine::PlatformSettings>()->network_offline,
+                      options.width, options.height, world.service<engine::Prefs>()->entries()};
   engine::ui::set_canvas_for_window(world, options.width, options.height);
   world.load_scene(start);
   StartAdvertising(world);
@@ -257,6 +272,7 @@ int RunGame(const AppOptions& given) {
     header.content_hash = ContentHash(options.content_dir);
     world.emplace_service<engine::ui::ClickListener>();
     recorder = &world.set_service(std::make_unique<ReplayRecorder>(world, header));
+    if (follow_system_clock) recorder->follow_system_clock();
     std::string error;
     if (!options.record.empty() && !recorder->start_file(options.record, error)) {
       std::fprintf(stderr, "seawick: %s\n", error.c_str());

@@ -11,6 +11,7 @@
 #include "engine/core/core.hpp"
 #include "engine/data/json_reader.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/wall_clock.hpp"
 #include "engine/ui/ui.hpp"
 
 const char* InputSourceName(engine::InputSource source) {
@@ -101,6 +102,14 @@ bool ParseRecordedEvent(const nlohmann::json& e, ScriptPlayer::Event& event, con
     }
     event.kind = Kind::Ping;
     event.pointer = e["ping"].get<int64_t>();
+  } else if (e.contains("clock")) {
+    if (!e["clock"].is_number_integer() || e["clock"].get<int64_t>() < 0 ||
+        e["clock"].get<int64_t>() > engine::kLatestWallClockSecond) {
+      error = path + ".clock: expected whole seconds since 1970, up to the year 9999";
+      return false;
+    }
+    event.kind = Kind::Clock;
+    event.clock = e["clock"].get<int64_t>();
   } else {
     return false;
   }
@@ -261,6 +270,12 @@ bool ScriptPlayer::apply_until(engine::World& world, double seconds) {
         break;
       case Event::Kind::Ping:
         if (auto* feed = world.service<ReplayedPingFeed>(); feed && feed->pings) feed->pings->finish_next(int32_t(event.pointer));
+        break;
+      case Event::Kind::Clock:
+        if (auto* clock = world.service<engine::WallClock>())
+          clock->set(event.clock, world.time());
+        else
+          world.emplace_service<engine::WallClock>(event.clock, world.time());
         break;
       case Event::Kind::Quit:
         return false;

@@ -16,6 +16,8 @@
 //   "step": SECONDS                            the length of this and later frames
 //   "ping": MS                                 the game's oldest waiting ping answers in
 //                                              this frame (-1: it failed)
+//   "clock": SECONDS                           the wall clock reads SECONDS since 1970
+//                                              from this frame on
 //   "replay": {...}                            the recording's header, ignored here
 #include <filesystem>
 #include <optional>
@@ -32,13 +34,14 @@ class ScriptPlayer {
  public:
   struct Event {
     double at = 0;
-    enum class Kind { Axis, Press, Hold, Release, Click, Pointer, Wheel, Tilt, Step, Ping, Quit } kind = Kind::Quit;
+    enum class Kind { Axis, Press, Hold, Release, Click, Pointer, Wheel, Tilt, Step, Ping, Clock, Quit } kind = Kind::Quit;
     std::string name;  // axis, button, click target or pointer action
     float value = 0;  // axis value, wheel pixels or tilt reading
     engine::InputSource source = engine::InputSource::Program;
     int64_t pointer = 0;
     float x = 0, y = 0;
     double step = 0;
+    int64_t clock = 0;  // seconds since 1970
   };
 
   // nullopt (with the reason in `error`) when the file is missing or malformed.

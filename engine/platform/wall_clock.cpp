@@ -53,6 +53,11 @@ int64_t WallClock::now() const {
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+void WallClock::set(int64_t seconds, const Time& time) {
+  time_ = &time;
+  start_ = seconds - int64_t(std::floor(time.unscaled_time));
+}
+
 int64_t wall_clock_now(const World& world) {
   if (const auto* clock = world.service<WallClock>()) return clock->now();
   return WallClock().now();

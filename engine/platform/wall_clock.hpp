@@ -21,11 +21,17 @@ class WallClock {
   WallClock(int64_t start, const Time& time) : start_(start), time_(&time) {}
 
   int64_t now() const;
+  // From now on reads `seconds` at the world's present time and runs on with it, as a clock
+  // started at a chosen moment does; `time` must outlive the clock.
+  void set(int64_t seconds, const Time& time);
 
  private:
   std::optional<int64_t> start_;
   const Time* time_ = nullptr;
 };
+
+// The latest moment a clock may be set to (9999-12-31T23:59:59Z): later ones overflow dates.
+inline constexpr int64_t kLatestWallClockSecond = 253402300799;
 
 // The wall clock of the world, or the system clock when none is installed.
 class World;

@@ -1,7 +1,7 @@
 // A seed gives one run with the network on: the game's own server answers on the loopback
 // (the ping, the promotion descriptors and their icons, slowly), and two headless runs of one
 // seed and script still end in the same state, because headless pings and downloads answer
-// on the run's clock.
+// on the run's clock. A replay plays with the network as it was recorded, on or off.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,14 +49,15 @@ class NetworkOnRuns : public ::testing::Test {
   }
   fs::path content() const { return dir / "content"; }
 
-  // One headless run of `arguments` on a fresh data folder; its state dump.
-  std::string Run(const std::string& name, const std::string& arguments) {
+  // One headless run of `arguments` on a fresh data folder, the network on unless `env` says
+  // otherwise; its state dump.
+  std::string Run(const std::string& name, const std::string& arguments, const std::string& env = "env -u SEAWICK_NETWORK") {
     const fs::path data = dir / name;
     fs::create_directories(data);
     const RunResult result =
         RunSeawick("--headless --content " + content().string() + " --data-dir " + data.string() +
                        " --dump-state " + (data / "dump.json").string() + " " + arguments,
-                   dir, "env -u SEAWICK_NETWORK");
+                   dir, env);
     EXPECT_EQ(result.exit_code, 0) << result.errors;
     return ReadText(data / "dump.json");
   }
@@ -82,6 +83,20 @@ TEST_F(NetworkOnRuns, the_same_seed_gives_the_same_menus_and_battles_as_before) 
     EXPECT_NE(first.find("\"frames\""), std::string::npos);
     EXPECT_EQ(Run(name + "2", arguments), first);
   }
+}
+
+TEST_F(NetworkOnRuns, a_replay_plays_online_or_offline_as_recorded_whatever_the_machine_says) {
+  const std::string menu_script = (dir / "menu.json").string();
+  std::ofstream(menu_script) << R"([{"at": 6, "click": "btnAcceptPolicy"}, {"at": 7, "click": "btnPlay"},
+      {"at": 9, "click": "btnBack"}, {"at": 11, "click": "btnPlay"}])";
+  const std::string run = "--seed 5 --sim-seconds 16 --now 2027-01-05T10:00:00Z --script " + menu_script;
+  const std::string offline_replay = (dir / "offline.replay.json").string();
+  const std::string online_replay = (dir / "online.replay.json").string();
+  const std::string offline = Run("offline", run + " --record " + offline_replay, "SEAWICK_NETWORK=offline");
+  const std::string online = Run("online", run + " --record " + online_replay);
+  ASSERT_NE(offline, online) << "the network's state shows in the run";
+  EXPECT_EQ(Run("offline_replayed", "--replay " + offline_replay), offline);
+  EXPECT_EQ(Run("online_replayed", "--replay " + online_replay, "SEAWICK_NETWORK=offline"), online);
 }
 
 }  // namespace

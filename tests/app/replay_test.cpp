@@ -1,6 +1,6 @@
 // Recording a run and playing it back: the same state at the end, headless or in a
-// window; a replay of other content refused; a crash names the replay in the log, and
-// that replay runs up to the crash.
+// window, whatever the clock says when it is played; a replay of other
+// content refused; a crash names the replay in the log, and that replay runs up to the crash.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,11 @@
 #include <cmath>
 #include <thread>
 
+#include "app/replay.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
 #include "engine/platform/prefs.hpp"
+#include "engine/platform/wall_clock.hpp"
 #include "tests/app/run_seawick.hpp"
 
 extern char** environ;
@@ -198,6 +202,78 @@ TEST(ReplayWindow, a_windowed_battle_is_recorded_and_the_newest_twenty_replays_k
                                   dir);
   ASSERT_EQ(replayed.exit_code, 0) << replayed.errors;
   EXPECT_EQ(ReadText(dir / "replayed.json"), ReadText(dir / "recorded.json"));
+}
+
+// Records a headless menu run on a fresh store (the daily prize claimed, then Play), without
+// --now unless given; the dump, "" on failure.
+std::string RecordMenuRun(const TempDir& dir, const fs::path& replay) {
+  WriteFile(dir / "menu.json", R"([{"at": 0.5, "click": "btnClaimPrize"}, {"at": 1.0, "click": "btnPlay"},
+                                   {"at": 2.0, "click": "btnContinue"}])");
+  RunResult run = RunSeawick("--headless --scene Menu --sim-seconds 4 --data-dir " + (dir / "data").string() +
+                                 " --script " + (dir / "menu.json").string() + " --record " + replay.string() +
+                                 " --dump-state " + (dir / "recorded.json").string(),
+                             dir);
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  return ReadText(dir / "recorded.json");
+}
+
+std::string PlayBackIn(const TempDir& dir, const fs::path& replay) {
+  const fs::path dump = dir / "replayed.json";
+  fs::remove(dump);
+  fs::remove_all(dir / "other");
+  RunResult run = RunSeawick("--headless --replay " + replay.string() + " --data-dir " + (dir / "other").string() +
+                                 " --dump-state " + dump.string(),
+                             dir);
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  return ReadText(dump);
+}
+
+// A run without --now starts its clock from the system's and the recording notes it, so the
+// daily prize's claim reads the same second when the replay is played later.
+TEST(ReplayClock, a_run_without_now_replays_with_the_clock_it_was_recorded_at) {
+  TempDir dir;
+  const fs::path replay = dir / "menu.replay.json";
+  const int64_t before = engine::WallClock().now();
+  const std::string recorded = RecordMenuRun(dir, replay);
+  ASSERT_NE(recorded.find("DailyPrizeClaimSecond"), std::string::npos) << "the prize was claimed";
+  const nlohmann::json header = ReadJson(replay)[0]["replay"];
+  ASSERT_TRUE(header["now"].is_number_integer()) << header;
+  EXPECT_GE(header["now"].get<int64_t>(), before);
+  EXPECT_LE(header["now"].get<int64_t>(), before + 30);
+  // A second later the system's clock reads another second of the day.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_EQ(PlayBackIn(dir, replay), recorded);
+}
+
+// In a window the run's clock is kept with the system's: a drift of two seconds or more (a
+// machine asleep) sets it and is recorded, and the replay sets its clock there too.
+TEST(ReplayClock, a_windowed_run_records_the_clock_when_it_drifts_and_the_replay_follows) {
+  TempDir dir;
+  engine::World world;
+  world.emplace_service<engine::Input>();
+  world.emplace_service<engine::Pointers>();
+  const int64_t system = engine::WallClock().now();
+  auto& clock = world.emplace_service<engine::WallClock>(system - 3600, world.time());
+  ReplayHeader header;
+  ReplayRecorder recorder(world, header);
+  recorder.follow_system_clock();
+  std::string error;
+  ASSERT_TRUE(recorder.start_file(dir / "clock.json", error)) << error;
+  recorder.frame(0.0, 1.0 / 60);
+  EXPECT_LE(std::llabs(clock.now() - system), 2) << "set to the system's clock";
+  recorder.frame(1.0 / 60, 1.0 / 60);
+  recorder.finish();
+  const std::string text = ReadText(dir / "clock.json");
+  const size_t at = text.find("\"clock\":");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.find("\"clock\":", at + 1), std::string::npos) << "recorded once, while it drifted";
+
+  std::optional<ScriptPlayer> replayed = ParseReplay(text, "clock.json", error);
+  ASSERT_TRUE(replayed) << error;
+  engine::World other;
+  auto& replayed_clock = other.emplace_service<engine::WallClock>(system - 3600, other.time());
+  replayed->apply_until(other, 0.0);
+  EXPECT_EQ(replayed_clock.now(), clock.now());
 }
 
 }  // namespace
