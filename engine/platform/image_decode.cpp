@@ -10,6 +10,12 @@ namespace engine {
 namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr uint8_t kJpegSignature[3] = {0xff, 0xd8, 0xff};
+
+template <size_t N>
+bool starts_with(std::span<const uint8_t> bytes, const uint8_t (&signature)[N]) {
+  return bytes.size() >= N && std::memcmp(bytes.data(), signature, N) == 0;
+}
 
 uint32_t big_endian(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
@@ -78,8 +84,13 @@ std::optional<Image> decode_image(std::span<const uint8_t> bytes, std::string* e
   };
   if (bytes.empty()) return fail("no image bytes");
   if (bytes.size() > size_t(INT_MAX)) return fail("image data too large");
-  if (bytes.size() >= sizeof kPngSignature && std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0)
+  // Only the two formats pictures come in reach the decoder: its readers of the others
+  // (PNM, PSD, TGA...) read past the end of a damaged file.
+  if (starts_with(bytes, kPngSignature)) {
     if (std::string fault = png_fault(bytes, max_side); !fault.empty()) return fail(fault);
+  } else if (!starts_with(bytes, kJpegSignature)) {
+    return fail("not an image: neither a PNG nor a JPEG");
+  }
   int length = int(bytes.size());
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))

@@ -1,7 +1,7 @@
 #pragma once
 // PNG and JPEG decoding from bytes (stb_image) into the engine's RGBA image, and sprites
-// made from an image. Implemented: PNG, JPEG (and the other formats stb_image reads),
-// always decoded to 4 channels. Not implemented: writing images, animated formats.
+// made from an image. Implemented: PNG and JPEG, always decoded to 4 channels; any other
+// format is refused before decoding. Not implemented: writing images, animated formats.
 #include <cstdint>
 #include <memory>
 #include <optional>

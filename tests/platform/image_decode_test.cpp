@@ -57,13 +57,15 @@ std::vector<uint8_t> read_file(const std::filesystem::path& file) {
 }
 
 // Inputs that once made the decoder reserve gigabytes (a 64 x 64 picture whose chunk length
-// claims 2 GiB; 16 x 16 pixels whose data inflates to 48 MiB) are refused by the checks made
-// before decoding, with their reason.
-TEST(ImageDecode, a_png_whose_chunks_or_pixel_data_outgrow_its_size_is_refused_before_decoding) {
+// claims 2 GiB; 16 x 16 pixels whose data inflates to 48 MiB) or read past their end (a
+// format the game never ships) are refused by the checks made before decoding, with their reason.
+TEST(ImageDecode, inputs_that_once_broke_the_decoder_are_refused_before_decoding) {
   const std::filesystem::path saved = SEAWICK_TEST_FUZZ_DIR "/crashes/image";
   const std::pair<const char*, const char*> cases[] = {
       {"chunk_length_claims_2_gib.png", "a PNG chunk claims 2147483632 bytes where "},
       {"pixel_data_inflates_far_beyond_its_size.png", "the PNG's pixel data is damaged or inflates beyond its 16 x 16"},
+      // 13 bytes of a damaged PGM: the decoder's PNM reader read past their end.
+      {"damaged_pnm_read_past_its_end.pgm", "neither a PNG nor a JPEG"},
   };
   for (const auto& [file, reason] : cases) {
     const auto bytes = read_file(saved / file);
