@@ -196,7 +196,7 @@ std::optional<ReplayHeader> ParseReplayHeader(std::string_view text, const std::
 
 std::optional<ReplayHeader> ReadReplayHeader(const fs::path& file, std::string& error) {
   std::string failure;
-  auto text = engine::data::read_text_file(file, kMaxReplayBytes, &failure);
+  auto text = engine::data::read_text_file(file, kMaxReplayBytes, failure);
   if (!text) {
     error = failure;  // names the file
     return std::nullopt;
@@ -216,7 +216,7 @@ std::optional<ScriptPlayer> ParseReplay(std::string body, const std::string& sou
 
 std::optional<ScriptPlayer> LoadReplay(const fs::path& file, std::string& error) {
   std::string failure;
-  auto text = engine::data::read_text_file(file, kMaxReplayBytes, &failure);
+  auto text = engine::data::read_text_file(file, kMaxReplayBytes, failure);
   if (!text) {
     error = failure;
     return std::nullopt;

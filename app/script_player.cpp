@@ -120,7 +120,7 @@ bool ParseRecordedEvent(const nlohmann::json& e, ScriptPlayer::Event& event, con
 
 std::optional<ScriptPlayer> ScriptPlayer::load(const std::filesystem::path& file, std::string& error) {
   std::string failure;
-  auto text = engine::data::read_text_file(file, engine::data::ParseLimits{}.max_bytes, &failure);
+  auto text = engine::data::read_text_file(file, engine::data::ParseLimits{}.max_bytes, failure);
   if (!text) {
     error = failure;  // names the file
     return std::nullopt;

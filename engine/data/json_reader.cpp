@@ -62,9 +62,14 @@ std::string names_list(std::span<const std::string_view> names) {
   return list;
 }
 
-std::optional<std::string> read_text_file(const std::filesystem::path& path, size_t max_bytes, std::string* error) {
+std::optional<std::string> read_text_file(const std::filesystem::path& path, size_t max_bytes) {
+  std::string ignored;
+  return read_text_file(path, max_bytes, ignored);
+}
+
+std::optional<std::string> read_text_file(const std::filesystem::path& path, size_t max_bytes, std::string& error) {
   auto fail = [&](std::string message) -> std::optional<std::string> {
-    if (error) *error = std::move(message);
+    error = std::move(message);
     return std::nullopt;
   };
   // Opened without blocking, so a FIFO without a writer does not hang the game; only a
@@ -130,7 +135,7 @@ size_t nesting_depth(std::string_view text, size_t stop_after) {
 
 std::optional<Json> JsonReader::parse_file(const std::filesystem::path& path, ParseLimits limits) {
   std::string error;
-  auto text = read_text_file(path, limits.max_bytes, &error);
+  auto text = read_text_file(path, limits.max_bytes, error);
   if (!text) {
     fault("", error);
     return std::nullopt;

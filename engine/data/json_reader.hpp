@@ -53,11 +53,12 @@ std::string join_path(std::string_view path, std::string_view key);  // "levels[
 std::string index_path(std::string_view path, size_t index);          // "levels" + 3
 std::string shown_path(std::string_view path);                        // "levels[3]" -> "$.levels[3]"
 
-// The whole file, or nothing with *error set ("cannot open PATH: reason", "PATH is larger
+// The whole file, or nothing with error set ("cannot open PATH: reason", "PATH is larger
 // than N bytes", "PATH is not a regular file (a FIFO)"). It never blocks on opening and
 // never reads more than max_bytes: a FIFO, a device or a directory is refused.
-std::optional<std::string> read_text_file(const std::filesystem::path& path, size_t max_bytes,
-                                          std::string* error = nullptr);
+std::optional<std::string> read_text_file(const std::filesystem::path& path, size_t max_bytes, std::string& error);
+// The same for callers that only need to know whether it could be read.
+std::optional<std::string> read_text_file(const std::filesystem::path& path, size_t max_bytes);
 
 // The deepest nesting of arrays and objects in a JSON text, counting past max_depth stops
 // early (strings are skipped, so brackets inside them do not count).

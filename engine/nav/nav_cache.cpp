@@ -37,7 +37,7 @@ std::optional<std::vector<unsigned char>> read_cache(const std::filesystem::path
     return std::nullopt;
   }
   // Read without blocking and never past the cap: a FIFO or a device in its place is refused.
-  auto text = data::read_text_file(file, kMaxCacheBytes, &why);
+  auto text = data::read_text_file(file, kMaxCacheBytes, why);
   if (!text) return std::nullopt;
   Header h{};
   if (text->size() < sizeof h) {

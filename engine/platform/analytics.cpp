@@ -21,7 +21,7 @@ void Analytics::custom_event(std::string_view name, std::vector<std::pair<std::s
     if (time_) line["time"] = time_->unscaled_time;
     // Invalid UTF-8 is replaced rather than refused: an event is never lost to its text.
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (append_text(file_, text, &error)) return;
+    if (append_text(file_, text, error)) return;
   } catch (const std::exception& e) {
     error = e.what();
   }

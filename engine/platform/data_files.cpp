@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void set_error(std::string* error, const fs::path& path, std::string_view what, int err) {
-  if (error) *error = std::string(what) + " " + path.string() + ": " + std::strerror(err);
+void set_error(std::string& error, const fs::path& path, std::string_view what, int err) {
+  error = std::string(what) + " " + path.string() + ": " + std::strerror(err);
 }
 
 bool write_fully(int fd, const void* data, size_t size) {
@@ -39,7 +39,7 @@ void sync_directory(const fs::path& dir) {
   ::close(fd);
 }
 
-bool write_atomically(const fs::path& path, const void* data, size_t size, std::string* error) {
+bool write_atomically(const fs::path& path, const void* data, size_t size, std::string& error) {
   static std::atomic<unsigned> counter{0};
   fs::path temp = path.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -74,31 +74,61 @@ bool file_exists(const fs::path& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::string> read_all_text(const fs::path& path, size_t max_bytes, std::string* error) {
+std::optional<std::string> read_all_text(const fs::path& path, size_t max_bytes, std::string& error) {
   return data::read_text_file(path, max_bytes, error);
 }
 
-std::optional<std::vector<uint8_t>> read_all_bytes(const fs::path& path, size_t max_bytes, std::string* error) {
+std::optional<std::string> read_all_text(const fs::path& path, size_t max_bytes) {
+  std::string ignored;
+  return read_all_text(path, max_bytes, ignored);
+}
+
+std::optional<std::vector<uint8_t>> read_all_bytes(const fs::path& path, size_t max_bytes, std::string& error) {
   auto text = data::read_text_file(path, max_bytes, error);
   if (!text) return std::nullopt;
   return std::vector<uint8_t>(text->begin(), text->end());
 }
 
-bool write_all_text(const fs::path& path, std::string_view text, std::string* error) {
+std::optional<std::vector<uint8_t>> read_all_bytes(const fs::path& path, size_t max_bytes) {
+  std::string ignored;
+  return read_all_bytes(path, max_bytes, ignored);
+}
+
+bool write_all_text(const fs::path& path, std::string_view text, std::string& error) {
   return write_atomically(path, text.data(), text.size(), error);
 }
 
-bool write_all_bytes(const fs::path& path, std::span<const uint8_t> bytes, std::string* error) {
+bool write_all_text(const fs::path& path, std::string_view text) {
+  std::string ignored;
+  return write_all_text(path, text, ignored);
+}
+
+bool write_all_bytes(const fs::path& path, std::span<const uint8_t> bytes, std::string& error) {
   return write_atomically(path, bytes.data(), bytes.size(), error);
 }
 
-bool delete_file(const fs::path& path, std::string* error) {
+bool write_all_bytes(const fs::path& path, std::span<const uint8_t> bytes) {
+  std::string ignored;
+  return write_all_bytes(path, bytes, ignored);
+}
+
+bool delete_file(const fs::path& path) {
+  std::string ignored;
+  return delete_file(path, ignored);
+}
+
+bool append_text(const fs::path& path, std::string_view text) {
+  std::string ignored;
+  return append_text(path, text, ignored);
+}
+
+bool delete_file(const fs::path& path, std::string& error) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   set_error(error, path, "cannot delete", errno);
   return false;
 }
 
-bool append_text(const fs::path& path, std::string_view text, std::string* error) {
+bool append_text(const fs::path& path, std::string_view text, std::string& error) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
     set_error(error, path, "cannot open", errno);

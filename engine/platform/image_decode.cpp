@@ -77,9 +77,14 @@ std::string png_fault(std::span<const uint8_t> bytes, int max_side) {
 
 }  // namespace
 
-std::optional<Image> decode_image(std::span<const uint8_t> bytes, std::string* error, int max_side) {
+std::optional<Image> decode_image(std::span<const uint8_t> bytes) {
+  std::string ignored;
+  return decode_image(bytes, ignored);
+}
+
+std::optional<Image> decode_image(std::span<const uint8_t> bytes, std::string& error, int max_side) {
   auto fail = [&](std::string reason) {
-    if (error) *error = std::move(reason);
+    error = std::move(reason);
     return std::nullopt;
   };
   if (bytes.empty()) return fail("no image bytes");

@@ -235,21 +235,21 @@ struct Prefs::Impl {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
-  bool prepare_statements(std::string* why) {
+  bool prepare_statements(std::string& why) {
     for (auto [sql, stmt] : {std::pair{kSelect, &select}, {kUpsert, &upsert}, {kAll, &all}}) {
       if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
-        *why = "statements: " + message();
+        why = "statements: " + message();
         return false;
       }
     }
     return true;
   }
 
-  OpenResult open(std::string* why) {
+  OpenResult open(std::string& why) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
     int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     auto fail = [&](int code, const char* step) {
-      *why = std::string(step) + ": " + message();
+      why = std::string(step) + ": " + message();
       close();
       return is_damage(code) ? OpenResult::Damaged : OpenResult::Failed;
     };
@@ -265,7 +265,7 @@ struct Prefs::Impl {
     std::string check;
     if ((rc = run("PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, "quick check");
     if (check != "ok") {
-      *why = "quick check: " + check;
+      why = "quick check: " + check;
       close();
       return OpenResult::Damaged;
     }
@@ -283,7 +283,7 @@ struct Prefs::Impl {
       return fail(rc, "size check");
     if (tables != "0" && oversized != "0") {
       // Every read would copy such a value; no version of the game wrote it.
-      *why = oversized + " value(s) larger than any the game writes";
+      why = oversized + " value(s) larger than any the game writes";
       close();
       return OpenResult::Damaged;
     }
@@ -297,7 +297,7 @@ struct Prefs::Impl {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (rc != SQLITE_OK) return fail(rc, "journal mode");
     if (mode != "wal") {
-      *why = "journal mode: the store stays in \"" + mode + "\" mode";
+      why = "journal mode: the store stays in \"" + mode + "\" mode";
       close();
       return OpenResult::Failed;
     }
@@ -391,7 +391,7 @@ struct Prefs::Impl {
     }
     std::string error;
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        run(kSchema) != SQLITE_OK || !prepare_statements(&error)) {
+        run(kSchema) != SQLITE_OK || !prepare_statements(error)) {
       log_error("preference store: no store in memory either: " + message());
       close();
       return false;
@@ -455,7 +455,7 @@ std::unique_ptr<Prefs> Prefs::open(const fs::path& data_dir) {
   if (fs::is_regular_file(fs::symlink_status(impl->file, ec)) && access(impl->file.c_str(), W_OK) != 0)
     return in_memory(read_untouched(impl->file), "it is read-only");
   std::string why;
-  OpenResult result = impl->open(&why);
+  OpenResult result = impl->open(why);
   if (result == OpenResult::Damaged) {
     // Keep the damaged file and its journal companions for inspection; a stale -wal must
     // not be replayed into the fresh store.
@@ -470,7 +470,7 @@ std::unique_ptr<Prefs> Prefs::open(const fs::path& data_dir) {
     }
     log_error("preference store: " + impl->file.string() + " is not a readable store (" + why + "); kept as " +
               aside.string() + ", starting a fresh store");
-    result = impl->open(&why);
+    result = impl->open(why);
   }
   if (result != OpenResult::Ok) {
     std::string plain = describe_unusable(impl->file);

@@ -56,7 +56,7 @@ void RemoteSettingsStore::read_cache() {
   std::error_code ec;
   if (std::filesystem::symlink_status(cache_file_, ec).type() == std::filesystem::file_type::not_found) return;
   std::string error;
-  auto text = read_all_text(cache_file_, kMaxBytes, &error);
+  auto text = read_all_text(cache_file_, kMaxBytes, error);
   std::optional<RemoteValues> values;
   if (text) values = parse_remote_settings(*text, error);
   if (values)
@@ -91,7 +91,7 @@ Routine RemoteSettingsStore::fetch(Web& web, std::string address, double timeout
   }
   values_ = std::move(*values);
   log_info("Remote settings: " + std::to_string(values_.size()) + " values fetched from " + address);
-  if (!write_all_text(cache_file_, Dump(values_), &error))
+  if (!write_all_text(cache_file_, Dump(values_), error))
     log_warning("Remote settings: the cache cannot be written (" + error + ")");
 }
 

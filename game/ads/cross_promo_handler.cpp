@@ -65,7 +65,7 @@ std::optional<PromoDescriptor> CrossPromoHandler::parseResponse(std::string_view
 
 void CrossPromoHandler::loadConfig() {
   std::string failure;
-  auto text = engine::read_all_text(settingsFilePath(), promo_files::kDescriptorCacheMaxBytes, &failure);
+  auto text = engine::read_all_text(settingsFilePath(), promo_files::kDescriptorCacheMaxBytes, failure);
   if (!text) {
     error("cannot read the cache file: " + failure);
     _currentDesc.reset();
@@ -103,7 +103,7 @@ engine::Routine CrossPromoHandler::applyDescriptor(std::string responseJson) {
     }
     for (int i = desc->AppsCount; i < _currentDesc->AppsCount; ++i) {
       std::string failure;
-      if (engine::file_exists(imagePath(i)) && !engine::delete_file(imagePath(i), &failure)) error(failure);
+      if (engine::file_exists(imagePath(i)) && !engine::delete_file(imagePath(i), failure)) error(failure);
     }
     forceReplace = true;
   } else if (engine::file_exists(settingsFilePath())) {
@@ -114,7 +114,7 @@ engine::Routine CrossPromoHandler::applyDescriptor(std::string responseJson) {
     info("First time file load");
   }
   std::string failure;
-  if (!engine::write_all_text(settingsFilePath(), responseJson, &failure))
+  if (!engine::write_all_text(settingsFilePath(), responseJson, failure))
     error("cannot write the cache file: " + failure);
   _currentDesc = std::move(desc);
   co_await updateUI(forceReplace);
@@ -138,12 +138,12 @@ engine::Routine CrossPromoHandler::downloadImage(int index, bool& loaded) {
   }
   // Bytes that are no image are not cached, so the next pass fetches them again.
   std::string reason;
-  if (!engine::decode_image(response.bytes(), &reason, settings().image_max_side)) {
+  if (!engine::decode_image(response.bytes(), reason, settings().image_max_side)) {
     error("icon " + std::to_string(index) + " from " + url + " is not usable: " + reason);
     co_return;
   }
   std::string failure;
-  if (!engine::write_all_bytes(imagePath(index), response.bytes(), &failure)) {
+  if (!engine::write_all_bytes(imagePath(index), response.bytes(), failure)) {
     error("cannot write the icon: " + failure);
     co_return;
   }
@@ -161,7 +161,7 @@ engine::Routine CrossPromoHandler::ensureIcon(int index, bool forceReplace, bool
   // What is left is the icon of an older descriptor (another app) or unusable bytes: clear
   // it, so that nothing shows it and the next pass fetches this app's icon again.
   std::string failure;
-  if (engine::file_exists(imagePath(index)) && !engine::delete_file(imagePath(index), &failure)) error(failure);
+  if (engine::file_exists(imagePath(index)) && !engine::delete_file(imagePath(index), failure)) error(failure);
 }
 
 std::function<void()> CrossPromoHandler::getBtnAction(const std::string& id) const {

@@ -26,8 +26,8 @@ std::shared_ptr<const engine::Sprite> ObjectiveIcons::load(engine::World& world,
   if (!paths || !IsObjectiveIconName(name)) return slot;
   const std::filesystem::path file = ObjectiveIconFile(paths->content_dir, name);
   std::string error;
-  auto bytes = engine::read_all_bytes(file, kIconMaxBytes, &error);
-  auto image = bytes ? engine::decode_image(*bytes, &error) : std::nullopt;
+  auto bytes = engine::read_all_bytes(file, kIconMaxBytes, error);
+  auto image = bytes ? engine::decode_image(*bytes, error) : std::nullopt;
   if (!image) {
     engine::log_error(file.string() + ": not an icon: " + error);
     return slot;

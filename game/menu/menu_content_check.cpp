@@ -13,7 +13,7 @@ void ValidateMenuContent(const std::filesystem::path& content_dir, std::vector<s
     std::error_code ec;
     if (panel.optional && !std::filesystem::exists(file, ec) && !ec) continue;
     std::string failure;
-    auto text = engine::read_all_text(file, engine::kContentTextMaxBytes, &failure);
+    auto text = engine::read_all_text(file, engine::kContentTextMaxBytes, failure);
     if (!text) {
       faults.push_back(std::string(panel.layout) + ": $: " + failure);
       continue;

@@ -83,7 +83,7 @@ void CheckMetaGameContent(const std::filesystem::path& content_dir, std::vector<
   engine::World scratch;
   for (const PanelLayout& layout : layouts) {
     std::string error;
-    auto text = engine::data::read_text_file(content_dir / layout.file, engine::data::ParseLimits{}.max_bytes, &error);
+    auto text = engine::data::read_text_file(content_dir / layout.file, engine::data::ParseLimits{}.max_bytes, error);
     if (!text) {
       faults.push_back(std::string(layout.file) + ": $: " + error);
       continue;

@@ -42,7 +42,7 @@ constexpr const char* kClickClip = "button_click";
 bool build_layout(engine::Object& parent, const std::filesystem::path& content_dir, const std::string& file,
                   std::vector<std::string>& faults) {
   std::string error;
-  auto text = engine::data::read_text_file(content_dir / file, engine::data::ParseLimits{}.max_bytes, &error);
+  auto text = engine::data::read_text_file(content_dir / file, engine::data::ParseLimits{}.max_bytes, error);
   if (!text) {
     faults.push_back(file + ": $: " + error);
     return false;
@@ -271,7 +271,7 @@ void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& 
   RegisterPickupTemplates(world, content_dir, faults);
   RegisterBoatTemplates(world, content_dir, faults);
   std::string error;
-  auto row = engine::data::read_text_file(content_dir / kRowLayout, engine::data::ParseLimits{}.max_bytes, &error);
+  auto row = engine::data::read_text_file(content_dir / kRowLayout, engine::data::ParseLimits{}.max_bytes, error);
   if (!row) {
     faults.push_back(std::string(kRowLayout) + ": $: " + error);
     return;

@@ -72,8 +72,8 @@ void CheckContentMedia(const fs::path& content_dir, std::vector<std::string>& fa
       continue;
     }
     std::string error;
-    auto bytes = engine::read_all_bytes(file, kMaxIconBytes, &error);
-    if (bytes && !engine::decode_image(*bytes, &error)) fault(file, "not a picture: " + error);
+    auto bytes = engine::read_all_bytes(file, kMaxIconBytes, error);
+    if (bytes && !engine::decode_image(*bytes, error)) fault(file, "not a picture: " + error);
     else if (!bytes) fault(file, error);
   }
   for (const fs::path& file : files_in(content_dir / "audio", ".wav")) {
@@ -82,7 +82,7 @@ void CheckContentMedia(const fs::path& content_dir, std::vector<std::string>& fa
       continue;
     }
     std::string error;
-    auto bytes = engine::read_all_bytes(file, kMaxSoundBytes, &error);
+    auto bytes = engine::read_all_bytes(file, kMaxSoundBytes, error);
     if (bytes) error = wave_fault(*bytes);
     if (!error.empty()) fault(file, error);
   }

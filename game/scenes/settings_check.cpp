@@ -96,8 +96,8 @@ void check_promotion(const fs::path& content_dir, std::vector<std::string>& faul
     std::string error;
     if (auto why = ContentFileFault(content_dir, text)) {
       error = *why;
-    } else if (auto bytes = engine::read_all_bytes(content_dir / text, kMaxIconBytes, &error)) {
-      if (engine::decode_image(*bytes, &error)) continue;
+    } else if (auto bytes = engine::read_all_bytes(content_dir / text, kMaxIconBytes, error)) {
+      if (engine::decode_image(*bytes, error)) continue;
     }
     reader.fault(join_path(where, "AppIcon"), "not a readable image: " + error);
   }

@@ -9,6 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   // A small cap keeps each run quick; the cap is checked before any pixel is decoded.
-  engine::decode_image(std::span<const uint8_t>(data, size), &error, 256);
+  engine::decode_image(std::span<const uint8_t>(data, size), error, 256);
   return 0;
 }

@@ -40,14 +40,14 @@ TEST(DataFiles, text_and_bytes_round_trip_and_a_write_replaces_the_whole_file) {
 TEST(DataFiles, missing_files_and_failed_writes_report_the_path) {
   TempDir dir;
   std::string error;
-  EXPECT_FALSE(engine::read_all_text(dir.path() / "absent.json", 64, &error));
+  EXPECT_FALSE(engine::read_all_text(dir.path() / "absent.json", 64, error));
   EXPECT_NE(error.find("absent.json"), std::string::npos);
   EXPECT_FALSE(engine::file_exists(dir.path() / "absent.json"));
   EXPECT_FALSE(engine::file_exists(dir.path()));  // a folder is not a file
 
-  EXPECT_FALSE(engine::write_all_text(dir.path() / "no" / "such" / "dir.json", "x", &error));
+  EXPECT_FALSE(engine::write_all_text(dir.path() / "no" / "such" / "dir.json", "x", error));
   EXPECT_NE(error.find("dir.json"), std::string::npos);
-  EXPECT_FALSE(engine::append_text(dir.path() / "no" / "log.jsonl", "x", &error));
+  EXPECT_FALSE(engine::append_text(dir.path() / "no" / "log.jsonl", "x", error));
 }
 
 TEST(DataFiles, delete_removes_a_file_and_accepts_one_already_gone) {
@@ -91,7 +91,7 @@ TEST(DataFiles, a_fifo_device_directory_or_huge_file_is_refused_with_a_message) 
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(engine::read_all_bytes(c.path, c.path == grown ? 64 : 4096, &error)) << c.path;
+    EXPECT_FALSE(engine::read_all_bytes(c.path, c.path == grown ? 64 : 4096, error)) << c.path;
     EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }

@@ -41,13 +41,13 @@ TEST(ImageDecode, jpeg_decodes_close_to_the_original) {
 TEST(ImageDecode, bytes_that_are_no_image_or_too_big_are_refused_with_a_reason) {
   std::string error;
   const std::string garbage = "<html>not found</html>";
-  EXPECT_FALSE(engine::decode_image(as_bytes(garbage), &error));
+  EXPECT_FALSE(engine::decode_image(as_bytes(garbage), error));
   EXPECT_FALSE(error.empty());
   std::string truncated = png_bytes(32, 32).substr(0, 60);
-  EXPECT_FALSE(engine::decode_image(as_bytes(truncated), &error));
-  EXPECT_FALSE(engine::decode_image({}, &error));
+  EXPECT_FALSE(engine::decode_image(as_bytes(truncated), error));
+  EXPECT_FALSE(engine::decode_image({}, error));
   std::string wide = png_bytes(65, 2);
-  EXPECT_FALSE(engine::decode_image(as_bytes(wide), &error, 64));
+  EXPECT_FALSE(engine::decode_image(as_bytes(wide), error, 64));
   EXPECT_NE(error.find("65 x 2"), std::string::npos) << error;
 }
 
@@ -71,7 +71,7 @@ TEST(ImageDecode, inputs_that_once_broke_the_decoder_are_refused_before_decoding
     const auto bytes = read_file(saved / file);
     ASSERT_FALSE(bytes.empty()) << file;
     std::string error;
-    EXPECT_FALSE(engine::decode_image(bytes, &error)) << file;
+    EXPECT_FALSE(engine::decode_image(bytes, error)) << file;
     EXPECT_NE(error.find(reason), std::string::npos) << error;
   }
 }
@@ -83,7 +83,7 @@ TEST(ImageDecode, every_shipped_png_passes_the_checks_and_decodes) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
       if (entry.path().extension() == ".png") {
         std::string error;
-        EXPECT_TRUE(engine::decode_image(read_file(entry.path()), &error)) << entry.path() << ": " << error;
+        EXPECT_TRUE(engine::decode_image(read_file(entry.path()), error)) << entry.path() << ": " << error;
         ++decoded;
       }
   EXPECT_GT(decoded, 10);

@@ -15,12 +15,12 @@ constexpr int kMaxImageSide = 1024;
 std::shared_ptr<const Sprite> load_ad_image(const std::filesystem::path& content_dir, const std::string& file,
                                             std::vector<std::string>& faults) {
   std::string error;
-  auto bytes = data::read_text_file(content_dir / file, kMaxImageBytes, &error);
+  auto bytes = data::read_text_file(content_dir / file, kMaxImageBytes, error);
   if (!bytes) {
     faults.push_back(file + ": " + error);
     return nullptr;
   }
-  auto image = decode_image(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), &error,
+  auto image = decode_image(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), error,
                             kMaxImageSide);
   if (!image) {
     faults.push_back(file + ": " + error);
