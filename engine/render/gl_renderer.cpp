@@ -150,7 +150,7 @@ float GlRenderer::preparation_progress(const World& world) {
 }
 
 void GlRenderer::prepare_some(const World& world) {
-  for (auto* renderer : world.find_components<MeshRenderer>()) mesh(renderer->mesh);
+  for (auto* renderer : world.find_components<MeshRenderer>()) mesh(world, renderer->mesh);
 }
 
 std::unique_ptr<Renderer> create_gl_renderer(Window& window, int quality, std::string& error) {

@@ -152,7 +152,7 @@ class GlRenderer : public Renderer {
   void draw_meshes(const World& world, const FrameView& view, const SkySettings& sky);
   void draw_shadows(const World& world, const FrameView& view);
   void draw_particles(const FrameView& view, const SkySettings& sky);
-  GpuMesh& mesh(const std::string& name);
+  GpuMesh& mesh(const World& world, const std::string& name);
   void set_fog_uniforms(GlProgram& program, const SkySettings& sky, const FrameView& view);
   // The explosions' flashes nearest the eye, at most kMaxLights, for the mesh and sea shaders.
   void set_light_uniforms(GlProgram& program, const FrameView& view);

@@ -179,7 +179,7 @@ void GlRenderer::draw_shadows(const World& world, const FrameView& view) {
     const Object& o = renderer->object();
     const Vec3 p = o.position();
     if (p.y < sea - 2.0f || p.y > sea + 60.0f) continue;
-    const GpuMesh& gpu = mesh(renderer->mesh);
+    const GpuMesh& gpu = mesh(world, renderer->mesh);
     const Vec3 scale = o.local_scale();
     const float radius = gpu.radius * std::max(scale.x, scale.z) * 1.1f;
     if (!view.may_see({p.x, sea, p.z}, radius)) continue;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -71,15 +72,27 @@ struct MeshData {
   float radius = 1.0f;               // bounding radius about the origin in x/z
 };
 
-// The mesh library: meshes by name, shared by every renderer of the process. The game
-// registers its models once (loaded from model files or built in code); registering a name
-// again replaces its mesh. Main thread only.
-void register_mesh(std::string name, MeshData mesh);
-bool has_mesh(std::string_view name);
-const MeshData* find_mesh(std::string_view name);
+// The mesh library: a world's meshes by name, shared by its renderers and kept across its
+// scene loads. The game registers its models (loaded from model files or built in code);
+// registering a name again replaces its mesh. A world without the service has no meshes.
+// Main thread only.
+struct MeshLibrary {
+  struct Entry {
+    std::shared_ptr<const MeshData> mesh;
+    uint64_t version = 0;
+  };
+  std::map<std::string, Entry, std::less<>> meshes;
+  uint64_t registrations = 0;
+};
+// Both install the world's MeshLibrary when it has none. A shared mesh that is already the
+// one under its name keeps its version, so renderers keep their upload.
+void register_mesh(World& world, std::string name, MeshData mesh);
+void register_mesh(World& world, std::string name, std::shared_ptr<const MeshData> mesh);
+bool has_mesh(const World& world, std::string_view name);
+const MeshData* find_mesh(const World& world, std::string_view name);
 // Counts every registration, so a renderer knows when to upload a replaced mesh again.
-uint64_t mesh_version(std::string_view name);
-std::vector<std::string> mesh_names();
+uint64_t mesh_version(const World& world, std::string_view name);
+std::vector<std::string> mesh_names(const World& world);
 
 // One part of a model file: a top-level node of its scene, with its child nodes merged in,
 // named as the node is. Faces are lit flat; a material's base colour colours them, and a

@@ -215,8 +215,8 @@ void GlRenderer::draw_water(const World& world, const FrameView& view, const Sky
   }
 }
 
-GpuMesh& GlRenderer::mesh(const std::string& name) {
-  const uint64_t version = mesh_version(name);
+GpuMesh& GlRenderer::mesh(const World& world, const std::string& name) {
+  const uint64_t version = mesh_version(world, name);
   auto it = meshes_.find(name);
   if (it != meshes_.end() && it->second.version == version) return it->second;
   if (it != meshes_.end()) {
@@ -226,7 +226,7 @@ GpuMesh& GlRenderer::mesh(const std::string& name) {
     meshes_.erase(it);
   }
   MeshData fallback_data;
-  const MeshData* data = find_mesh(name);
+  const MeshData* data = find_mesh(world, name);
   if (!data) {
     log_warning("MeshRenderer: no mesh named \"" + name + "\"");
     MeshBuilder fallback;
@@ -285,7 +285,7 @@ void GlRenderer::draw_meshes(const World& world, const FrameView& view, const Sk
   mesh_program_.set("u_ambient", glm::mix(Vec3(sky.horizon), Vec3(sky.zenith), 0.5f) * 0.55f);
   for (auto* renderer : world.find_components<MeshRenderer>()) {
     if (!renderer->enabled() || renderer->mesh.empty()) continue;
-    GpuMesh& gpu = mesh(renderer->mesh);
+    GpuMesh& gpu = mesh(world, renderer->mesh);
     const Vec3 at = renderer->object().position() + renderer->draw_offset;
     if (!view.may_see(at, drawn_radius(gpu, renderer->object()))) continue;
     Mat4 model = renderer->object().local_to_world();

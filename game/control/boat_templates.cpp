@@ -107,14 +107,14 @@ constexpr std::string_view kSideNames[] = {"bow", "stern"};
 constexpr float kMaxOffset = 1000.0f;  // metres from the boat's centre
 
 // The ranges of every field are listed in content/README.md.
-std::optional<BoatRecord> read_boat(Reader& r, const Json& j, const std::string& path) {
+std::optional<BoatRecord> read_boat(const engine::World& world, Reader& r, const Json& j, const std::string& path) {
   const size_t faults_before = r.fault_count();
   BoatRecord b;
   if (const Json* name = r.member(j, path, "name"); name && (!name->is_string() || name->get<std::string>().empty()))
     r.fault(join_path(path, "name"), "expected a template name");
   else if (name)
     b.name = name->get<std::string>();
-  if (const Json* mesh = r.member(j, path, "mesh"); mesh && (!mesh->is_string() || !IsLook(mesh->get<std::string>())))
+  if (const Json* mesh = r.member(j, path, "mesh"); mesh && (!mesh->is_string() || !IsLook(world, mesh->get<std::string>())))
     r.fault(join_path(path, "mesh"), "expected a mesh kind such as \"player_boat_0\"");
   else if (mesh)
     b.mesh = mesh->get<std::string>();
@@ -299,7 +299,7 @@ std::vector<std::string> RegisterBoatTemplates(engine::World& world, const std::
   if (!boats) return names;
   for (size_t i = 0; i < boats->size(); ++i) {
     const std::string path = engine::data::index_path("boats", i);
-    auto boat = read_boat(r, (*boats)[i], path);
+    auto boat = read_boat(world, r, (*boats)[i], path);
     if (!boat) continue;
     if (std::find(names.begin(), names.end(), boat->name) != names.end()) {
       r.fault(join_path(path, "name"), "\"" + boat->name + "\" is already used");
@@ -318,7 +318,7 @@ std::vector<std::string> RegisterBoatTemplates(engine::World& world) {
     return {};
   }
   std::vector<std::string> faults;
-  LoadUnitLooks(paths->content_dir, faults);
+  LoadUnitLooks(world, paths->content_dir, faults);
   auto names = RegisterBoatTemplates(world, paths->content_dir, faults);
   for (const auto& fault : faults) engine::log_error(fault);
   return names;

@@ -57,16 +57,6 @@ const ModelEntry& read_model(const fs::path& file, const std::string& display) {
   return cache[file] = std::move(entry);
 }
 
-// Registers a look's mesh unless the same model part is registered under that name already,
-// so renderers keep their uploads across scene loads.
-void register_part(const std::string& name, const std::shared_ptr<const Parts>& parts, const engine::render::ModelPart& part) {
-  static std::map<std::string, std::pair<std::shared_ptr<const Parts>, std::string>> registered;
-  auto& current = registered[name];
-  if (current.first == parts && current.second == part.name) return;
-  current = {parts, part.name};
-  engine::render::register_mesh(name, part.mesh);
-}
-
 // A plain file name inside the models folder: no folders, no way out of it.
 bool is_plain_file_name(const std::string& name) {
   return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
@@ -74,7 +64,7 @@ bool is_plain_file_name(const std::string& name) {
 
 }  // namespace
 
-int LoadUnitLooks(const fs::path& content_dir, std::vector<std::string>& faults) {
+int LoadUnitLooks(engine::World& world, const fs::path& content_dir, std::vector<std::string>& faults) {
   const size_t before = faults.size();
   engine::data::JsonReader reader(kCatalogueFile, faults);
   auto root = reader.parse_file(content_dir / kCatalogueFile);
@@ -108,13 +98,17 @@ int LoadUnitLooks(const fs::path& content_dir, std::vector<std::string>& faults)
       faults.push_back(display + ": $.nodes: has no node \"body\" with triangles");
       continue;
     }
+    // Shared with the model cache, so a scene load registers the same meshes and renderers
+    // keep their uploads.
     for (const auto& part : *model.parts)
-      if (!part.mesh.vertices.empty()) register_part(part.name == kBodyPart ? name : LookPart(name, part.name), model.parts, part);
+      if (!part.mesh.vertices.empty())
+        engine::render::register_mesh(world, part.name == kBodyPart ? name : LookPart(name, part.name),
+                                      std::shared_ptr<const engine::render::MeshData>(model.parts, &part.mesh));
   }
   return int(faults.size() - before);
 }
 
-bool IsLook(std::string_view name) { return engine::render::has_mesh(name); }
+bool IsLook(const engine::World& world, std::string_view name) { return engine::render::has_mesh(world, name); }
 
 std::string LookPart(std::string_view look, std::string_view part) {
   return std::string(look) + "/" + std::string(part);

@@ -140,7 +140,7 @@ std::vector<engine::Handle<engine::Object>> BuildStage(engine::World& world, con
   for (size_t i = 0; i < boats.size(); ++i) {
     engine::Object& model = world.create("Boat" + std::to_string(i), &root);
     model.add_component<engine::render::MeshRenderer>(boats[i].mesh, kPlayerTint);
-    if (const auto* mesh = engine::render::find_mesh(boats[i].mesh)) {
+    if (const auto* mesh = engine::render::find_mesh(world, boats[i].mesh)) {
       const StageFrame frame = FrameOnStage(*mesh);
       model.set_local_scale(engine::Vec3(frame.scale));
       model.set_position(frame.offset);
@@ -274,7 +274,7 @@ void BuildMenu(engine::World& world) {
   PlayMenuMusic(world);
   std::vector<std::string> faults;
   const std::vector<BoatOffer> offers = LoadBoatCatalogue(ContentDir(world), faults);
-  LoadUnitLooks(ContentDir(world), faults);  // the stage shows the battles' boat models
+  LoadUnitLooks(world, ContentDir(world), faults);  // the stage shows the battles' boat models
   for (const auto& fault : faults) engine::log_error(fault);
   auto models = BuildStage(world, offers);
 

@@ -266,7 +266,7 @@ void build_battle_scene(engine::World& world, const Mode& mode) {
 }  // namespace
 
 void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
-  LoadUnitLooks(content_dir, faults);
+  LoadUnitLooks(world, content_dir, faults);
   RegisterUnitTemplates(world, content_dir, faults);
   RegisterPickupTemplates(world, content_dir, faults);
   RegisterBoatTemplates(world, content_dir, faults);

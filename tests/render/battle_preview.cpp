@@ -93,7 +93,7 @@ void build(engine::World& world) {
     const float angle = 0.4f * float(i) - 2.6f;
     auto& ship = unit(world, "Squadron", squadron[i % 6], {std::sin(angle) * 380.0f, 0, 260.0f + std::cos(angle) * 220.0f},
                       float(i) * 30.0f, kEnemyTint, 1.0f, false);
-    if (const std::string turret = LookPart(squadron[i % 6], "turret"); IsLook(turret)) {
+    if (const std::string turret = LookPart(squadron[i % 6], "turret"); IsLook(world, turret)) {
       auto& gun = world.create("Turret", &ship);
       gun.set_local_position({0, 2, 0});
       gun.add_component<render::MeshRenderer>(turret, kEnemyTint);
@@ -165,7 +165,7 @@ void build(engine::World& world) {
 
 void register_scene(engine::World& world) {
   std::vector<std::string> faults;
-  LoadUnitLooks(SEAWICK_PREVIEW_CONTENT_DIR, faults);
+  LoadUnitLooks(world, SEAWICK_PREVIEW_CONTENT_DIR, faults);
   for (const auto& fault : faults) engine::log_error(fault);
   world.register_scene(kScene, build);
 }

@@ -43,8 +43,8 @@ constexpr engine::data::NumberRange kCoinSpeed{0.01, 100.0};  // how fast coins 
 constexpr engine::data::IntRange kMineDamage{0, 100000};
 constexpr engine::data::IntRange kCoinCount{1, 50};
 
-bool known_mesh(ContentReader& reader, const std::string& path, const std::string& mesh) {
-  if (IsLook(mesh)) return true;
+bool known_mesh(const engine::World& world, ContentReader& reader, const std::string& path, const std::string& mesh) {
+  if (IsLook(world, mesh)) return true;
   reader.fault(join_path(path, "mesh"), "no mesh kind named \"" + mesh + "\"");
   return false;
 }
@@ -60,7 +60,7 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
     GoalRecord goal;
     bool ok = reader.read(*node, "reachPoint", "name", goal.name) & reader.read(*node, "reachPoint", "radius", goal.radius, kRadius) &
               reader.read(*node, "reachPoint", "mesh", goal.mesh);
-    if (ok && known_mesh(reader, "reachPoint", goal.mesh))
+    if (ok && known_mesh(world, reader, "reachPoint", goal.mesh))
       world.register_template(goal.name, [goal](engine::Object& o) {
         o.set_name(goal.name);
         o.add_component<engine::render::MeshRenderer>(goal.mesh, kAllyTint);
@@ -77,7 +77,7 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
               reader.read(*node, path, "triggerRadius", mine.triggerRadius, kRadius) &
               reader.read(*node, path, "blastRadius", mine.blastRadius, kRadius) &
               reader.read(*node, path, "damage", mine.damage, kMineDamage);
-    if (ok && known_mesh(reader, path, mine.mesh))
+    if (ok && known_mesh(world, reader, path, mine.mesh))
       world.register_template(mine.name, [mine](engine::Object& o) {
         o.set_name(mine.name);
         o.add_component<engine::render::MeshRenderer>(mine.mesh, kEnemyTint);
@@ -101,7 +101,7 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
               reader.read(*node, path, "burst", coins.burst) & reader.read(*node, path, "radius", coins.radius, kRadius) &
               reader.read(*node, path, "speed", coins.speed, kCoinSpeed) &
               reader.read(*node, path, "count", coins.count, kCoinCount);
-    if (ok && known_mesh(reader, path, coins.mesh))
+    if (ok && known_mesh(world, reader, path, coins.mesh))
       world.register_template(coins.name, [coins](engine::Object& o) {
         o.set_name(coins.name);
         add_trigger(o, coins.radius);

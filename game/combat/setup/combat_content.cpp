@@ -98,7 +98,7 @@ AILook& add_turret(engine::Object& root, const TurretRecord& record, const engin
   // The gun house turns with the aiming; it shares the hull's material, so a wreck is black all over.
   if (const auto* hull = root.get_component<engine::render::MeshRenderer>()) {
     const std::string look = LookPart(hull->mesh, "turret");
-    if (IsLook(look)) turret.add_component<engine::render::MeshRenderer>(look, hull->tint).material = hull->material;
+    if (IsLook(root.world(), look)) turret.add_component<engine::render::MeshRenderer>(look, hull->tint).material = hull->material;
   }
   add_launcher(turret, design);
   if (record.spread) turret.get_component<engine::weapons::Launcher>()->spread = *record.spread;
@@ -291,7 +291,7 @@ void RegisterCombatTemplates(engine::World& world, const CombatContent& content)
   world.register_template(content.aircraftName, [content, gun_design = gun ? std::optional(*gun) : std::nullopt](engine::Object& o) {
     o.set_name(content.aircraftName);
     o.add_component<engine::render::MeshRenderer>(kAircraftLook, kAllyTint);
-    if (const std::string prop = LookPart(kAircraftLook, "prop"); IsLook(prop)) {
+    if (const std::string prop = LookPart(kAircraftLook, "prop"); IsLook(o.world(), prop)) {
       engine::Object& spinner = o.world().create("Propeller", &o);
       spinner.set_local_position(kPropellerHub);
       spinner.add_component<engine::render::MeshRenderer>(prop, kAllyTint);

@@ -141,7 +141,7 @@ void build_unit(engine::Object& root, const UnitRecord& unit) {
     health.rangeMarker = chevron;
   }
 
-  const engine::render::MeshData* look = engine::render::find_mesh(unit.mesh);
+  const engine::render::MeshData* look = engine::render::find_mesh(root.world(), unit.mesh);
   const float radius = look ? look->radius : 10.0f;
   DamageSmoke::AddTo(root, kWreckParticleHeight, std::clamp(radius / 10.0f, 0.6f, 2.2f));
   if (unit.kind == LevelHandlerTypes::KillObjectType::Submarine) root.add_component<SurfacingLook>().hull = hull;
@@ -189,7 +189,7 @@ int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& con
       reader.read(node, path, "name", unit.name);
       reader.read(node, path, "kind", unit.kind);
       reader.read(node, path, "tag", unit.tag);
-      if (reader.read(node, path, "mesh", unit.mesh) && !IsLook(unit.mesh))
+      if (reader.read(node, path, "mesh", unit.mesh) && !IsLook(world, unit.mesh))
         reader.fault(join_path(path, "mesh"), "no mesh kind named \"" + unit.mesh + "\"");
       // Bounds: content/README.md lists them for authors.
       reader.read(node, path, "hp", unit.hp, {1, 1000000});

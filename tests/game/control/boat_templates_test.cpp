@@ -105,7 +105,7 @@ TEST(BoatTemplates, broken_records_are_reported_by_file_and_path_and_the_rest_st
   ]})";
   engine::World world;
   std::vector<std::string> faults;
-  LoadUnitLooks(SEAWICK_TEST_CONTENT_DIR, faults);
+  LoadUnitLooks(world, SEAWICK_TEST_CONTENT_DIR, faults);
   auto names = RegisterBoatTemplates(world, dir.path(), faults);
   EXPECT_EQ(names, std::vector<std::string>{"Good"});
   const std::vector<std::string> expected = {

@@ -20,15 +20,16 @@ class UnitLooks : public ::testing::Test {
  protected:
   void SetUp() override {
     std::vector<std::string> faults;
-    LoadUnitLooks(SEAWICK_TEST_CONTENT_DIR, faults);
+    LoadUnitLooks(world, SEAWICK_TEST_CONTENT_DIR, faults);
     ASSERT_TRUE(faults.empty()) << faults.front();
   }
-  static const render::MeshData& Mesh(const std::string& name) {
-    const render::MeshData* mesh = render::find_mesh(name);
+  const render::MeshData& Mesh(const std::string& name) const {
+    const render::MeshData* mesh = render::find_mesh(world, name);
     EXPECT_NE(mesh, nullptr) << name;
     static const render::MeshData empty;
     return mesh ? *mesh : empty;
   }
+  engine::World world;
 };
 
 const char* const kUnitLooks[] = {"cruiser", "battleship", "bismark", "gunboat", "submarine", "transport",
@@ -42,15 +43,15 @@ TEST_F(UnitLooks, every_look_is_a_closed_set_of_lit_triangles_with_its_own_silho
   std::set<std::pair<size_t, int>> seen;
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(IsLook(name));
+    EXPECT_TRUE(IsLook(world, name));
     const render::MeshData& mesh = Mesh(name);
     EXPECT_GT(mesh.vertices.size(), 30u);
     EXPECT_EQ(mesh.vertices.size() % 3, 0u);
     for (auto& v : mesh.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
     EXPECT_TRUE(seen.emplace(mesh.vertices.size(), int(mesh.radius * 10)).second);
   }
-  EXPECT_FALSE(IsLook("player_boat_10"));
-  EXPECT_FALSE(IsLook("spaceship"));
+  EXPECT_FALSE(IsLook(world, "player_boat_10"));
+  EXPECT_FALSE(IsLook(world, "spaceship"));
 }
 
 TEST_F(UnitLooks, armed_units_have_a_turret_part_and_aircraft_a_propeller_or_rotor) {
@@ -68,9 +69,9 @@ TEST_F(UnitLooks, armed_units_have_a_turret_part_and_aircraft_a_propeller_or_rot
     EXPECT_NEAR(sum_x / float(turret.vertices.size()), 0.0f, 0.3f);
     EXPECT_GT(max_z, -min_z * 1.5f);
   }
-  EXPECT_TRUE(IsLook("aircraft/prop"));
-  EXPECT_TRUE(IsLook("helicopter/rotor"));
-  EXPECT_FALSE(IsLook("submarine/turret"));
+  EXPECT_TRUE(IsLook(world, "aircraft/prop"));
+  EXPECT_TRUE(IsLook(world, "helicopter/rotor"));
+  EXPECT_FALSE(IsLook(world, "submarine/turret"));
 }
 
 TEST_F(UnitLooks, the_player_boats_grow_from_the_first_to_the_last) {

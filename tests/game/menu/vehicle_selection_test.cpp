@@ -29,7 +29,7 @@ TEST_F(VehicleSelectionTest, a_fresh_store_owns_boat_0_only_and_the_others_show_
   VehicleSelection& boats = Open();
   ASSERT_EQ(boats.vehicles.size(), 10u) << "the ten boats the battles spawn";
   for (auto& model : boats.vehicles)
-    EXPECT_TRUE(IsLook(model->get_component<engine::render::MeshRenderer>()->mesh)) << "a model, not the stand-in box";
+    EXPECT_TRUE(IsLook(*world, model->get_component<engine::render::MeshRenderer>()->mesh)) << "a model, not the stand-in box";
   EXPECT_EQ(boats.currentVehicle, 0);
   // Each thumbnail says whether its boat is owned or what it costs.
   EXPECT_EQ(Text("vehicleSelectionPanel/thumbs/btnSelectVehicle0/mark"), "Owned");
@@ -202,7 +202,7 @@ TEST_F(VehicleSelectionTest, every_boat_fits_the_stage_by_its_model_and_size_sti
   for (int i = 0; i < 10; ++i) {
     engine::Object* model = world->find_path("Stage/Boat" + std::to_string(i));
     ASSERT_TRUE(model) << i;
-    const auto* mesh = engine::render::find_mesh(model->get_component<engine::render::MeshRenderer>()->mesh);
+    const auto* mesh = engine::render::find_mesh(*world, model->get_component<engine::render::MeshRenderer>()->mesh);
     ASSERT_TRUE(mesh) << i;
     engine::Vec3 low{1e9f}, high{-1e9f};
     for (const auto& v : mesh->vertices) {

@@ -17,7 +17,7 @@ class PickupTemplates : public CombatWorld {
  protected:
   void SetUp() override {
     CombatWorld::SetUp();
-    LoadUnitLooks(SEAWICK_TEST_CONTENT_DIR, faults);
+    LoadUnitLooks(world, SEAWICK_TEST_CONTENT_DIR, faults);
     RegisterPickupTemplates(world, SEAWICK_TEST_CONTENT_DIR, faults);
     world.register_template("Explosion", [](engine::Object&) {});
     world.register_template("MoneyBurst", [](engine::Object&) {});

@@ -16,7 +16,7 @@ class UnitPresentation : public BattleFixture {
  protected:
   engine::Object& Spawn(const std::string& name) {
     std::vector<std::string> faults;
-    LoadUnitLooks(SEAWICK_TEST_CONTENT_DIR, faults);
+    LoadUnitLooks(*world, SEAWICK_TEST_CONTENT_DIR, faults);
     RegisterUnitTemplates(*world, SEAWICK_TEST_CONTENT_DIR, faults);
     EXPECT_TRUE(faults.empty()) << faults.front();
     engine::Object* unit = world->spawn(name, {0, 0, 50}, engine::kIdentityRotation);
