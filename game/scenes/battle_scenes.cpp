@@ -2,6 +2,7 @@
 #include "game/scenes/battle_scenes.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/audio/audio.hpp"
 #include "engine/data/json_reader.hpp"
@@ -88,38 +89,87 @@ void build_error_scene(engine::World& world, const std::vector<std::string>& fau
       .add_listener([&world] { world.load_scene("Menu"); });
 }
 
-// [3] Binds the HUD layout to its components and buttons.
+// [3] The HUD's bindings: each field of GamePlay and the element of the HUD layout it
+// binds, then the elements the HUD's other components bind. Binding and the content check
+// both read these, so an element renamed in the layout is a content fault.
+template <class T>
+struct HudField {
+  engine::Handle<T> GamePlay::*field;
+  const char* element;
+};
+constexpr HudField<engine::Object> kHudObjects[] = {
+    {&GamePlay::gameoOver_P, "gameOverPanel"},
+    {&GamePlay::gameSuccess_P, "gameSuccessPanel"},
+    {&GamePlay::pause_P, "pausePanel"},
+    {&GamePlay::leaveBattle_P, "leaveBattlePanel"},
+    {&GamePlay::watchVideoToContinue, "watchVideoToContinue"},
+    {&GamePlay::ControlCanvas, "controlCanvas"},
+    {&GamePlay::getMissile, "getMissile"},
+    {&GamePlay::getHealthKit, "getHealthKit"},
+    {&GamePlay::getAirAttack, "getAirAttack"},
+    {&GamePlay::watchVideoButton, "watchVideoToContinue/btnWatchVideoToCountinue"},
+    {&GamePlay::completeTitle, "completeTitle"},
+};
+constexpr HudField<ui::Text> kHudTexts[] = {
+    {&GamePlay::countDownTimeText, "watchVideoToContinue/countDownTimeText"},
+    {&GamePlay::continueTitle, "watchVideoToContinue/continueTitle"},
+    {&GamePlay::missileAmmo, "controlCanvas/missileCount"},
+    {&GamePlay::helpCountText, "controlCanvas/helpCount"},
+    {&GamePlay::healthCounteText, "controlCanvas/healthKitCount"},
+    {&GamePlay::destroyCount_Text, "gameSuccessPanel/destroyCount"},
+    {&GamePlay::admiral_Text, "gameSuccessPanel/admiral"},
+    {&GamePlay::ammoCost_Text, "gameSuccessPanel/ammoCost"},
+    {&GamePlay::total_Text, "gameSuccessPanel/total"},
+    {&GamePlay::gameOverTitle, "gameOverPanel/gameOverTitle"},
+    {&GamePlay::cashEarnedText, "gameOverPanel/cashEarned"},
+};
+constexpr HudField<ui::Image> kHudImages[] = {
+    {&GamePlay::playerHealhImage, "controlCanvas/playerHealth"},
+};
+constexpr const char* kHealthReadoutText = "controlCanvas/playerHealthText";
+constexpr const char* kLevelTimerText = "controlCanvas/TimerText/timer";
+constexpr const char* kObjectiveRows = "controlCanvas/objectiveRows";
+constexpr const char* kBriefingPanel = "briefingPanel";
+constexpr const char* kBriefingText = "briefingPanel/objectiveText";
+constexpr const char* kBriefingNext = "briefingPanel/btnNextObjective";
+constexpr const char* kHudParts[] = {kHealthReadoutText, kLevelTimerText, kObjectiveRows,
+                                     kBriefingPanel,     kBriefingText,   kBriefingNext};
+
+template <class T, size_t N>
+void bind_fields(GamePlay& play, engine::Object& canvas, const HudField<T> (&fields)[N]) {
+  for (const HudField<T>& f : fields) {
+    if constexpr (std::is_same_v<T, engine::Object>)
+      play.*f.field = node(canvas, f.element);
+    else
+      play.*f.field = find<T>(canvas, f.element);
+  }
+}
+
+// A fault for each bound element the layout lacks, or that lacks the component it binds.
+template <class T, size_t N>
+void check_fields(engine::Object& canvas, const HudField<T> (&fields)[N], const char* kind, std::vector<std::string>& faults) {
+  for (const HudField<T>& f : fields) {
+    const engine::Object* element = canvas.find_child(f.element);
+    if (!element) {
+      faults.push_back(std::string(kHudLayout) + ": $: no element named \"" + f.element + "\"");
+    } else if constexpr (!std::is_same_v<T, engine::Object>) {
+      if (!element->get_component<T>()) faults.push_back(std::string(kHudLayout) + ": $: \"" + f.element + "\" is not " + kind);
+    }
+  }
+}
+
+// Binds the HUD layout to its components and buttons.
 void bind_hud(engine::Object& canvas) {
   auto& play = canvas.add_component<GamePlay>();
-  play.gameoOver_P = node(canvas, "gameOverPanel");
-  play.gameSuccess_P = node(canvas, "gameSuccessPanel");
-  play.pause_P = node(canvas, "pausePanel");
-  play.leaveBattle_P = node(canvas, "leaveBattlePanel");
-  play.watchVideoToContinue = node(canvas, "watchVideoToContinue");
-  play.ControlCanvas = node(canvas, "controlCanvas");
-  play.getMissile = node(canvas, "getMissile");
-  play.getHealthKit = node(canvas, "getHealthKit");
-  play.getAirAttack = node(canvas, "getAirAttack");
+  bind_fields(play, canvas, kHudObjects);
+  bind_fields(play, canvas, kHudTexts);
+  bind_fields(play, canvas, kHudImages);
   for (auto* offer : {&play.getMissile, &play.getHealthKit, &play.getAirAttack})
     if (*offer) (*offer)->add_component<OfferPause>();
-  play.countDownTimeText = find<ui::Text>(canvas, "watchVideoToContinue/countDownTimeText");
-  play.continueTitle = find<ui::Text>(canvas, "watchVideoToContinue/continueTitle");
-  play.watchVideoButton = node(canvas, "watchVideoToContinue/btnWatchVideoToCountinue");
-  play.completeTitle = node(canvas, "completeTitle");
-  play.playerHealhImage = find<ui::Image>(canvas, "controlCanvas/playerHealth");
   if (play.playerHealhImage) play.playerHealhImage->fill_method = ui::FillMethod::Horizontal;
   auto& readout = canvas.add_component<PlayerHealthReadout>();
   readout.bar = play.playerHealhImage;
-  readout.text = find<ui::Text>(canvas, "controlCanvas/playerHealthText");
-  play.missileAmmo = find<ui::Text>(canvas, "controlCanvas/missileCount");
-  play.helpCountText = find<ui::Text>(canvas, "controlCanvas/helpCount");
-  play.healthCounteText = find<ui::Text>(canvas, "controlCanvas/healthKitCount");
-  play.destroyCount_Text = find<ui::Text>(canvas, "gameSuccessPanel/destroyCount");
-  play.admiral_Text = find<ui::Text>(canvas, "gameSuccessPanel/admiral");
-  play.ammoCost_Text = find<ui::Text>(canvas, "gameSuccessPanel/ammoCost");
-  play.total_Text = find<ui::Text>(canvas, "gameSuccessPanel/total");
-  play.gameOverTitle = find<ui::Text>(canvas, "gameOverPanel/gameOverTitle");
-  play.cashEarnedText = find<ui::Text>(canvas, "gameOverPanel/cashEarned");
+  readout.text = find<ui::Text>(canvas, kHealthReadoutText);
   engine::Handle<GamePlay> hud(play);
 
   for (ui::Button* button : canvas.get_components_in_children<ui::Button>(true)) {
@@ -136,19 +186,19 @@ void bind_hud(engine::Object& canvas) {
     }
   }
 
-  if (auto controls = node(canvas, "controlCanvas")) {
+  if (auto controls = play.ControlCanvas) {
     auto& timer = controls->add_component<CountDownTimer>();
     play.levelTimer = timer;
-    timer.timer = find<ui::Text>(canvas, "controlCanvas/TimerText/timer");
+    timer.timer = find<ui::Text>(canvas, kLevelTimerText);
     auto& rows = controls->add_component<GenObjectivePannel>();
     rows.ObjectivePrefeb = kRowTemplate;
-    rows.parent = node(canvas, "controlCanvas/objectiveRows");
+    rows.parent = node(canvas, kObjectiveRows);
   }
 
-  if (auto briefing = node(canvas, "briefingPanel")) {
+  if (auto briefing = node(canvas, kBriefingPanel)) {
     auto& text = briefing->add_component<ObjectiveTextManager>();
-    text.obejctiveText = find<ui::Text>(canvas, "briefingPanel/objectiveText");
-    text.Control = node(canvas, "controlCanvas");
+    text.obejctiveText = find<ui::Text>(canvas, kBriefingText);
+    text.Control = play.ControlCanvas;
     // On the canvas: the panel hides itself on the last tap and would cut its own click.
     if (auto* mixer = canvas.world().service<engine::audio::Audio>()) {
       auto& click = canvas.add_component<engine::audio::AudioSource>();
@@ -156,7 +206,7 @@ void bind_hud(engine::Object& canvas) {
       text.clickSound = click;
     }
     engine::Handle<ObjectiveTextManager> brief(text);
-    if (auto next = find<ui::Button>(canvas, "briefingPanel/btnNextObjective"))
+    if (auto next = find<ui::Button>(canvas, kBriefingNext))
       next->add_listener([brief] { if (brief) brief->NextObjective(); });
   }
 }
@@ -277,6 +327,18 @@ void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& 
     return;
   }
   world.register_template(kRowTemplate, [text = *row](engine::Object& root) { bind_row(root, text); });
+}
+
+void CheckHudBindings(const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
+  engine::World scratch;
+  engine::Object& canvas = ui::make_canvas(scratch, "Canvas");
+  std::vector<std::string> layout_faults;  // reported by ValidateBattleLayouts
+  if (!build_layout(canvas, content_dir, kHudLayout, layout_faults)) return;
+  check_fields(canvas, kHudObjects, "", faults);
+  check_fields(canvas, kHudTexts, "a text", faults);
+  check_fields(canvas, kHudImages, "an image", faults);
+  for (const char* element : kHudParts)
+    if (!canvas.find_child(element)) faults.push_back(std::string(kHudLayout) + ": $: no element named \"" + element + "\"");
 }
 
 void ValidateBattleLayouts(const std::filesystem::path& content_dir, std::vector<std::string>& faults) {

@@ -18,3 +18,5 @@ void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& 
 inline constexpr const char* kBattleHudLayout = "ui/battle_hud.json";
 
 void ValidateBattleLayouts(const std::filesystem::path& content_dir, std::vector<std::string>& faults);
+// Appends a fault for each element the HUD binds that its layout lacks (a renamed element).
+void CheckHudBindings(const std::filesystem::path& content_dir, std::vector<std::string>& faults);

@@ -55,6 +55,7 @@ int CheckContent(const std::filesystem::path& content_dir, std::ostream& out, st
       loaded.push_back({&mode, std::move(*content)});
   }
   ValidateBattleLayouts(content_dir, faults);
+  CheckHudBindings(content_dir, faults);
   ValidateMenuContent(content_dir, faults);
   CheckAdBreaks(content_dir, faults);
   LoadCombatContent(content_dir, faults);

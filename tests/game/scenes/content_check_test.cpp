@@ -344,6 +344,28 @@ TEST_F(ContentCheck, menu_prices_achievements_and_panel_layouts_are_checked) {
   EXPECT_NE(out.find("ui/menu/achievement_row.json: $: no element named \"tick\""), std::string::npos) << out;
 }
 
+// The HUD binds its elements by name: one renamed in the layout would leave a counter or a
+// panel unbound in every battle, so the check names it.
+TEST_F(ContentCheck, a_hud_element_renamed_or_of_the_wrong_kind_is_a_fault) {
+  Change("ui/battle_hud.json", [](nlohmann::json& hud) {
+    for (auto& node : hud) {
+      if (node["name"] == "controlCanvas")
+        for (auto& child : node["children"])
+          if (child["name"] == "missileCount") child["name"] = "missileCounter";
+      if (node["name"] == "briefingPanel") node["children"].erase(1);  // btnNextObjective
+      if (node["name"] == "gameOverPanel")
+        for (auto& child : node["children"])
+          if (child["name"] == "cashEarned") child = {{"name", "cashEarned"}, {"type", "panel"}};
+    }
+  });
+  int faults = 0;
+  const std::string out = Check(faults);
+  EXPECT_NE(out.find("ui/battle_hud.json: $: no element named \"controlCanvas/missileCount\"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("ui/battle_hud.json: $: no element named \"briefingPanel/btnNextObjective\"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("ui/battle_hud.json: $: \"gameOverPanel/cashEarned\" is not a text\n"), std::string::npos) << out;
+  EXPECT_EQ(faults, 3) << out;
+}
+
 TEST_F(ContentCheck, menu_layouts_and_the_boats_prices_are_checked) {
   std::ofstream(dir / "ui/menu/mode_panel.json") << "[{\"name\": \"btnSelectMode0\", \"type\": \"knob\"}]";
   nlohmann::json boats = Read("boats/player_boats.json");
