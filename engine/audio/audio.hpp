@@ -139,11 +139,11 @@ class AudioSource : public Component {
   void awake() override;
   void on_disable() override;
   void on_destroy() override;
-  void Play();
+  void play();
   // Overlapping copies; they do not stop the source's own clip.
-  void PlayOneShot(const std::shared_ptr<const AudioClip>& shot, float volume_scale = 1.0f);
-  void Stop();
-  bool isPlaying() const;
+  void play_one_shot(const std::shared_ptr<const AudioClip>& shot, float volume_scale = 1.0f);
+  void stop();
+  bool is_playing() const;
   void set_volume(float value);
 
  private:

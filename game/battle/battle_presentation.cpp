@@ -49,7 +49,7 @@ void HudPartsWhilePlaying::hide_control_canvas_parts(bool hide) {
 }
 
 void PlayWhenActivated::on_enable() {
-  if (auto* source = object().get_component<engine::audio::AudioSource>()) source->Play();
+  if (auto* source = object().get_component<engine::audio::AudioSource>()) source->play();
 }
 
 void AddBattlePresentation(engine::World& world, engine::Object& canvas, engine::Object& bgSound) {

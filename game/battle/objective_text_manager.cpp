@@ -14,7 +14,7 @@ void ObjectiveTextManager::show_line() {
 
 void ObjectiveTextManager::NextObjective() {
   if (!showing_) return;
-  if (clickSound && !clickSound->isPlaying()) clickSound->Play();
+  if (clickSound && !clickSound->is_playing()) clickSound->play();
   if (count < int32_t(objectiveList.size()) - 1) {
     count += 1;
     show_line();

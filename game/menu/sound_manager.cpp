@@ -21,11 +21,11 @@ void SoundManager::awake() {
 void SoundManager::PlayOneShotClip(const Clip& clip) {
   ++oneShotsPlayed;
   lastOneShot = clip ? clip->name() : std::string();
-  if (clip && soundsAudioSource) soundsAudioSource->PlayOneShot(clip, 1.0f);
+  if (clip && soundsAudioSource) soundsAudioSource->play_one_shot(clip, 1.0f);
 }
 
 void SoundManager::StopOneShotClip() {
-  if (soundsAudioSource) soundsAudioSource->Stop();
+  if (soundsAudioSource) soundsAudioSource->stop();
 }
 
 void SoundManager::SetSoundFx(float volume) {
@@ -43,7 +43,7 @@ void PlayMenuMusic(engine::World& world) {
   music.clip = sounds->menuMusicClip;
   music.loop = true;
   music.bus = engine::audio::Bus::Music;
-  music.Play();
+  music.play();
 }
 
 void PlayClick() {

@@ -234,45 +234,45 @@ class Source : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(Source, plays_for_the_length_of_its_clip) {
-  EXPECT_FALSE(source->isPlaying());
-  source->Play();
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_FALSE(source->is_playing());
+  source->play();
+  EXPECT_TRUE(source->is_playing());
   run(0.2);
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(source->is_playing());
   run(0.3);
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(source->is_playing());
 }
 
 TEST_P(Source, a_looping_source_plays_until_stopped_or_disabled) {
   source->loop = true;
-  source->Play();
+  source->play();
   run(1.0);
-  EXPECT_TRUE(source->isPlaying());
-  source->Stop();
-  EXPECT_FALSE(source->isPlaying());
-  source->Play();
+  EXPECT_TRUE(source->is_playing());
+  source->stop();
+  EXPECT_FALSE(source->is_playing());
+  source->play();
   source->object().set_active(false);
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(source->is_playing());
 }
 
 TEST_P(Source, one_shots_overlap_without_touching_the_source_clip) {
   auto shot = world.service<audio::Audio>()->clip("gunshot");
-  source->PlayOneShot(shot);
-  source->PlayOneShot(shot);
-  EXPECT_FALSE(source->isPlaying());
-  source->Play();
-  source->PlayOneShot(shot);
-  EXPECT_TRUE(source->isPlaying());
+  source->play_one_shot(shot);
+  source->play_one_shot(shot);
+  EXPECT_FALSE(source->is_playing());
+  source->play();
+  source->play_one_shot(shot);
+  EXPECT_TRUE(source->is_playing());
 }
 
 TEST_P(Source, works_without_a_mixer_as_in_a_bare_test_world) {
   engine::World bare;
   auto& quiet = bare.create("Speaker").add_component<audio::AudioSource>();
   quiet.clip = source->clip;
-  quiet.Play();
-  EXPECT_TRUE(quiet.isPlaying());
-  quiet.Stop();
-  EXPECT_FALSE(quiet.isPlaying());
+  quiet.play();
+  EXPECT_TRUE(quiet.is_playing());
+  quiet.stop();
+  EXPECT_FALSE(quiet.is_playing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, Source, ::testing::Bool(),

@@ -73,7 +73,7 @@ void WeaponController::LaunchWeapon() {
     flash->set_active(false);
     flash->set_active(true);
   }
-  if (shotSound) shotSound->PlayOneShot(shotSound->clip);
+  if (shotSound) shotSound->play_one_shot(shotSound->clip);
 }
 
 void WeaponController::SwitchWeapon() {

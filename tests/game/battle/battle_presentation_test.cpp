@@ -174,9 +174,9 @@ TEST_F(BattlePresentation, music_starts_with_the_battle_and_pause_mutes_the_list
   auto* music = world->find_path("bgSound")->get_component<engine::audio::AudioSource>();
   ASSERT_NE(music, nullptr);
   ASSERT_TRUE(music->clip);
-  EXPECT_FALSE(music->isPlaying());
+  EXPECT_FALSE(music->is_playing());
   StartBattle();
-  EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(music->is_playing());
   Click("Canvas/controlCanvas/btnPause");
   EXPECT_FLOAT_EQ(audio().listener_volume(), 0.0f);
   EXPECT_FLOAT_EQ(GamePlay::Instance->audioVolume, 0.0f);
@@ -191,12 +191,12 @@ TEST_F(BattlePresentation, every_tap_of_the_briefings_next_button_clicks_also_th
   ASSERT_TRUE(briefing->clickSound->clip);
   for (int tap = 0; world->find_path("Canvas/briefingPanel")->active_self(); ++tap) {
     Frames(0.5);  // the click is over
-    ASSERT_FALSE(briefing->clickSound->isPlaying());
+    ASSERT_FALSE(briefing->clickSound->is_playing());
     Click("Canvas/briefingPanel/btnNextObjective");
-    EXPECT_TRUE(briefing->clickSound->isPlaying()) << "tap " << tap;
+    EXPECT_TRUE(briefing->clickSound->is_playing()) << "tap " << tap;
   }
   world->step(1.0 / 60);
-  EXPECT_TRUE(briefing->clickSound->isPlaying()) << "the last tap's click outlives the panel";
+  EXPECT_TRUE(briefing->clickSound->is_playing()) << "the last tap's click outlives the panel";
 }
 
 TEST_F(BattlePresentation, a_script_steers_the_boat_while_the_steering_wheel_is_on_screen) {
