@@ -12,7 +12,7 @@ namespace {
 MenuOperations BindDailyPrize(engine::Object& panel) {
   engine::Handle<engine::daily_prize::DailyPrize> prize(&BindDailyPrizePanel(panel));
   return {{"OpenDailyPrize", [prize] {
-             if (prize) prize->Open();
+             if (prize) prize->open();
              PlayClick();
            }, {}}};
 }

@@ -93,7 +93,7 @@ TEST_F(DailyPrizeWorld, the_claim_button_delivers_the_day_once_and_stores_the_cl
   auto* claim = panel().find_child("btnClaimPrize")->get_component<engine::ui::Button>();
   EXPECT_TRUE(claim->click());
   EXPECT_FALSE(claim->click()) << "no second claim in the same day";
-  EXPECT_EQ(prize->Claim(), 0);
+  EXPECT_EQ(prize->claim(), 0);
   EXPECT_EQ(claimed, std::vector<int>{1});
   EXPECT_EQ(prefs->get_int(kLastDayKey), 1);
   EXPECT_EQ(int64_t(prefs->get_int(kClaimDateKey)) * 86400 + prefs->get_int(kClaimSecondKey), kStart);
@@ -135,7 +135,7 @@ TEST_F(DailyPrizeWorld, a_clock_that_goes_back_neither_breaks_the_streak_nor_giv
       world.set_service(std::make_unique<engine::WallClock>(kStart + step.at, world.time()));
       world.step(1.0 / 60);  // a launch: the panel refreshes at once
       EXPECT_EQ(read_record(*prefs).last_claim, before.last_claim) << "the clock never rewrites the claim";
-      EXPECT_EQ(prize->Claim(), step.gives);
+      EXPECT_EQ(prize->claim(), step.gives);
     }
   }
   ASSERT_EQ(capture.lines().size(), 1u) << "one warning about the clock in a run, not one a second";
@@ -149,7 +149,7 @@ TEST_F(DailyPrizeWorld, a_damaged_record_is_logged_and_the_calendar_starts_at_da
   engine::LogCapture capture;
   for (int frame = 0; frame < 200; ++frame) world.step(1.0 / 60);
   EXPECT_EQ(capture.lines().size(), 1u) << "logged once, not each time the panel is refreshed";
-  EXPECT_EQ(prize->Claim(), 1);
+  EXPECT_EQ(prize->claim(), 1);
   EXPECT_EQ(claimed, std::vector<int>{1});
 }
 

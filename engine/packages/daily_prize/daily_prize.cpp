@@ -67,13 +67,13 @@ void DailyPrize::bind_panel() {
   Handle<DailyPrize> self(this);
   if (auto* claim = button(panel.get(), "btnClaimPrize"))
     claim->add_listener([self] {
-      if (self) self->Claim();
+      if (self) self->claim();
     });
   else
     log_error("DailyPrize: the panel has no button \"btnClaimPrize\"");
   if (auto* close = button(panel.get(), "btnCloseDailyPrize"))
     close->add_listener([self] {
-      if (self) self->Close();
+      if (self) self->close();
     });
 }
 
@@ -101,7 +101,7 @@ Calendar DailyPrize::calendar() const {
 
 void DailyPrize::start() {
   refresh();
-  if (open_when_claimable && calendar().claimable) Open();
+  if (open_when_claimable && calendar().claimable) open();
 }
 
 void DailyPrize::update() {
@@ -109,17 +109,17 @@ void DailyPrize::update() {
   if (wall_clock_now(world()) != shown_second_) refresh();
 }
 
-void DailyPrize::Open() {
+void DailyPrize::open() {
   if (!panel) return;
   panel->set_active(true);
   refresh();
 }
 
-void DailyPrize::Close() {
+void DailyPrize::close() {
   if (panel) panel->set_active(false);
 }
 
-int DailyPrize::Claim() {
+int DailyPrize::claim() {
   auto* prefs = world().service<Prefs>();
   if (!prefs) return 0;
   const int64_t now = wall_clock_now(world());

@@ -79,12 +79,12 @@ class DailyPrize : public Component {
 
   // Binds the panel's buttons; call once the panel's layout is built.
   void bind_panel();
-  void Open();
-  void Close();
+  void open();
+  void close();
   // Claims today's prize if one is waiting: in one transaction holding the store's lock,
   // reads the record, stores the claim and tells the subscribers. Returns the day
   // claimed, or 0 when nothing was claimable.
-  int Claim();
+  int claim();
 
   Calendar calendar() const;
 

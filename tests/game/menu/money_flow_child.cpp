@@ -62,7 +62,7 @@ const std::map<std::string, Flow> kFlows = {
     {"air_strike", {[](engine::World&) { Store::Instance->GetAirAttack(); }}},
     {"repair_kit", {[](engine::World&) { Store::Instance->HealhKit(); }}},
     {"coin_pack", {[](engine::World&) { Store::Instance->RewardCoinPack2(); }}},
-    {"daily_prize", {[](engine::World& w) { w.find_component<engine::daily_prize::DailyPrize>()->Claim(); }}},
+    {"daily_prize", {[](engine::World& w) { w.find_component<engine::daily_prize::DailyPrize>()->claim(); }}},
     {"achievement", {[](engine::World&) { AchievementsManager::Instance->ClaimAchievement(0); }}},
     {"boat",
      {[](engine::World&) {
@@ -74,7 +74,7 @@ const std::map<std::string, Flow> kFlows = {
     {"buy_and_claim",
      {[](engine::World& w) {
        Store::Instance->GetMissile();
-       w.find_component<engine::daily_prize::DailyPrize>()->Claim();
+       w.find_component<engine::daily_prize::DailyPrize>()->claim();
        AchievementsManager::Instance->ClaimAchievement(0);
      }}},
 };
