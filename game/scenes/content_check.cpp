@@ -16,7 +16,7 @@
 #include "game/scenes/media_check.hpp"
 #include "game/scenes/settings_check.hpp"
 #include "game/combat/boat_ai/battle_navigation.hpp"
-#include "game/combat/setup/combat_content.hpp"
+#include "game/combat/setup/weapons_and_equipment.hpp"
 #include "game/menu/meta_content.hpp"
 #include "game/menu/menu_content_check.hpp"
 #include "game/menu/menu_panels.hpp"
@@ -58,7 +58,7 @@ int CheckContent(const std::filesystem::path& content_dir, std::ostream& out, st
   CheckHudBindings(content_dir, faults);
   ValidateMenuContent(content_dir, faults);
   CheckAdBreaks(content_dir, faults);
-  LoadCombatContent(content_dir, faults);
+  LoadWeaponsAndEquipment(content_dir, faults);
   CheckMetaGameContent(content_dir, faults);
   CheckAdsContent(content_dir, faults);
   CheckSettingsFiles(content_dir, faults);

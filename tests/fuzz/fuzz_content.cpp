@@ -14,7 +14,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/platform_settings.hpp"
 #include "game/combat/boat_ai/battle_navigation.hpp"
-#include "game/combat/setup/combat_content.hpp"
+#include "game/combat/setup/weapons_and_equipment.hpp"
 #include "game/combat/unit_health/unit_templates.hpp"
 #include "game/content/battle_scene_content.hpp"
 #include "game/control/boat_templates.hpp"
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case Kind::Weapons:
-      LoadCombatContent(content.dir, faults);
+      LoadWeaponsAndEquipment(content.dir, faults);
       break;
     case Kind::Boats: {
       engine::World world;

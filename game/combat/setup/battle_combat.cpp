@@ -2,7 +2,7 @@
 
 #include "game/combat/boat_ai/battle_navigation.hpp"
 #include "game/combat/boat_ai/create_ai_traffic.hpp"
-#include "game/combat/setup/combat_content.hpp"
+#include "game/combat/setup/weapons_and_equipment.hpp"
 #include "game/combat/setup/islands.hpp"
 #include "game/combat/weapons/help_controller.hpp"
 
@@ -38,7 +38,7 @@ void extend_template(engine::World& world, const std::string& name, Extra extra)
 }  // namespace
 
 void PrepareBattleCombat(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
-  auto content = std::make_shared<const CombatContent>(LoadCombatContent(content_dir, faults));
+  auto content = std::make_shared<const WeaponsAndEquipment>(LoadWeaponsAndEquipment(content_dir, faults));
   RegisterCombatTemplates(world, *content);
   for (const auto& [unit, equipment] : content->units)
     extend_template(world, unit, [content, name = unit](engine::Object& o) { EquipUnit(o, name, *content); });

@@ -3,7 +3,7 @@
 # the scene's traffic.
 target_sources(seawick_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/battle_combat.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/combat_content.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/weapons_and_equipment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/combat_weapons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/islands.cpp
 )

@@ -3,7 +3,7 @@
 #include "engine/nav/nav.hpp"
 #include "game/combat/boat_ai/ai_look.hpp"
 #include "game/combat/boat_ai/battle_navigation.hpp"
-#include "game/combat/setup/combat_content.hpp"
+#include "game/combat/setup/weapons_and_equipment.hpp"
 #include "game/combat/unit_health/damage_message.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
@@ -17,9 +17,9 @@ struct Hits : engine::Component, DamageReceiver {
   void ApplyDamage(const DamagePack& pack) override { taken += pack.damage; }
 };
 
-TEST(CombatContent, the_authored_weapons_read_without_faults_and_every_unit_is_equipped) {
+TEST(WeaponsAndEquipment, the_authored_weapons_read_without_faults_and_every_unit_is_equipped) {
   std::vector<std::string> faults;
-  CombatContent content = LoadCombatContent(SEAWICK_TEST_CONTENT_DIR, faults);
+  WeaponsAndEquipment content = LoadWeaponsAndEquipment(SEAWICK_TEST_CONTENT_DIR, faults);
   EXPECT_TRUE(faults.empty()) << faults.front();
   EXPECT_TRUE(content.weapons.contains("deck_gun"));
   EXPECT_EQ(content.weapons.at("ship_missile").projectile.kind, engine::weapons::ProjectileKind::Missile);
@@ -27,7 +27,7 @@ TEST(CombatContent, the_authored_weapons_read_without_faults_and_every_unit_is_e
   EXPECT_EQ(content.units.at("SmallShip").boatType, AIController::BoatType::Small);
 }
 
-TEST(CombatContent, broken_records_are_reported_by_field_and_left_out) {
+TEST(WeaponsAndEquipment, broken_records_are_reported_by_field_and_left_out) {
   TempDir dir;
   std::filesystem::create_directories(dir.path() / "weapons");
   std::ofstream(dir.path() / "weapons/weapons.json") << R"({
@@ -38,7 +38,7 @@ TEST(CombatContent, broken_records_are_reported_by_field_and_left_out) {
               {"unit": "Gun", "hitRadius": 3, "turrets": [{"weapon": "laser"}]},
               {"unit": "Fort", "hitRadius": 3, "turrets": [{"weapon": "ok", "firarte": [1, 2]}]}]})";
   std::vector<std::string> faults;
-  CombatContent content = LoadCombatContent(dir.path(), faults);
+  WeaponsAndEquipment content = LoadWeaponsAndEquipment(dir.path(), faults);
   auto has = [&](std::string_view text) {
     return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(text) != std::string::npos; });
   };
@@ -55,10 +55,10 @@ class Equipped : public CombatWorld {
   void SetUp() override {
     CombatWorld::SetUp();
     std::vector<std::string> faults;
-    content = LoadCombatContent(SEAWICK_TEST_CONTENT_DIR, faults);
+    content = LoadWeaponsAndEquipment(SEAWICK_TEST_CONTENT_DIR, faults);
     RegisterCombatTemplates(world, content);
   }
-  CombatContent content;
+  WeaponsAndEquipment content;
 };
 
 TEST_F(Equipped, a_coastal_gun_turns_on_the_players_boat_and_its_shells_hit_it) {

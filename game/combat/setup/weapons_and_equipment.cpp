@@ -1,4 +1,4 @@
-#include "game/combat/setup/combat_content.hpp"
+#include "game/combat/setup/weapons_and_equipment.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -49,7 +49,7 @@ bool optional_vec3(ContentReader& reader, const Json& node, const std::string& p
   return !node.contains(key) || reader.read(node, path, key, out);
 }
 
-void read_turret(ContentReader& reader, const Json& node, const std::string& path, const CombatContent& content,
+void read_turret(ContentReader& reader, const Json& node, const std::string& path, const WeaponsAndEquipment& content,
                  std::vector<TurretRecord>& out) {
   TurretRecord turret;
   bool ok = reader.read(node, path, "weapon", turret.weapon) && optional_vec3(reader, node, path, "offset", turret.offset);
@@ -134,7 +134,7 @@ void add_mount(engine::Object& boat, const std::string& name, const engine::weap
 
 // Each boat names its own guns and missile rack; the boat file's other fields are the boat
 // templates' to check.
-void read_boat_armament(const std::filesystem::path& content_dir, CombatContent& content, std::vector<std::string>& faults) {
+void read_boat_armament(const std::filesystem::path& content_dir, WeaponsAndEquipment& content, std::vector<std::string>& faults) {
   ContentReader reader(kBoatFile, faults);
   auto root = reader.parse_file(content_dir / kBoatFile);
   if (!root) return;
@@ -159,8 +159,8 @@ void read_boat_armament(const std::filesystem::path& content_dir, CombatContent&
 
 }  // namespace
 
-CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
-  CombatContent content;
+WeaponsAndEquipment LoadWeaponsAndEquipment(const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
+  WeaponsAndEquipment content;
   ContentReader reader(kFile, faults);
   auto root = reader.parse_file(content_dir / kFile);
   if (!root) return content;
@@ -227,7 +227,7 @@ CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::v
   return content;
 }
 
-void EquipUnit(engine::Object& root, std::string_view unit, const CombatContent& content) {
+void EquipUnit(engine::Object& root, std::string_view unit, const WeaponsAndEquipment& content) {
   auto it = content.units.find(unit);
   if (it == content.units.end()) return;
   const UnitEquipment& equipment = it->second;
@@ -259,7 +259,7 @@ void EquipUnit(engine::Object& root, std::string_view unit, const CombatContent&
   }
 }
 
-void EquipPlayerBoat(engine::Object& boat, std::string_view name, const CombatContent& content) {
+void EquipPlayerBoat(engine::Object& boat, std::string_view name, const WeaponsAndEquipment& content) {
   std::string_view guns = content.playerGuns, missiles = content.playerMissiles;
   if (auto own = content.boatArmament.find(name); own != content.boatArmament.end()) {
     if (!own->second.guns.empty()) guns = own->second.guns;
@@ -271,7 +271,7 @@ void EquipPlayerBoat(engine::Object& boat, std::string_view name, const CombatCo
     add_mount(boat, "MissileMount", it->second, {content.playerMissileOffset}, true);
 }
 
-void RegisterCombatTemplates(engine::World& world, const CombatContent& content) {
+void RegisterCombatTemplates(engine::World& world, const WeaponsAndEquipment& content) {
   for (const char* model : {"Shell", "Missile"}) {
     std::string kind = model == std::string("Shell") ? "shell" : "missile";
     world.register_template(model, [model, kind](engine::Object& o) {

@@ -38,7 +38,8 @@ struct PlayerArmament {
   std::string missiles;
 };
 
-struct CombatContent {
+// The weapon templates by name and what each unit, player boat and the air strike carries.
+struct WeaponsAndEquipment {
   std::map<std::string, engine::weapons::WeaponDesign, std::less<>> weapons;
   std::map<std::string, UnitEquipment, std::less<>> units;
   std::string playerGuns;
@@ -55,12 +56,12 @@ struct CombatContent {
 
 // Reads the file; each fault is appended as "file: json-path: message". Records with faults
 // are left out, the rest are kept.
-CombatContent LoadCombatContent(const std::filesystem::path& content_dir, std::vector<std::string>& faults);
+WeaponsAndEquipment LoadWeaponsAndEquipment(const std::filesystem::path& content_dir, std::vector<std::string>& faults);
 
 // Gives a spawned unit of template `unit` its hit volume, turrets and boat AI.
-void EquipUnit(engine::Object& root, std::string_view unit, const CombatContent& content);
+void EquipUnit(engine::Object& root, std::string_view unit, const WeaponsAndEquipment& content);
 // Gives the player's boat `name` its gun mount (Fire1) and missile mount (Fire2).
-void EquipPlayerBoat(engine::Object& boat, std::string_view name, const CombatContent& content);
+void EquipPlayerBoat(engine::Object& boat, std::string_view name, const WeaponsAndEquipment& content);
 // Registers the aircraft template of air strikes (it flies, and its guns attack enemies) and
 // the models of shells and missiles in flight.
-void RegisterCombatTemplates(engine::World& world, const CombatContent& content);
+void RegisterCombatTemplates(engine::World& world, const WeaponsAndEquipment& content);
