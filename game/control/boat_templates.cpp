@@ -18,7 +18,7 @@
 #include "game/combat/player_health/health_controller.hpp"
 #include "game/control/battle_camera.hpp"
 #include "game/control/input_handler.hpp"
-#include "game/looks/unit_looks.hpp"
+#include "game/appearance/unit_looks.hpp"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "game/ads/store_page.hpp"
 #include "game/content/battle_scene_content.hpp"
 #include "game/content/objective_icons.hpp"
-#include "game/looks/unit_looks.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "game/menu/boat_catalogue.hpp"
 #include "game/menu/level_selection.hpp"
 #include "game/menu/main_menu.hpp"

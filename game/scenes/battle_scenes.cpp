@@ -27,7 +27,7 @@
 #include "game/content/battle_scene_content.hpp"
 #include "game/control/boat_templates.hpp"
 #include "game/control/sea.hpp"
-#include "game/looks/unit_looks.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/modes.hpp"

@@ -6,7 +6,7 @@
 #include "engine/packages/boat/boat.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/looks/unit_looks.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "tests/input/test_bindings.hpp"
 
 namespace preview {

@@ -11,7 +11,7 @@
 #include "game/combat/weapons/sea_mins_controller.hpp"
 #include "game/combat/weapons/target_tags.hpp"
 #include "game/content/content_reader.hpp"
-#include "game/looks/unit_looks.hpp"
+#include "game/appearance/unit_looks.hpp"
 
 namespace {
 constexpr const char* kPickupsFile = "units/pickups.json";

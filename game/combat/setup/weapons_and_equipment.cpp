@@ -13,9 +13,9 @@
 #include "game/combat/weapons/target_tags.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
 #include "game/content/content_reader.hpp"
-#include "game/looks/fly_in_look.hpp"
-#include "game/looks/spin.hpp"
-#include "game/looks/unit_looks.hpp"
+#include "game/appearance/fly_in_look.hpp"
+#include "game/appearance/spin.hpp"
+#include "game/appearance/unit_looks.hpp"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "game/combat/unit_health/map_sprite_controller.hpp"
 #include "game/combat/unit_health/sinking_motion.hpp"
 #include "game/content/content_reader.hpp"
-#include "game/looks/surfacing_look.hpp"
-#include "game/looks/unit_looks.hpp"
+#include "game/appearance/surfacing_look.hpp"
+#include "game/appearance/unit_looks.hpp"
 
 namespace {
 using Json = nlohmann::json;

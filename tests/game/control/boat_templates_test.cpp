@@ -8,7 +8,7 @@
 #include "game/control/boat_templates.hpp"
 #include "game/control/input_handler.hpp"
 #include "game/control/water_interface.hpp"
-#include "game/looks/unit_looks.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // The boat selection panel: ownership, browsing, buying and the hand-over to the battle.
-#include "game/looks/unit_looks.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "game/menu/selection_cam_movemoment.hpp"
 #include "game/menu/stage_framing.hpp"
 #include "game/menu/vehicle_selection.hpp"

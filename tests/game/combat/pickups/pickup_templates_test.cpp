@@ -5,7 +5,7 @@
 #include "game/combat/pickups/dollar_move.hpp"
 #include "game/combat/pickups/pickup_templates.hpp"
 #include "game/combat/weapons/sea_mins_controller.hpp"
-#include "game/looks/unit_looks.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {

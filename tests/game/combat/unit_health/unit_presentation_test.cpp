@@ -7,7 +7,7 @@
 #include "game/combat/unit_health/enemy_health_controller.hpp"
 #include "game/combat/unit_health/map_marker.hpp"
 #include "game/combat/unit_health/unit_templates.hpp"
-#include "game/looks/unit_looks.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 
 namespace render = engine::render;

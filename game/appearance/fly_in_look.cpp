@@ -1,4 +1,4 @@
-#include "game/looks/fly_in_look.hpp"
+#include "game/appearance/fly_in_look.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/looks/spin.hpp"
+#include "game/appearance/spin.hpp"
 
 void Spin::update() {
   const float step = glm::radians(degrees_per_second * time().delta_time);

@@ -1,4 +1,4 @@
-#include "game/looks/surfacing_look.hpp"
+#include "game/appearance/surfacing_look.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/looks/unit_looks.hpp"
+#include "game/appearance/unit_looks.hpp"
 
 #include <algorithm>
 #include <map>

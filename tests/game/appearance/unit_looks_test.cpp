@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/looks/unit_looks.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "game/scenes/content_check.hpp"
 #include "tests/support/temp_dir.hpp"
 

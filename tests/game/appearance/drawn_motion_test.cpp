@@ -2,8 +2,8 @@
 // submarine that surfaces near the player's boat and dives when it is gone.
 #include <gtest/gtest.h>
 
-#include "game/looks/fly_in_look.hpp"
-#include "game/looks/surfacing_look.hpp"
+#include "game/appearance/fly_in_look.hpp"
+#include "game/appearance/surfacing_look.hpp"
 
 namespace {
 
