@@ -1,3 +1,9 @@
+// The world: objects and components, templates, tags, scene loading and the frame loop.
+//
+// [SECTION] Services    construction, random streams, teardown, a missing service
+// [SECTION] Objects     create, spawn, destroy, activation, tags, lookups
+// [SECTION] Scenes      registration, load_scene, reload_scene, the deferred build
+// [SECTION] The frame   step, starts, ticks, delayed calls, destroys and the sweep
 #include "engine/core/world.hpp"
 
 #include <algorithm>
@@ -23,6 +29,9 @@ bool tick_before(const Component* a, const Component* b) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Services
 
 World::World(WorldConfig config) : seed_(config.seed), random_(config.seed) {}
 
@@ -51,7 +60,7 @@ void World::service_missing(std::string_view what) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Objects
+// [SECTION] Objects
 
 Object& World::create(std::string name, Object* parent) {
   auto object = std::make_unique<Object>(*this, std::move(name), next_object_id_++);
@@ -233,7 +242,7 @@ std::vector<Object*> World::roots() const {
 }
 
 // ---------------------------------------------------------------------------------------
-// Scenes
+// [SECTION] Scenes
 
 void World::register_scene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
 
@@ -294,7 +303,7 @@ void World::perform_scene_load(const std::string& name) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The frame
+// [SECTION] The frame
 
 void World::step(double unscaled_seconds) {
   in_frame_ = true;

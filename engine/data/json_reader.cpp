@@ -1,3 +1,10 @@
+// The one JSON reader of content and settings: paths, bounded file reads, faults by path.
+//
+// [SECTION] Paths and files   json paths, read_text_file, nesting_depth
+// [SECTION] Parsing           parse_file, parse_text, faults
+// [SECTION] Fields            field, array, object
+// [SECTION] Values            integer, number, string, vec3 of a node
+// [SECTION] Reads by key      read() of each type
 #include "engine/data/json_reader.hpp"
 
 #include <fcntl.h>
@@ -12,6 +19,10 @@
 #include <nlohmann/json.hpp>
 
 namespace engine::data {
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Paths and files
+
 namespace {
 
 // Whole numbers print without a fraction; others in the shortest usual form.
@@ -133,6 +144,9 @@ size_t nesting_depth(std::string_view text, size_t stop_after) {
   return deepest;
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] Parsing
+
 std::optional<Json> JsonReader::parse_file(const std::filesystem::path& path, ParseLimits limits) {
   std::string error;
   auto text = read_text_file(path, limits.max_bytes, error);
@@ -168,6 +182,9 @@ void JsonReader::fault(std::string_view path, std::string_view message) {
 bool JsonReader::absent(const Json& object, std::string_view key) const {
   return object.is_object() && !object.contains(key);
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Fields
 
 const Json* JsonReader::field(const Json& object, std::string_view path, std::string_view key) {
   if (!object.is_object()) {
@@ -209,6 +226,9 @@ const Json* JsonReader::object(const Json& object, std::string_view path, std::s
   }
   return node;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Values
 
 bool JsonReader::integer(const Json& node, std::string_view path, int64_t& out, IntRange range) {
   if (!node.is_number_integer()) {
@@ -284,6 +304,9 @@ bool JsonReader::enumeration(const Json& node, std::string_view path, std::span<
   fault(path, "unknown name \"" + name + "\" (one of " + names_list(names) + ")");
   return false;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Reads by key
 
 bool JsonReader::read(const Json& object, std::string_view path, std::string_view key, int32_t& out, IntRange range) {
   int64_t value = 0;

@@ -4,6 +4,13 @@
 // it aside, waiting on other processes' locks, a store in memory when the file cannot be
 // used, 64-bit stored integers held to the range a reader asks for. Not implemented:
 // caching, going back to the file once the run has turned to memory.
+//
+// [SECTION] Helpers          result codes, names beside the file, reading a store without writing it
+// [SECTION] The open store   Prefs::Impl: opening and checking the file, reads, writes, memory, transactions
+// [SECTION] Opening          Prefs::open (aside a damaged file, on in memory), open_in_memory
+// [SECTION] Entries          typed reads and writes, the entry list, where the store lives
+// [SECTION] Transactions     Prefs::Transaction
+// [SECTION] Data directory   default_data_directory
 #include "engine/platform/prefs.hpp"
 
 #include <pwd.h>
@@ -25,6 +32,9 @@
 
 namespace engine {
 namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Helpers
 
 namespace {
 
@@ -184,6 +194,9 @@ std::vector<Prefs::Entry> read_untouched(const fs::path& file) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] The open store
 
 struct Prefs::Impl {
   fs::path file;
@@ -440,6 +453,9 @@ struct Prefs::Impl {
   }
 };
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] Opening
+
 std::unique_ptr<Prefs> Prefs::open(const fs::path& data_dir) {
   auto impl = std::make_unique<Impl>();
   impl->file = data_dir / kFileName;
@@ -490,6 +506,9 @@ std::unique_ptr<Prefs> Prefs::open_in_memory(const std::vector<Entry>& entries) 
 Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Prefs::~Prefs() = default;
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] Entries
+
 int32_t Prefs::get_int(std::string_view key, int32_t default_value) const {
   return get_int_within(key, default_value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
@@ -530,6 +549,9 @@ std::vector<Prefs::Entry> Prefs::entries() const { return impl_->list(); }
 bool Prefs::persistent() const { return !impl_->in_memory; }
 const std::string& Prefs::problem() const { return impl_->problem; }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] Transactions
+
 Prefs::Transaction::Transaction(Prefs& prefs) : prefs_(prefs) {
   assert(!prefs_.impl_->in_transaction && "transactions do not nest");
   prefs_.impl_->begin();
@@ -546,6 +568,9 @@ bool Prefs::Transaction::commit() {
 }
 
 const fs::path& Prefs::file() const { return impl_->file; }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Data directory
 
 fs::path default_data_directory() {
   fs::path base;

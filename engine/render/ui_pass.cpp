@@ -1,5 +1,11 @@
 // The 2D passes over the scene, in window pixels: floating health bars, the minimap, the
 // UI model (the canvas scaled to the window) and toasts.
+//
+// [SECTION] Batching   UiBatch: coloured and textured rectangles, clipping
+// [SECTION] Textures   uploads of images and marker shapes, forgetting dead ones
+// [SECTION] Overlays   tracers, range markers, health bars, threat markers, the minimap
+// [SECTION] UI model   elements, images and text of the canvas
+// [SECTION] Toasts     draw_toasts
 #include <cmath>
 
 #include "engine/input/input.hpp"
@@ -8,7 +14,7 @@
 namespace engine::render {
 
 // ---------------------------------------------------------------------------------------
-// Batching
+// [SECTION] Batching
 
 bool UiBatch::init(std::string& error) {
   if (!program_.build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
@@ -102,7 +108,7 @@ void UiBatch::flush() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Textures
+// [SECTION] Textures
 
 namespace {
 
@@ -185,7 +191,7 @@ ui::ScreenRect GlRenderer::to_window(const ui::ScreenRect& r) const {
 }
 
 // ---------------------------------------------------------------------------------------
-// Overlays
+// [SECTION] Overlays
 
 void GlRenderer::draw_overlays(World& world, const FrameView& view) {
   const int width = std::max(1, window_.width()), height = std::max(1, window_.height());
@@ -351,6 +357,9 @@ void GlRenderer::draw_minimap(const World& world) {
   batch_.clip(std::nullopt);
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] UI model
+
 void GlRenderer::draw_ui(const World& world) {
   for (Object* element : ui::elements_in_draw_order(world)) draw_ui_element(*element);
   batch_.clip(std::nullopt);
@@ -458,6 +467,9 @@ void GlRenderer::draw_text(const ui::Text& text, const ui::ScreenRect& r) {
     baseline += line_h;
   }
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Toasts
 
 void GlRenderer::draw_toasts(World& world) {
   auto* toasts = world.service<ui::Toasts>();

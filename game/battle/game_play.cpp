@@ -1,3 +1,11 @@
+// GamePlay: the battle HUD's rules: consumables and their offers, buttons, pause, results and the
+// continue offer after a sunk boat.
+//
+// [SECTION] Helpers                   the outcome line, small setters
+// [SECTION] Frame                     volume, start, update
+// [SECTION] Consumables and buttons   ammo counts, offers, the HUD's buttons, pause, leaving
+// [SECTION] Results                   success, game over, back to the menu, the count-down
+// [SECTION] Continue offer            revival of a sunk boat after a video
 #include "game/battle/game_play.hpp"
 
 #include <algorithm>
@@ -20,6 +28,9 @@
 #include "game/state/progress_warning.hpp"
 #include "game/state/stored_values.hpp"
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] Helpers
+
 namespace {
 constexpr int32_t kVictoryBaseReward = 1000;
 
@@ -40,6 +51,9 @@ void set_text(const engine::Handle<engine::ui::Text>& label, int32_t value) {
   if (label) label->text = std::to_string(value);
 }
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Frame
 
 float GamePlay::BattleVolume() const {
   const engine::Prefs* prefs = world().service<engine::Prefs>();
@@ -102,6 +116,9 @@ void GamePlay::update() {
     }
   }
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Consumables and buttons
 
 void GamePlay::AmmoCount(AmmoType ammoType) {
   switch (ammoType) {
@@ -202,6 +219,9 @@ void GamePlay::GetWatchVideoAmmo(int32_t num) {
   ShowRewardedAd(world());
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] Results
+
 void GamePlay::GameSuccessFunction() {
   engine::Random& rng = random();
   set_text(destroyCount_Text, GlobalConstant::TotalKill);
@@ -263,6 +283,9 @@ void GamePlay::CountDownTimeHandler() {
   temCount -= time().delta_time;
   if (countDownTimeText) countDownTimeText->text = std::to_string(int(std::lround(temCount)));
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Continue offer
 
 void GamePlay::IsRecoverHealth() {
   isRun = false;

@@ -1,4 +1,8 @@
 // Boat templates from content: reading and checking the boat records, then building hulls.
+//
+// [SECTION] Records        BoatRecord and the checked reads of the boat file
+// [SECTION] Building       hull shape, buoyancy points, the whole boat
+// [SECTION] Registration   RegisterBoatTemplates
 #include "game/control/boat_templates.hpp"
 
 #include <algorithm>
@@ -19,6 +23,9 @@
 #include "game/control/battle_camera.hpp"
 #include "game/control/input_handler.hpp"
 #include "game/appearance/unit_looks.hpp"
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Records
 
 namespace {
 
@@ -175,6 +182,9 @@ std::optional<BoatRecord> read_boat(const engine::World& world, Reader& r, const
   return b;
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] Building
+
 // The hull shape: a box, or a box whose front quarter narrows to a stem at the bow.
 void add_hull_shape(engine::Object& hull, const BoatRecord& b) {
   const Vec3 h = b.size * 0.5f;
@@ -288,6 +298,9 @@ void build_boat(engine::Object& boat, const BoatRecord& b) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Registration
 
 std::vector<std::string> RegisterBoatTemplates(engine::World& world, const std::filesystem::path& content_dir,
                                                std::vector<std::string>& faults) {
