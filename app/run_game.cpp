@@ -25,7 +25,7 @@
 #include "engine/platform/wall_clock.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/ads/advertising.hpp"
+#include "game/ads/placement/advertising.hpp"
 #include "game/autopilot/autopilot.hpp"
 #include "game/content/input_bindings.hpp"
 #include "game/scenes/content_check.hpp"

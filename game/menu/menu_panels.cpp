@@ -1,7 +1,7 @@
 #include "game/menu/menu_panels.hpp"
 
 #include "engine/packages/daily_prize/daily_prize.hpp"
-#include "game/ads/native_ads_controller.hpp"
+#include "game/ads/placement/native_ads_controller.hpp"
 #include "game/menu/achievements_manager.hpp"
 #include "game/menu/daily_rewards.hpp"
 #include "game/menu/sound_manager.hpp"

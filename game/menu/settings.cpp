@@ -6,7 +6,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/render/render.hpp"
-#include "game/ads/ad_break_comfort.hpp"
+#include "game/ads/placement/ad_break_comfort.hpp"
 #include "game/menu/menu_text.hpp"
 #include "game/menu/sound_manager.hpp"
 #include "game/state/pref_keys.hpp"

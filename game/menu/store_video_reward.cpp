@@ -1,4 +1,4 @@
-#include "game/ads/store_video_reward.hpp"
+#include "game/ads/placement/store_video_reward.hpp"
 
 #include "game/menu/store.hpp"
 

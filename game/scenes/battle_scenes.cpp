@@ -7,7 +7,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/data/json_reader.hpp"
 #include "engine/platform/prefs.hpp"
-#include "game/ads/ad_placements.hpp"
+#include "game/ads/placement/ad_placements.hpp"
 #include "game/battle/battle_presentation.hpp"
 #include "game/battle/count_down_timer.hpp"
 #include "game/battle/game_play.hpp"

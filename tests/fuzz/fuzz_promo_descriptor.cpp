@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/core/log.hpp"
-#include "game/ads/promo_descriptor.hpp"
+#include "game/ads/promotion/promo_descriptor.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (engine::set_log_echo(false), true);

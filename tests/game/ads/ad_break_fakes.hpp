@@ -9,7 +9,7 @@
 #include "engine/core/core.hpp"
 #include "engine/platform/network_status.hpp"
 #include "engine/platform/ping.hpp"
-#include "game/ads/ad_breaks.hpp"
+#include "game/ads/placement/ad_breaks.hpp"
 
 // Calls in order: "admob?" / "video?" (is it ready), "admob!" / "video!" (shown).
 struct FakeAdBreaks : AdBreaks {

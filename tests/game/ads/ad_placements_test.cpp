@@ -1,11 +1,11 @@
 // The placements in the real menu and battle scenes, built from the shipped content.
-#include "game/ads/ad_placements.hpp"
+#include "game/ads/placement/ad_placements.hpp"
 
 #include <gtest/gtest.h>
 
-#include "game/ads/ad_priorities.hpp"
-#include "game/ads/adscaller_seawick.hpp"
-#include "game/ads/check_internet_ping_seawick.hpp"
+#include "game/ads/placement/ad_priorities.hpp"
+#include "game/ads/placement/adscaller_seawick.hpp"
+#include "game/ads/placement/check_internet_ping_seawick.hpp"
 #include "game/scenes/battle_scenes.hpp"
 #include "tests/game/ads/ad_break_fakes.hpp"
 #include "tests/game/battle/battle_fixture.hpp"

@@ -9,9 +9,9 @@
 #include "engine/platform/network_status.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/render/render.hpp"
-#include "game/ads/admob_seawick.hpp"
-#include "game/ads/advertising.hpp"
-#include "game/ads/rewarded_ads_controller.hpp"
+#include "game/ads/placement/admob_seawick.hpp"
+#include "game/ads/placement/advertising.hpp"
+#include "game/ads/placement/rewarded_ads_controller.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 

@@ -1,11 +1,11 @@
-#include "game/ads/adscaller_seawick.hpp"
+#include "game/ads/placement/adscaller_seawick.hpp"
 
 #include <gtest/gtest.h>
 
 #include "engine/platform/prefs.hpp"
-#include "game/ads/ad_break_comfort.hpp"
-#include "game/ads/ad_priorities.hpp"
-#include "game/ads/check_internet_ping_seawick.hpp"
+#include "game/ads/placement/ad_break_comfort.hpp"
+#include "game/ads/placement/ad_priorities.hpp"
+#include "game/ads/placement/check_internet_ping_seawick.hpp"
 #include "tests/game/ads/ad_break_fakes.hpp"
 #include "tests/support/process_state.hpp"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ui/ui.hpp"
-#include "game/ads/advertising.hpp"
+#include "game/ads/placement/advertising.hpp"
 #include "game/state/global_constant.hpp"
 #include "tests/game/ads/ad_break_fakes.hpp"
 #include "tests/game/battle/battle_fixture.hpp"

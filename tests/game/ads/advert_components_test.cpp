@@ -8,9 +8,9 @@
 
 #include "engine/data/json_reader.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/ads/ads_ids_seawick.hpp"
-#include "game/ads/destroy_ads_load_pannel.hpp"
-#include "game/ads/native_ads_controller.hpp"
+#include "game/ads/placement/ads_ids_seawick.hpp"
+#include "game/ads/placement/destroy_ads_load_pannel.hpp"
+#include "game/ads/placement/native_ads_controller.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {

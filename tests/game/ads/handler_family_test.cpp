@@ -1,6 +1,6 @@
 // Each of the five promo handlers runs the shared implementation with its own files and log prefix.
 #include "cross_promo_fixture.hpp"
-#include "game/ads/cross_promotion_panels.hpp"
+#include "game/ads/promotion/cross_promotion_panels.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "cross_promo_fixture.hpp"
-#include "game/ads/cross_promotion_panels.hpp"
-#include "game/ads/more_apps_scroll_controller.hpp"
+#include "game/ads/promotion/cross_promotion_panels.hpp"
+#include "game/ads/promotion/more_apps_scroll_controller.hpp"
 
 namespace {
 

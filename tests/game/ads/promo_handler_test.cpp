@@ -1,6 +1,6 @@
 #include "cross_promo_fixture.hpp"
-#include "game/ads/cross_promotion_panels.hpp"
-#include "game/ads/store_page.hpp"
+#include "game/ads/promotion/cross_promotion_panels.hpp"
+#include "game/ads/promotion/store_page.hpp"
 
 namespace {
 

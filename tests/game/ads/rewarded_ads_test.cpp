@@ -3,7 +3,7 @@
 #include "tests/game/ads/ads_fixture.hpp"
 
 #include "engine/ui/ui.hpp"
-#include "game/ads/data_seawick.hpp"
+#include "game/ads/placement/data_seawick.hpp"
 #include "game/battle/battle_ads.hpp"
 #include "game/battle/game_play.hpp"
 #include "game/menu/store.hpp"

@@ -1,8 +1,8 @@
-#include "game/ads/store_page.hpp"
+#include "game/ads/promotion/store_page.hpp"
 
 #include <gtest/gtest.h>
 
-#include "game/ads/promo_descriptor.hpp"
+#include "game/ads/promotion/promo_descriptor.hpp"
 #include "engine/core/log.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/ads/advertising.hpp"
+#include "game/ads/placement/advertising.hpp"
 #include "game/scenes/battle_scenes.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.hpp"
-#include "game/ads/admob_seawick.hpp"
-#include "game/ads/check_internet_ping_seawick.hpp"
-#include "game/ads/native_ads_controller.hpp"
-#include "game/ads/rewarded_ads_controller.hpp"
+#include "game/ads/placement/admob_seawick.hpp"
+#include "game/ads/placement/check_internet_ping_seawick.hpp"
+#include "game/ads/placement/native_ads_controller.hpp"
+#include "game/ads/placement/rewarded_ads_controller.hpp"
 #include "game/menu/app_controller.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
