@@ -10,7 +10,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/ads/placement/advertising.hpp"
 #include "game/state/global_constant.hpp"
-#include "tests/game/ads/ad_break_fakes.hpp"
+#include "tests/game/ads/placement/ad_break_fakes.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "game/ads/placement/adscaller_seawick.hpp"
 #include "game/ads/placement/check_internet_ping_seawick.hpp"
 #include "game/scenes/battle_scenes.hpp"
-#include "tests/game/ads/ad_break_fakes.hpp"
+#include "tests/game/ads/placement/ad_break_fakes.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 #include "tests/game/menu/menu_scene_fixture.hpp"
 

@@ -1,7 +1,7 @@
 // The advert components around the networks: start-up (priorities, identifiers, the three
 // AdMob adverts and their log lines), the adaptive banner width, the settings file, the
 // native advert panel and the self-removing loading panel.
-#include "tests/game/ads/ads_fixture.hpp"
+#include "tests/game/ads/placement/ads_fixture.hpp"
 
 #include <fstream>
 #include <set>

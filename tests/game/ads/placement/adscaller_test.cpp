@@ -6,7 +6,7 @@
 #include "game/ads/placement/ad_break_comfort.hpp"
 #include "game/ads/placement/ad_priorities.hpp"
 #include "game/ads/placement/check_internet_ping_seawick.hpp"
-#include "tests/game/ads/ad_break_fakes.hpp"
+#include "tests/game/ads/placement/ad_break_fakes.hpp"
 #include "tests/support/process_state.hpp"
 
 namespace {

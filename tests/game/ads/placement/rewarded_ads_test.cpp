@@ -1,6 +1,6 @@
 // Rewarded videos end to end on both networks: which network plays, what each ending
 // says, and what Data_Seawick::RewardedAdWatched pays for each watchVideoIndex.
-#include "tests/game/ads/ads_fixture.hpp"
+#include "tests/game/ads/placement/ads_fixture.hpp"
 
 #include "engine/ui/ui.hpp"
 #include "game/ads/placement/data_seawick.hpp"
