@@ -9,6 +9,7 @@
 #include "engine/data/json_reader.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/menu/menu_buttons.hpp"
+#include "game/menu/store.hpp"
 
 namespace {
 
@@ -71,11 +72,7 @@ void CheckMetaGameContent(const std::filesystem::path& content_dir, std::vector<
   const PanelLayout layouts[] = {
       {"ui/menu/daily_prize_panel.json",
        {"btnClaimPrize", "btnCloseDailyPrize", "timerText", "day1", "day2", "day3", "day4", "day5", "day6", "day7"}},
-      {"ui/menu/store_panel.json",
-       {"btnCloseStore", "btnGetMissile", "btnGetAirAttack", "btnHealhKit", "btnRewardCoinPack1", "btnRewardCoinPack2",
-        "btnRewardCoinPack3", "btnRewardCoinPack4", "notEnoughMoney", "btnCloseNotEnoughMoney", "coinsText",
-        "misslePriceText", "airAttackPriceText", "ownedMissil", "ownedAirAttack", "ownedhealth", "reward1Text",
-        "reward2Text", "reward3Text", "specialOfferTime"}},
+      {"ui/menu/store_panel.json", StorePanelElements()},
       {"ui/menu/achievements_panel.json", {"rows", "btnCloseAchievements"}},
       {"ui/menu/achievement_row.json", {"title", "text", "rewardText", "btnClaimAchievement", "claimedImage", "tick"}},
   };

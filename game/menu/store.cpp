@@ -159,6 +159,52 @@ void Store::RewardUser() {
   RefreshLabels();
 }
 
+namespace {
+// The store panel's bindings: each text field and the element it binds, each button and the
+// operation it calls. Binding and the content check (StorePanelElements) both read these, so
+// an element renamed in the layout is a content fault.
+struct StoreText {
+  engine::Handle<engine::ui::Text> Store::*field;
+  const char* element;
+};
+constexpr StoreText kStoreTexts[] = {
+    {&Store::coinsText, "coinsText"},
+    {&Store::misslePriceText, "misslePriceText"},
+    {&Store::airAttackPriceText, "airAttackPriceText"},
+    {&Store::ownedMissil, "ownedMissil"},
+    {&Store::ownedAirAttack, "ownedAirAttack"},
+    {&Store::ownedhealth, "ownedhealth"},
+    {&Store::reward1Text, "reward1Text"},
+    {&Store::reward2Text, "reward2Text"},
+    {&Store::reward3Text, "reward3Text"},
+    {&Store::specialOfferTime, "specialOfferTime"},
+};
+struct StoreButton {
+  const char* element;
+  void (Store::*operation)();
+};
+constexpr StoreButton kStoreButtons[] = {
+    {"btnCloseStore", &Store::CloseStore},
+    {"btnGetMissile", &Store::GetMissile},
+    {"btnGetAirAttack", &Store::GetAirAttack},
+    {"btnHealhKit", &Store::HealhKit},
+    {"btnRewardCoinPack1", &Store::RewardCoinPack1},
+    {"btnRewardCoinPack2", &Store::RewardCoinPack2},
+    {"btnRewardCoinPack3", &Store::RewardCoinPack3},
+    {"btnRewardCoinPack4", &Store::RewardCoinPack4},
+};
+constexpr const char* kNotEnoughMoney = "notEnoughMoney";
+constexpr const char* kCloseNotEnoughMoney = "btnCloseNotEnoughMoney";
+}  // namespace
+
+std::vector<const char*> StorePanelElements() {
+  std::vector<const char*> names;
+  for (const StoreButton& b : kStoreButtons) names.push_back(b.element);
+  names.insert(names.end(), {kNotEnoughMoney, kCloseNotEnoughMoney});
+  for (const StoreText& t : kStoreTexts) names.push_back(t.element);
+  return names;
+}
+
 Store& BindStorePanel(engine::Object& panel) {
   if (auto* look = panel.get_component<engine::ui::Panel>()) look->color = {0, 0, 0, 0.6f};
   engine::Object& holder = panel.world().create("Store");
@@ -173,34 +219,16 @@ Store& BindStorePanel(engine::Object& panel) {
     store.HealthKitPrice = prices.HealthKitPrice;
   }
   store.storePanel = &panel;
-  store.notEnoughMoney = FindNamed(panel, "notEnoughMoney");
-  store.coinsText = FindText(panel, "coinsText");
-  store.misslePriceText = FindText(panel, "misslePriceText");
-  store.airAttackPriceText = FindText(panel, "airAttackPriceText");
-  store.ownedMissil = FindText(panel, "ownedMissil");
-  store.ownedAirAttack = FindText(panel, "ownedAirAttack");
-  store.ownedhealth = FindText(panel, "ownedhealth");
-  store.reward1Text = FindText(panel, "reward1Text");
-  store.reward2Text = FindText(panel, "reward2Text");
-  store.reward3Text = FindText(panel, "reward3Text");
-  store.specialOfferTime = FindText(panel, "specialOfferTime");
+  store.notEnoughMoney = FindNamed(panel, kNotEnoughMoney);
+  for (const StoreText& t : kStoreTexts) store.*t.field = FindText(panel, t.element);
   engine::Handle<Store> self(&store);
-  auto call = [self](void (Store::*operation)()) {
-    return [self, operation] {
+  for (const StoreButton& b : kStoreButtons)
+    BindButton(panel, b.element, [self, operation = b.operation] {
       if (self) ((*self).*operation)();
-    };
-  };
-  BindButton(panel, "btnCloseStore", call(&Store::CloseStore));
-  BindButton(panel, "btnGetMissile", call(&Store::GetMissile));
-  BindButton(panel, "btnGetAirAttack", call(&Store::GetAirAttack));
-  BindButton(panel, "btnHealhKit", call(&Store::HealhKit));
-  BindButton(panel, "btnRewardCoinPack1", call(&Store::RewardCoinPack1));
-  BindButton(panel, "btnRewardCoinPack2", call(&Store::RewardCoinPack2));
-  BindButton(panel, "btnRewardCoinPack3", call(&Store::RewardCoinPack3));
-  BindButton(panel, "btnRewardCoinPack4", call(&Store::RewardCoinPack4));
+    });
   if (store.notEnoughMoney) {
     engine::Handle<engine::Object> notice = store.notEnoughMoney;
-    BindButton(*store.notEnoughMoney, "btnCloseNotEnoughMoney", [notice] {
+    BindButton(*store.notEnoughMoney, kCloseNotEnoughMoney, [notice] {
       if (notice) notice->set_active(false);
     });
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/core.hpp"
 #include "engine/core/process_resets.hpp"
@@ -77,5 +78,7 @@ class Store : public engine::Component {
 // Creates the "Store" object with its prices for "storePanel" (its layout already built into
 // it) and binds the panel's buttons ("btn" + operation).
 Store& BindStorePanel(engine::Object& panel);
+// The elements of the store panel that BindStorePanel binds, for the content check.
+std::vector<const char*> StorePanelElements();
 
 inline const bool kStoreResets = engine::register_process_reset([] { Store::Instance.reset(); });

@@ -366,6 +366,24 @@ TEST_F(ContentCheck, a_hud_element_renamed_or_of_the_wrong_kind_is_a_fault) {
   EXPECT_EQ(faults, 3) << out;
 }
 
+// The store binds its labels and buttons by the same table the check reads.
+TEST_F(ContentCheck, a_store_element_renamed_is_a_fault) {
+  std::stringstream text;
+  text << std::ifstream(dir / "ui/menu/store_panel.json").rdbuf();
+  std::string layout = text.str();
+  for (const char* name : {"\"coinsText\"", "\"btnGetMissile\""}) {
+    const size_t at = layout.find(name);
+    ASSERT_NE(at, std::string::npos) << name;
+    layout.insert(at + std::string(name).size() - 1, "Renamed");
+  }
+  std::ofstream(dir / "ui/menu/store_panel.json") << layout;
+  int faults = 0;
+  const std::string out = Check(faults);
+  EXPECT_NE(out.find("ui/menu/store_panel.json: $: no element named \"coinsText\"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("ui/menu/store_panel.json: $: no element named \"btnGetMissile\"\n"), std::string::npos) << out;
+  EXPECT_EQ(faults, 2) << out;
+}
+
 TEST_F(ContentCheck, menu_layouts_and_the_boats_prices_are_checked) {
   std::ofstream(dir / "ui/menu/mode_panel.json") << "[{\"name\": \"btnSelectMode0\", \"type\": \"knob\"}]";
   nlohmann::json boats = Read("boats/player_boats.json");
