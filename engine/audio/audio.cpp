@@ -7,6 +7,7 @@
 
 #include "engine/audio/limiter.hpp"
 #include "engine/audio/mixer_library.hpp"
+#include "engine/platform/data_files.hpp"
 
 namespace engine::audio {
 
@@ -116,14 +117,13 @@ std::shared_ptr<const AudioClip> Audio::silent_clip(std::string name, SDL_RWops*
 std::shared_ptr<const AudioClip> Audio::clip(std::string_view name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   const auto path = clip_folder_ / (std::string(name) + ".wav");
+  // Read by the game, not by SDL: a FIFO, a device or a directory in the clip's place is
+  // refused without blocking, and no file is read past the cap.
   std::string why;
   std::shared_ptr<const AudioClip> clip;
-  if (!mixing_) {
-    clip = silent_clip(std::string(name), SDL_RWFromFile(path.string().c_str(), "rb"), why);
-  } else if (Mix_Chunk* chunk = mix().LoadWAV_RW(SDL_RWFromFile(path.string().c_str(), "rb"), 1)) {
-    clip = std::make_shared<const AudioClip>(std::string(name), chunk, double(chunk->alen) / bytes_per_second_);
-  } else {
-    why = SDL_GetError();
+  if (auto wav = read_all_bytes(path, kSoundClipMaxBytes, why)) {
+    clip = clip_from_wav(std::string(name), *wav, why);
+    if (!clip) why = SDL_GetError();  // the decoder's own words; the name is in the line already
   }
   if (!clip) {
     if (!missing_logged_.contains(name)) {

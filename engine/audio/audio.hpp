@@ -59,6 +59,9 @@ struct AudioConfig {
   bool device = true;
 };
 
+// A clip file larger than this is refused unread (the longest music loop is a few MiB).
+inline constexpr size_t kSoundClipMaxBytes = size_t(32) << 20;
+
 // The mixer, a world service. Clips are looked up by name in content_dir/audio/NAME.wav.
 class Audio {
  public:

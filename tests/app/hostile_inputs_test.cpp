@@ -1,7 +1,7 @@
-// What can be put in the data folder or handed over as a replay, through the real executable:
-// a FIFO, a device, a directory, a huge sparse file, a frame too short to ever end a run and
-// header numbers beyond their fields. Each run ends within seconds (the timeout fails it
-// otherwise) and says what it refused.
+// What can be put in the data folder or the content folder or handed over as a replay, through
+// the real executable: a FIFO, a device, a directory, a huge sparse file, a frame too short
+// to ever end a run and header numbers beyond their fields. Each run ends within seconds (the
+// timeout fails it otherwise) and says what it refused.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -73,6 +73,40 @@ INSTANTIATE_TEST_SUITE_P(
         DataFolderCase{"remote_settings_huge_sparse",
                        [](const fs::path& d) { MakeSparse(d / "remote_settings.json", uintmax_t(8) << 30); },
                        "remote_settings.json is larger than 65536 bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What can stand in place of a content file that the sound library would have opened by name.
+struct ContentCase {
+  const char* name;
+  std::function<void(const fs::path& file)> replace;
+  const char* message;
+};
+
+class HostileContentFolder : public ::testing::TestWithParam<ContentCase> {};
+
+TEST_P(HostileContentFolder, a_battle_goes_on_without_the_sound_and_says_why) {
+  TempDir dir;
+  const fs::path content = dir / "content";
+  fs::copy(SEAWICK_TEST_CONTENT_DIR, content, fs::copy_options::recursive);
+  const fs::path clip = content / "audio" / "music_loop.wav";
+  fs::remove(clip);
+  GetParam().replace(clip);
+  RunResult run = RunSeawick("--headless --scene CareerMode --sim-seconds 1 --content " + content.string() +
+                                 " --data-dir " + (dir / "data").string(),
+                             dir, kTimeout);
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.errors.find(clip.string() + " " + GetParam().message), std::string::npos) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileContentFolder,
+    ::testing::Values(ContentCase{"clip_fifo", MakeFifo, "is not a regular file (a FIFO)"},
+                      ContentCase{"clip_device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+                                  "is not a regular file (a device)"},
+                      ContentCase{"clip_directory", [](const fs::path& f) { fs::create_directories(f); },
+                                  "is not a regular file (a directory)"},
+                      ContentCase{"clip_huge_sparse", [](const fs::path& f) { MakeSparse(f, uintmax_t(8) << 30); },
+                                  "is larger than 33554432 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A replay as this build records it, changed by `edit` (the header's JSON, the file's text).
