@@ -55,6 +55,13 @@ std::array<float, 2> mesh_heights(const dtNavMesh& mesh) {
   return heights;
 }
 
+int polygon_count(const dtNavMesh& mesh) {
+  int count = 0;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) count += tile->header->polyCount;
+  return count;
+}
+
 // The polygon findNearestPoly finds within extents, or 0. Detour scores the polygon a point
 // lies over by its height above it less the climb height (0 within the climb), every other
 // polygon by the straight distance to it, and takes the first of the lowest in the order it
@@ -169,24 +176,39 @@ std::filesystem::path Navigation::cache_file(const std::filesystem::path& cache_
   return cache_dir / ("sea-" + hex(input_hash(input)) + ".navmesh");
 }
 
-// A Detour mesh, query and crowd over the bytes; the old ones stay on failure.
-bool Navigation::install(const std::vector<unsigned char>& bytes, const CrowdAvoidance& avoidance, std::string& why) {
+// A Detour mesh of the tiles (on input's tile grid), its query and crowd; the old ones stay
+// on failure.
+bool Navigation::install(const MeshTiles& tiles, const NavInput& input, std::string& why) {
   Impl& impl = *impl_;
-  auto* data = static_cast<unsigned char*>(dtAlloc(int(bytes.size()), DT_ALLOC_PERM));
-  if (!data) {
-    why = "out of memory";
+  const TileGrid grid = tile_grid(input);
+  dtNavMeshParams params{};
+  params.orig[0] = grid.origin.x;
+  params.orig[1] = input.water_height;
+  params.orig[2] = grid.origin.y;
+  params.tileWidth = params.tileHeight = grid.tile_size;
+  params.maxTiles = grid.columns * grid.rows;
+  params.maxPolys = kMaxTilePolygons;
+  std::unique_ptr<dtNavMesh, DetourFree> mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(&params))) {
+    why = "cannot set up a mesh of " + std::to_string(params.maxTiles) + " tiles";
     return false;
   }
-  std::memcpy(data, bytes.data(), bytes.size());
-  std::unique_ptr<dtNavMesh, DetourFree> mesh(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(data, int(bytes.size()), DT_TILE_FREE_DATA))) {
-    if (!mesh) dtFree(data);
-    why = "Detour rejected the mesh data";
-    return false;
+  for (const auto& tile : tiles) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(int(tile.size()), DT_ALLOC_PERM));
+    if (!data) {
+      why = "out of memory";
+      return false;
+    }
+    std::memcpy(data, tile.data(), tile.size());
+    if (dtStatusFailed(mesh->addTile(data, int(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(data);
+      why = "Detour rejected a tile of the mesh";
+      return false;
+    }
   }
   std::unique_ptr<dtNavMeshQuery, DetourFree> query(dtAllocNavMeshQuery());
   const int capacity = std::min(impl.max_agents, std::max(impl.crowd_capacity, kFirstCrowdCapacity));
-  auto crowd = make_crowd(capacity, impl.max_agent_radius, mesh.get(), avoidance);
+  auto crowd = make_crowd(capacity, impl.max_agent_radius, mesh.get(), input.avoidance);
   if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) || !crowd) {
     why = "cannot set up queries on the mesh";
     return false;
@@ -196,7 +218,7 @@ bool Navigation::install(const std::vector<unsigned char>& bytes, const CrowdAvo
   impl.query = std::move(query);
   impl.mesh = std::move(mesh);
   impl.mesh_heights = mesh_heights(*impl.mesh);
-  impl.avoidance = avoidance;
+  impl.avoidance = input.avoidance;
   // Agents of the old mesh join the new one on the next step.
   for (auto& handle : impl.agents)
     if (NavAgent* agent = handle.get()) agent->crowd_index_ = -1;
@@ -209,7 +231,7 @@ BuildReport Navigation::build(const NavInput& input) {
   MeshData data = build_mesh_data(input);
   if (!data.error.empty()) {
     report.error = data.error;
-  } else if (!install(data.bytes, input.avoidance, report.error)) {
+  } else if (!install(data.tiles, input, report.error)) {
   } else {
     report.ok = true;
     report.polygons = data.polygons;
@@ -223,12 +245,11 @@ BuildReport Navigation::build(const NavInput& input) {
 // unreadable, damaged or of other input.
 bool Navigation::install_file(const std::filesystem::path& file, const NavInput& input, BuildReport& report,
                               std::string& why) {
-  auto bytes = read_cache(file, input, why);
-  if (!bytes) return false;
-  if (!install(*bytes, input.avoidance, why)) return false;
+  auto tiles = read_cache(file, input, why);
+  if (!tiles || !install(*tiles, input, why)) return false;
   report.ok = true;
   report.from_cache = true;
-  report.polygons = impl_->mesh->getTileAt(0, 0, 0) ? impl_->mesh->getTileAt(0, 0, 0)->header->polyCount : 0;
+  report.polygons = polygon_count(*impl_->mesh);
   return true;
 }
 
@@ -255,11 +276,11 @@ BuildReport Navigation::load_or_build(const NavInput& input, const std::filesyst
   MeshData data = build_mesh_data(input);
   if (!data.error.empty()) {
     report.error = data.error;
-  } else if (install(data.bytes, input.avoidance, report.error)) {
+  } else if (install(data.tiles, input, report.error)) {
     report.ok = true;
     report.polygons = data.polygons;
     std::string write_error;
-    if (!write_cache(file, hash, data.bytes, write_error)) log_warning("navigation: mesh not cached: " + write_error);
+    if (!write_cache(file, hash, data.tiles, write_error)) log_warning("navigation: mesh not cached: " + write_error);
   }
   report.milliseconds = elapsed_ms(start);
   if (!report.ok) log_error("navigation: cannot build the sea mesh: " + report.error);
@@ -272,7 +293,7 @@ bool bake(const NavInput& input, const std::filesystem::path& dir, std::string& 
     error = data.error;
     return false;
   }
-  return write_cache(Navigation::cache_file(dir, input), input_hash(input), data.bytes, error);
+  return write_cache(Navigation::cache_file(dir, input), input_hash(input), data.tiles, error);
 }
 
 std::optional<Vec3> Navigation::nearest_point(Vec3 point, float max_distance, uint32_t area_mask) const {

@@ -66,11 +66,13 @@ struct BuildReport {
 
 // Why a sea cannot be built, or empty when it can: coordinates beyond kMaxCoordinate or not
 // finite, an empty rectangle, a cell size below kMinCellSize, a grid of fewer than one or more
-// than kMaxGridCells cells a side, an agent radius out of its range. Recast sizes its grid in
-// int from float arithmetic, so such a sea must never reach it; content checks call this too.
+// than kMaxGridCells cells a side, an agent radius below 0 or above kMaxAgentRadiusCells cells
+// (each tile of the mesh is built with that much sea round it). Recast sizes its grid in int
+// from float arithmetic, so such a sea must never reach it; content checks call this too.
 inline constexpr float kMaxCoordinate = 1.0e6f;
 inline constexpr float kMinCellSize = 0.01f;
 inline constexpr int kMaxGridCells = 8000;
+inline constexpr int kMaxAgentRadiusCells = 500;
 std::string input_fault(const NavInput& input);
 
 // A stable hash of everything a mesh is built from; the cache key.
@@ -111,7 +113,7 @@ class Navigation : public System {
   friend class NavAgent;
   struct Impl;
   bool install_file(const std::filesystem::path& file, const NavInput& input, BuildReport& report, std::string& why);
-  bool install(const std::vector<unsigned char>& bytes, const CrowdAvoidance& avoidance, std::string& why);
+  bool install(const std::vector<std::vector<unsigned char>>& tiles, const NavInput& input, std::string& why);
   void attach(NavAgent& agent);
   void detach(NavAgent& agent);
   void grow_crowd();

@@ -1,6 +1,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -90,8 +91,8 @@ std::string input_fault(const NavInput& in) {
   if (width > kMaxGridCells || depth > kMaxGridCells)
     return "the sea is " + std::to_string(int64_t(std::ceil(width))) + " x " + std::to_string(int64_t(std::ceil(depth))) +
            " cells at this cell size; at most " + std::to_string(kMaxGridCells) + " a side";
-  if (!std::isfinite(in.agent_radius) || in.agent_radius < 0.0f || in.agent_radius / in.cell_size > kMaxGridCells)
-    return "the agent radius must be 0 or more and smaller than the sea";
+  if (!std::isfinite(in.agent_radius) || in.agent_radius < 0.0f || in.agent_radius / in.cell_size > kMaxAgentRadiusCells)
+    return "the agent radius must be 0 or more and at most " + std::to_string(kMaxAgentRadiusCells) + " cells";
   for (const auto& island : in.islands)
     for (Vec2 corner : island.corners)
       if (!placed(corner)) return "island corners must be numbers within " + std::to_string(int(kMaxCoordinate)) + " of the origin";
@@ -103,8 +104,92 @@ std::string input_fault(const NavInput& in) {
   return {};
 }
 
-MeshData build_mesh_data(const NavInput& in) {
-  if (std::string fault = input_fault(in); !fault.empty()) return fail(std::move(fault));
+namespace {
+
+// Calls reached(k) for each tile k of the grid that the footprint or its reach round it
+// touches (by its bounding box).
+template <class F>
+void for_each_tile_reached(const Footprint& footprint, const TileGrid& grid, float reach, F reached) {
+  if (footprint.corners.empty()) return;
+  Vec2 lo = footprint.corners.front(), hi = lo;
+  for (Vec2 c : footprint.corners) lo = glm::min(lo, c), hi = glm::max(hi, c);
+  const Vec2 first = glm::floor((lo - reach - grid.origin) / grid.tile_size);
+  const Vec2 last = glm::floor((hi + reach - grid.origin) / grid.tile_size);
+  if (last.x < 0.0f || last.y < 0.0f || first.x >= float(grid.columns) || first.y >= float(grid.rows)) return;
+  const int x0 = std::max(0, int(first.x)), x1 = std::min(grid.columns - 1, int(last.x));
+  const int y0 = std::max(0, int(first.y)), y1 = std::min(grid.rows - 1, int(last.y));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) reached(size_t(y) * size_t(grid.columns) + size_t(x));
+}
+
+// How far round a tile its footprints matter: its border, and a cell for rounding.
+float tile_reach(const TileGrid& grid, float cell_size) { return float(grid.border_cells + 1) * cell_size; }
+
+// The most islands that reach into any one tile of the grid.
+int most_islands_in_a_tile(const NavInput& in, const TileGrid& grid) {
+  std::vector<int> count(size_t(grid.columns) * size_t(grid.rows), 0);
+  int most = 0;
+  for (const auto& island : in.islands)
+    for_each_tile_reached(island, grid, tile_reach(grid, in.cell_size), [&](size_t k) { most = std::max(most, ++count[k]); });
+  return most;
+}
+
+}  // namespace
+
+TileGrid tile_grid(const NavInput& in) {
+  TileGrid grid;
+  grid.origin = in.sea_min;
+  // As Recast sizes a grid (rcCalcGridSize).
+  const int width = std::max(1, int((in.sea_max.x - in.sea_min.x) / in.cell_size + 0.5f));
+  const int depth = std::max(1, int((in.sea_max.y - in.sea_min.y) / in.cell_size + 0.5f));
+  grid.far_corner = grid.origin + Vec2{float(width), float(depth)} * in.cell_size;
+  grid.border_cells = int(std::ceil(in.agent_radius / in.cell_size)) + 3;
+  auto size_tiles = [&](int cells) {
+    grid.tile_cells = cells;
+    grid.tile_size = float(cells) * in.cell_size;
+    grid.columns = (width + cells - 1) / cells;
+    grid.rows = (depth + cells - 1) / cells;
+  };
+  // Never more than kMaxTilesASide tiles a side, and tiles at least as wide as their border,
+  // so that no tile's grid outgrows a few times its own.
+  const int narrowest = std::max({kMinTileCells, (std::max(width, depth) + kMaxTilesASide - 1) / kMaxTilesASide,
+                                  grid.border_cells});
+  // Tiles halved while one would hold many islands: Recast's polygon build costs about the
+  // cube of a region's outline, and a region of open water wraps every island inside it.
+  size_tiles(std::max(kMaxTileCells, narrowest));
+  while (grid.tile_cells > narrowest && most_islands_in_a_tile(in, grid) > kMostIslandsInATile)
+    size_tiles(std::max(narrowest, grid.tile_cells / 2));
+  return grid;
+}
+
+namespace {
+
+// The footprints (by index, in input order) that reach into each tile or its border.
+std::vector<std::vector<int>> footprints_by_tile(const std::vector<const Footprint*>& footprints, const TileGrid& grid,
+                                                 float reach) {
+  std::vector<std::vector<int>> by_tile(size_t(grid.columns) * size_t(grid.rows));
+  for (size_t i = 0; i < footprints.size(); ++i)
+    for_each_tile_reached(*footprints[i], grid, reach, [&](size_t k) { by_tile[k].push_back(int(i)); });
+  return by_tile;
+}
+
+struct TileData {
+  std::vector<unsigned char> bytes;  // empty when no open water lies in the tile
+  int polygons = 0;
+  std::string error;
+};
+
+TileData tile_fail(std::string error) {
+  TileData d;
+  d.error = std::move(error);
+  return d;
+}
+
+// One tile of the mesh: the sea's cells of the tile and its border, with the islands and areas
+// that reach into them. The border gives the erosion and the regions what lies next door, so
+// that the tile's edges meet its neighbours' exactly.
+TileData build_tile(const NavInput& in, const TileGrid& grid, int tx, int ty, const std::vector<int>& islands,
+                    const std::vector<int>& areas) {
   const float y = in.water_height;
   rcConfig cfg{};
   cfg.cs = in.cell_size;
@@ -120,53 +205,58 @@ MeshData build_mesh_data(const NavInput& in) {
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * 6.0f;
   cfg.detailSampleMaxError = cfg.ch;
-  const float bmin[3] = {in.sea_min.x, y - 1.0f, in.sea_min.y};
-  const float bmax[3] = {in.sea_max.x, y + 3.0f, in.sea_max.y};
+  cfg.tileSize = grid.tile_cells;
+  cfg.borderSize = grid.border_cells;
+  cfg.width = cfg.height = cfg.tileSize + 2 * cfg.borderSize;
+  const float pad = float(cfg.borderSize) * cfg.cs;
+  const Vec2 lo = grid.origin + Vec2{float(tx), float(ty)} * grid.tile_size;
+  const float bmin[3] = {lo.x - pad, y - 1.0f, lo.y - pad};
+  const float bmax[3] = {lo.x + grid.tile_size + pad, y + 3.0f, lo.y + grid.tile_size + pad};
   rcVcopy(cfg.bmin, bmin);
   rcVcopy(cfg.bmax, bmax);
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (cfg.width < 1 || cfg.height < 1 || cfg.width > kMaxGridCells || cfg.height > kMaxGridCells)
-    return fail("the sea's grid is " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells");
 
   rcContext ctx(false);
   RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return fail("out of memory for the heightfield");
+    return tile_fail("out of memory for the heightfield");
+  // The whole sea: Recast clips it to the tile's grid.
   const float sea[] = {in.sea_min.x, y, in.sea_min.y, in.sea_min.x, y, in.sea_max.y,
                        in.sea_max.x, y, in.sea_max.y, in.sea_max.x, y, in.sea_min.y};
   const int tris[] = {0, 1, 2, 0, 2, 3};
-  const unsigned char areas[] = {kSeaRecastArea, kSeaRecastArea};
-  if (!rcRasterizeTriangles(&ctx, sea, 4, tris, areas, 2, *solid, cfg.walkableClimb))
-    return fail("rasterising the sea failed");
+  const unsigned char sea_areas[] = {kSeaRecastArea, kSeaRecastArea};
+  if (!rcRasterizeTriangles(&ctx, sea, 4, tris, sea_areas, 2, *solid, cfg.walkableClimb))
+    return tile_fail("rasterising the sea failed");
   RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
   if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-    return fail("building the compact heightfield failed");
+    return tile_fail("building the compact heightfield failed");
   solid.reset();
   // Islands first, so that the erosion keeps the agent radius off their shores too.
-  for (auto& island : in.islands) {
-    if (island.corners.size() < 3) return fail("an island footprint needs at least 3 corners");
-    auto v = corners_xyz(island, y);
-    rcMarkConvexPolyArea(&ctx, v.data(), int(island.corners.size()), y - 1.0f, y + 3.0f, RC_NULL_AREA, *chf);
+  for (int i : islands) {
+    auto v = corners_xyz(in.islands[size_t(i)], y);
+    rcMarkConvexPolyArea(&ctx, v.data(), int(v.size() / 3), y - 1.0f, y + 3.0f, RC_NULL_AREA, *chf);
   }
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding the walkable area failed");
-  for (auto& region : in.areas) {
-    if (region.footprint.corners.size() < 3) return fail("an area footprint needs at least 3 corners");
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return tile_fail("eroding the walkable area failed");
+  for (int i : areas) {
+    const AreaRegion& region = in.areas[size_t(i)];
     auto v = corners_xyz(region.footprint, y);
-    rcMarkConvexPolyArea(&ctx, v.data(), int(region.footprint.corners.size()), y - 1.0f, y + 3.0f,
+    rcMarkConvexPolyArea(&ctx, v.data(), int(v.size() / 3), y - 1.0f, y + 3.0f,
                          static_cast<unsigned char>(region.area + 1), *chf);
   }
-  if (!rcBuildDistanceField(&ctx, *chf) || !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-    return fail("partitioning the sea into regions failed");
+  if (!rcBuildDistanceField(&ctx, *chf) ||
+      !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+    return tile_fail("partitioning the sea into regions failed");
   RecastPtr<rcContourSet> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-    return fail("tracing the region contours failed");
+    return tile_fail("tracing the region contours failed");
+  if (contours->nconts == 0) return {};
   RecastPtr<rcPolyMesh> poly(rcAllocPolyMesh());
-  if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return fail("building polygons failed");
+  if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return tile_fail("building polygons failed");
+  if (poly->npolys == 0) return {};
   RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
   if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
-    return fail("building the detail mesh failed");
-  if (poly->npolys == 0) return fail("no open water is left to navigate");
-  if (poly->nverts >= 0xffff) return fail("the mesh has too many vertices; use a larger cell size");
+    return tile_fail("building the detail mesh failed");
+  if (poly->nverts >= 0xffff || poly->npolys > kMaxTilePolygons)
+    return tile_fail("a tile of the mesh has too many polygons; use a larger cell size");
   for (int i = 0; i < poly->npolys; ++i) {
     int area = poly->areas[i] - 1;
     poly->areas[i] = static_cast<unsigned char>(area);
@@ -189,18 +279,55 @@ MeshData build_mesh_data(const NavInput& in) {
   params.walkableHeight = 2.0f;
   params.walkableRadius = in.agent_radius;
   params.walkableClimb = 0.5f;
+  params.tileX = tx;
+  params.tileY = ty;
+  params.tileLayer = 0;
+  // The tile's square, its far sides cut at the sea's: nothing lies beyond them.
   rcVcopy(params.bmin, poly->bmin);
   rcVcopy(params.bmax, poly->bmax);
+  params.bmax[0] = std::min(params.bmax[0], grid.far_corner.x);
+  params.bmax[2] = std::min(params.bmax[2], grid.far_corner.y);
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
   unsigned char* data = nullptr;
   int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size)) return fail("creating the Detour mesh data failed");
-  MeshData out;
+  if (!dtCreateNavMeshData(&params, &data, &size)) return tile_fail("creating the Detour mesh data failed");
+  TileData out;
   out.bytes.assign(data, data + size);
   out.polygons = poly->npolys;
   dtFree(data);
+  return out;
+}
+
+}  // namespace
+
+MeshData build_mesh_data(const NavInput& in) {
+  if (std::string fault = input_fault(in); !fault.empty()) return fail(std::move(fault));
+  for (const auto& island : in.islands)
+    if (island.corners.size() < 3) return fail("an island footprint needs at least 3 corners");
+  for (const auto& region : in.areas)
+    if (region.footprint.corners.size() < 3) return fail("an area footprint needs at least 3 corners");
+  const TileGrid grid = tile_grid(in);
+  // Each tile sees only what reaches into it, so the work grows with the sea and the islands,
+  // not with their product.
+  const float reach = tile_reach(grid, in.cell_size);
+  std::vector<const Footprint*> island_shapes, area_shapes;
+  for (const auto& island : in.islands) island_shapes.push_back(&island);
+  for (const auto& region : in.areas) area_shapes.push_back(&region.footprint);
+  const auto islands = footprints_by_tile(island_shapes, grid, reach);
+  const auto areas = footprints_by_tile(area_shapes, grid, reach);
+  MeshData out;
+  for (int ty = 0; ty < grid.rows; ++ty)
+    for (int tx = 0; tx < grid.columns; ++tx) {
+      const size_t k = size_t(ty) * size_t(grid.columns) + size_t(tx);
+      TileData tile = build_tile(in, grid, tx, ty, islands[k], areas[k]);
+      if (!tile.error.empty()) return fail(std::move(tile.error));
+      if (tile.bytes.empty()) continue;
+      out.polygons += tile.polygons;
+      out.tiles.push_back(std::move(tile.bytes));
+    }
+  if (out.tiles.empty()) return fail("no open water is left to navigate");
   return out;
 }
 

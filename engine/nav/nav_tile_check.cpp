@@ -2,10 +2,11 @@
 // its arrays with the tile's own counts and indices and follows pointers it derives from
 // them, so a file with a matching checksum but made by hand (or by a bug) would otherwise
 // be read out of bounds when the mesh is set up, or crash a later query. Everything Detour
-// dereferences is checked here: the section sizes against the bytes, the polygons' vertex
-// and neighbour indices, the detail meshes and their triangles, the bounding-volume tree,
-// the off-mesh connections, and the coordinates it measures distances between; and the
-// polygons' shapes and shared edges that its walks over the mesh rely on to end.
+// dereferences is checked here: the section sizes against the bytes, the tile's place in
+// the grid, the polygons' vertex and neighbour indices, the detail meshes and their
+// triangles, the bounding-volume tree and the coordinates it measures distances between
+// (off-mesh connections, which our build never makes, are refused); and the polygons'
+// shapes, shared edges and edges to the next tiles that its walks over the mesh rely on.
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -50,28 +51,28 @@ bool finite(std::initializer_list<float> values) {
   return true;
 }
 
-// The header: counts that fit the layout Detour's builder writes (ground polygons first,
-// each with its detail mesh, then one polygon per off-mesh connection), one tile at the
-// origin of the grid, and bounds that are this sea's rectangle.
-bool header_fits(const dtMeshHeader& h, const NavInput& sea) {
+// The header: counts that fit the layout our build writes (ground polygons only, each with
+// its detail mesh), a place in the sea's tile grid, and bounds that are that tile's square
+// (its far sides cut at the sea's).
+bool header_fits(const dtMeshHeader& h, const NavInput& sea, const TileGrid& grid) {
   if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
-  if (h.x != 0 || h.y != 0 || h.layer != 0) return false;
+  if (h.x < 0 || h.x >= grid.columns || h.y < 0 || h.y >= grid.rows || h.layer != 0) return false;
   for (int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
                     h.bvNodeCount, h.offMeshConCount, h.offMeshBase})
     if (count < 0 || count > (1 << 24)) return false;
   // Detour writes a free list into the links, starting at the last one, so there is at least one.
-  if (h.polyCount < 1 || h.vertCount < 3 || h.maxLinkCount < 1) return false;
-  if (h.offMeshBase < 1 || h.offMeshBase > h.polyCount || h.detailMeshCount != h.offMeshBase ||
-      h.offMeshConCount != h.polyCount - h.offMeshBase)
-    return false;
+  if (h.polyCount < 1 || h.polyCount > kMaxTilePolygons || h.vertCount < 3 || h.maxLinkCount < 1) return false;
+  if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount || h.detailMeshCount != h.polyCount) return false;
   if (!finite({h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bmin[1], h.bmax[1]}) || !(h.bvQuantFactor > 0.0f) ||
       !std::isfinite(h.bvQuantFactor))
     return false;
   // Queries visit every grid cell of the tile's size that their box touches: a tile much
-  // smaller than its sea would make one query take forever.
+  // smaller than its place would make one query take forever.
   const float slack = sea.cell_size;
-  if (!(std::fabs(h.bmin[0] - sea.sea_min.x) <= slack && std::fabs(h.bmin[2] - sea.sea_min.y) <= slack &&
-        std::fabs(h.bmax[0] - sea.sea_max.x) <= slack && std::fabs(h.bmax[2] - sea.sea_max.y) <= slack))
+  const Vec2 lo = grid.origin + Vec2{float(h.x), float(h.y)} * grid.tile_size;
+  const Vec2 hi = glm::min(lo + grid.tile_size, grid.far_corner);
+  if (!(std::fabs(h.bmin[0] - lo.x) <= slack && std::fabs(h.bmin[2] - lo.y) <= slack &&
+        std::fabs(h.bmax[0] - hi.x) <= slack && std::fabs(h.bmax[2] - hi.y) <= slack))
     return false;
   return h.bmin[0] < h.bmax[0] && h.bmin[1] <= h.bmax[1] && h.bmin[2] < h.bmax[2] &&
          std::fabs(h.bmin[1]) <= kMaxCoordinate && std::fabs(h.bmax[1]) <= kMaxCoordinate;
@@ -88,23 +89,27 @@ bool vertices_fit(const std::vector<float>& coords, const dtMeshHeader& h) {
   return true;
 }
 
-// Ground polygons (before offMeshBase) have 3 or more corners and neighbours among the
-// ground polygons; off-mesh polygons are two-point links. Queries treat any type other
-// than an off-mesh link as ground and look up its detail mesh.
+// Ground polygons with 3 or more corners, and neighbours among them. Queries treat any type
+// other than an off-mesh link as ground and look up its detail mesh.
 bool polygons_fit(const std::vector<dtPoly>& polys, const dtMeshHeader& h) {
-  for (size_t i = 0; i < polys.size(); ++i) {
-    const dtPoly& p = polys[i];
-    const bool ground = int(i) < h.offMeshBase;
-    if (ground ? (p.getType() != DT_POLYTYPE_GROUND || p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON)
-               : (p.getType() != DT_POLYTYPE_OFFMESH_CONNECTION || p.vertCount != 2))
-      return false;
+  for (const dtPoly& p : polys) {
+    if (p.getType() != DT_POLYTYPE_GROUND || p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON) return false;
     for (int j = 0; j < p.vertCount; ++j) {
       if (p.verts[j] >= h.vertCount) return false;
       const unsigned short nei = p.neis[j];
-      if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 >= h.offMeshBase) return false;
+      if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 >= h.polyCount) return false;
     }
   }
   return true;
+}
+
+// An edge to the next tile faces one of its four sides and has a length along that side:
+// Detour divides by it when it links the tiles.
+bool portal_fits(unsigned short nei, const float* a, const float* b) {
+  const int side = nei & 0xff;
+  if (side == 0 || side == 4) return a[2] != b[2];
+  if (side == 2 || side == 6) return a[0] != b[0];
+  return false;
 }
 
 // Each ground polygon convex, with its corners clockwise seen from above (as Detour's
@@ -112,8 +117,8 @@ bool polygons_fit(const std::vector<dtPoly>& polys, const dtMeshHeader& h) {
 // polygon across the same edge. A ray cast over the mesh (an agent's path straightening)
 // walks from polygon to polygon across the edge it leaves by, and on a mesh without these
 // it can walk in a circle for ever.
-bool polygons_tile_the_sea(const std::vector<dtPoly>& polys, const std::vector<float>& coords, const dtMeshHeader& h) {
-  for (int i = 0; i < h.offMeshBase; ++i) {
+bool polygons_tile_the_sea(const std::vector<dtPoly>& polys, const std::vector<float>& coords) {
+  for (int i = 0; i < int(polys.size()); ++i) {
     const dtPoly& p = polys[size_t(i)];
     const int n = p.vertCount;
     auto corner = [&](int k) {
@@ -131,7 +136,11 @@ bool polygons_tile_the_sea(const std::vector<dtPoly>& polys, const std::vector<f
     if (!(area < 0.0)) return false;
     for (int j = 0; j < n; ++j) {
       const unsigned short nei = p.neis[j];
-      if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+      if (nei & DT_EXT_LINK) {
+        if (!portal_fits(nei, &coords[size_t(p.verts[j]) * 3], &coords[size_t(p.verts[(j + 1) % n]) * 3])) return false;
+        continue;
+      }
+      if (nei == 0) continue;
       const dtPoly& q = polys[size_t(nei - 1)];
       if (nei - 1 == i) return false;
       bool shared = false;
@@ -166,46 +175,32 @@ bool detail_meshes_fit(const std::vector<dtPoly>& polys, const std::vector<dtPol
   return true;
 }
 
-// Leaves name ground polygons; an escape jumps forward to a node inside the tree or just
-// past its end.
+// Leaves name polygons; an escape jumps forward to a node inside the tree or just past its end.
 bool bv_tree_fits(const std::vector<dtBVNode>& nodes, const dtMeshHeader& h) {
   for (size_t k = 0; k < nodes.size(); ++k) {
     const int i = nodes[k].i;
-    if (i >= 0 ? i >= h.offMeshBase : i < -int(nodes.size() - k)) return false;
-  }
-  return true;
-}
-
-// Connection k is polygon offMeshBase + k, with finite end points and radius.
-bool off_mesh_fits(const std::vector<dtOffMeshConnection>& cons, const dtMeshHeader& h) {
-  for (size_t k = 0; k < cons.size(); ++k) {
-    const dtOffMeshConnection& c = cons[k];
-    if (c.poly != h.offMeshBase + int(k)) return false;
-    for (float v : c.pos)
-      if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate * 2.0f) return false;
-    if (!(c.rad >= 0.0f && c.rad <= kMaxCoordinate)) return false;
+    if (i >= 0 ? i >= h.polyCount : i < -int(nodes.size() - k)) return false;
   }
   return true;
 }
 
 }  // namespace
 
-bool tile_is_whole(const std::vector<unsigned char>& bytes, const NavInput& sea, std::string& why) {
+bool tile_is_whole(const std::vector<unsigned char>& bytes, const NavInput& sea, const TileGrid& grid, std::string& why) {
   why = "the mesh bytes do not describe a whole tile";
   if (bytes.size() < sizeof(dtMeshHeader)) return false;
   dtMeshHeader h;
   std::memcpy(&h, bytes.data(), sizeof h);
-  if (!header_fits(h, sea)) return false;
+  if (!header_fits(h, sea, grid)) return false;
   const Sections s = sections_of(h);
   if (s.end != bytes.size()) return false;
   const unsigned char* at = bytes.data();
   const std::vector<dtPoly> polys = records<dtPoly>(at + s.polys, h.polyCount);
   const std::vector<float> coords = records<float>(at + s.verts, h.vertCount * 3);
   return vertices_fit(coords, h) && vertices_fit(records<float>(at + s.detail_verts, h.detailVertCount * 3), h) &&
-         polygons_fit(polys, h) && polygons_tile_the_sea(polys, coords, h) &&
+         polygons_fit(polys, h) && polygons_tile_the_sea(polys, coords) &&
          detail_meshes_fit(polys, records<dtPolyDetail>(at + s.details, h.detailMeshCount), at + s.detail_tris, h) &&
-         bv_tree_fits(records<dtBVNode>(at + s.bv, h.bvNodeCount), h) &&
-         off_mesh_fits(records<dtOffMeshConnection>(at + s.off_mesh, h.offMeshConCount), h);
+         bv_tree_fits(records<dtBVNode>(at + s.bv, h.bvNodeCount), h);
 }
 
 }  // namespace engine::nav

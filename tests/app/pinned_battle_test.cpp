@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint64_t kPinnedDumpHash = 6338142062126690206ull;
+constexpr uint64_t kPinnedDumpHash = 199884230655030585ull;
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t hash = 0xCBF29CE484222325ull;
@@ -47,7 +47,7 @@ TEST(PinnedBattle, career_level_zero_on_seed_eleven_ends_in_the_pinned_state) {
                                  {"health", 68.0},
                                  {"coins", 991},
                                  {"enemies", 1},
-                                 {"player", {120.94812774658203, 0.10547170788049698, 768.7857666015625}}};
+                                 {"player", {121.07268524169922, 0.10724985599517822, 768.8809814453125}}};
   EXPECT_EQ(figures.dump(), pinned.dump()) << "the battle moved: these figures of its end changed";
   EXPECT_EQ(Fnv1a(text), kPinnedDumpHash)
       << "the battle's end state moved (labels, panels, prefs or positions): its dump hashes to " << Fnv1a(text);

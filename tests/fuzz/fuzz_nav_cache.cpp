@@ -1,6 +1,7 @@
 // The navigation-mesh cache reader: a cache file with the right header and checksum
-// around arbitrary mesh bytes (what a damaged or crafted file in the data folder can
-// hold), or, when the first byte is odd, arbitrary bytes as the whole file. A mesh read from
+// around arbitrary mesh bytes (the tiles, each behind its size: what a damaged or crafted
+// file in the data folder can hold), or, when the first byte is odd, arbitrary bytes as the
+// whole file. A mesh read from
 // the file is queried and sailed on by an agent.
 #include <cstddef>
 #include <cstdint>
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     } else {
       const char magic[8] = {'S', 'W', 'N', 'A', 'V', 'M', 'S', 'H'};
-      const uint32_t version = 1, reserved = 0;
+      const uint32_t version = 2, reserved = 0;
       const uint64_t hash = engine::nav::input_hash(f.input), bytes = size, sum = Fnv1a(data, size);
       out.write(magic, 8);
       out.write(reinterpret_cast<const char*>(&version), 4);

@@ -179,10 +179,11 @@ TEST_F(NavMeshTest, a_baked_mesh_serves_its_content_and_changed_content_is_built
   EXPECT_TRUE(std::filesystem::exists(Navigation::cache_file(cache_dir, input)));
 }
 
-// The sections of a Detour tile in a cache file, to write lies into (Detour's layout: the
-// header, then each array padded to 4 bytes).
+// The sections of the first Detour tile in a cache file, to write lies into (the file's header,
+// the tile's size, then Detour's layout: the tile's header, then each array padded to 4 bytes).
 struct Tile {
   static constexpr size_t kFileHeader = 40;
+  static constexpr size_t kStart = kFileHeader + 4;
   std::vector<char>& file;
   template <class T>
   T read(size_t offset) const {
@@ -197,8 +198,8 @@ struct Tile {
     change(value);
     std::memcpy(file.data() + offset, &value, sizeof value);
   }
-  dtMeshHeader header() const { return read<dtMeshHeader>(kFileHeader); }
-  size_t verts() const { return kFileHeader + pad(sizeof(dtMeshHeader)); }
+  dtMeshHeader header() const { return read<dtMeshHeader>(kStart); }
+  size_t verts() const { return kStart + pad(sizeof(dtMeshHeader)); }
   size_t polys() const { return verts() + pad(12 * size_t(header().vertCount)); }
   size_t details() const {
     const dtMeshHeader h = header();
@@ -227,11 +228,22 @@ TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuil
   struct Lie {
     const char* what;
     std::function<void(Tile&)> tell;
+    const char* message = "do not describe a whole tile";
+  };
+  // Changes the first edge of the first tile's polygons that leads to the next tile.
+  const auto portal = [](Tile& t, const std::function<void(unsigned short& nei)>& change) {
+    for (int i = 0; i < t.header().polyCount; ++i) {
+      const size_t at = t.polys() + sizeof(dtPoly) * size_t(i);
+      const dtPoly p = t.read<dtPoly>(at);
+      for (int j = 0; j < p.vertCount; ++j)
+        if (p.neis[j] & DT_EXT_LINK) return t.edit<dtPoly>(at, [&](dtPoly& q) { change(q.neis[j]); });
+    }
+    FAIL() << "no edge leads to the next tile";
   };
   const Lie lies[] = {
       {"more polygons than the data holds",
-       [](Tile& t) { t.edit<Header>(Tile::kFileHeader, [](Header& h) { h.polyCount = 1 << 20; }); }},
-      {"a negative polygon count", [](Tile& t) { t.edit<Header>(Tile::kFileHeader, [](Header& h) { h.polyCount = -1; }); }},
+       [](Tile& t) { t.edit<Header>(Tile::kStart, [](Header& h) { h.polyCount = 1 << 20; }); }},
+      {"a negative polygon count", [](Tile& t) { t.edit<Header>(Tile::kStart, [](Header& h) { h.polyCount = -1; }); }},
       {"a polygon corner past the vertices",
        [](Tile& t) { t.edit<dtPoly>(t.polys(), [&](dtPoly& p) { p.verts[1] = uint16_t(t.header().vertCount + 9); }); }},
       {"a neighbour past the polygons",
@@ -265,7 +277,25 @@ TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuil
        [](Tile& t) { t.edit<dtBVNode>(t.bv(), [](dtBVNode& n) { n.i = std::numeric_limits<int>::min(); }); }},
       // Queries visit every tile-sized cell their box touches: millions for this one.
       {"the bounds of a far smaller sea",
-       [](Tile& t) { t.edit<Header>(Tile::kFileHeader, [](Header& h) { h.bmax[0] = h.bmin[0] + 0.001f; }); }},
+       [](Tile& t) { t.edit<Header>(Tile::kStart, [](Header& h) { h.bmax[0] = h.bmin[0] + 0.001f; }); }},
+      {"a tile beyond the sea's grid", [](Tile& t) { t.edit<Header>(Tile::kStart, [](Header& h) { h.x += 100; }); }},
+      {"an edge to the next tile that faces no side of it",
+       [&](Tile& t) { portal(t, [](unsigned short& nei) { nei = DT_EXT_LINK | 1; }); }},
+      {"an edge to the next tile with no length along its side",  // Detour divides by that length
+       [&](Tile& t) {
+         portal(t, [](unsigned short& nei) { nei = (nei & 0xff) % 4 == 0 ? DT_EXT_LINK | 2 : DT_EXT_LINK | 0; });
+       }},
+      {"two tiles at one place of the grid",
+       [](Tile& t) {
+         const uint32_t size = t.read<uint32_t>(Tile::kFileHeader);
+         t.file.insert(t.file.end(), t.file.begin() + Tile::kFileHeader, t.file.begin() + Tile::kStart + size);
+       },
+       "two tiles at one place of the grid"},
+      {"a tile's size past the end of the file",
+       [](Tile& t) { t.edit<uint32_t>(Tile::kFileHeader, [](uint32_t& size) { size = 0xfffffff0u; }); },
+       "a tile's size runs past the end of the file"},
+      {"a cache of the version with one tile", [](Tile& t) { t.edit<uint32_t>(8, [](uint32_t& v) { v = 1; }); },
+       "not a mesh cache of this version"},
   };
   for (const Lie& lie : lies) {
     std::vector<char> bytes = good;
@@ -273,6 +303,8 @@ TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuil
     lie.tell(tile);
     uint64_t sum = 1469598103934665603ull;
     for (size_t i = Tile::kFileHeader; i < bytes.size(); ++i) sum = (sum ^ uint8_t(bytes[i])) * 1099511628211ull;
+    const uint64_t size = bytes.size() - Tile::kFileHeader;
+    std::memcpy(bytes.data() + 24, &size, sizeof size);
     std::memcpy(bytes.data() + 32, &sum, sizeof sum);
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
     LogCapture log;
@@ -280,7 +312,7 @@ TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuil
     BuildReport report = nav.load_or_build(input, cache_dir);
     EXPECT_TRUE(report.ok) << lie.what;
     EXPECT_FALSE(report.from_cache) << lie.what;
-    EXPECT_TRUE(log.contains("do not describe a whole tile")) << lie.what;
+    EXPECT_TRUE(log.contains(lie.message)) << lie.what;
     EXPECT_TRUE(nav.nearest_point({100, 0, -100}, 5.0f)) << lie.what;
   }
 }

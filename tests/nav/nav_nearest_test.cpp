@@ -3,7 +3,9 @@
 #include <DetourNavMeshQuery.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,18 +19,42 @@ namespace {
 using namespace engine;
 using namespace engine::nav;
 
-constexpr size_t kCacheFileHeader = 40;  // the cache file's own header, before Detour's tile
+constexpr size_t kCacheFileHeader = 40;  // the cache file's own header, before the tiles
 
 // Detour's own search over the whole box, as the navigation would answer without shortcuts.
 class PlainDetour {
  public:
+  // The tiles of the cache file (each behind its size) on the grid their headers give.
   explicit PlainDetour(const std::filesystem::path& cache_file) {
     std::ifstream in(cache_file, std::ios::binary);
     const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const int size = int(file.size() - kCacheFileHeader);
-    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
-    std::memcpy(data, file.data() + kCacheFileHeader, size_t(size));
-    ok_ = dtStatusSucceed(mesh_->init(data, size, DT_TILE_FREE_DATA)) && dtStatusSucceed(query_->init(mesh_.get(), 4096));
+    std::vector<std::vector<char>> tiles;
+    dtNavMeshParams params{};
+    params.orig[0] = params.orig[2] = std::numeric_limits<float>::infinity();
+    for (size_t at = kCacheFileHeader; at + 4 <= file.size();) {
+      uint32_t size = 0;
+      std::memcpy(&size, file.data() + at, 4);
+      tiles.emplace_back(file.begin() + std::ptrdiff_t(at + 4), file.begin() + std::ptrdiff_t(at + 4 + size));
+      at += 4 + size;
+      dtMeshHeader h;
+      std::memcpy(&h, tiles.back().data(), sizeof h);
+      // Tiles are squares; only those at the sea's far sides are cut short.
+      params.orig[0] = std::min(params.orig[0], h.bmin[0]);
+      params.orig[2] = std::min(params.orig[2], h.bmin[2]);
+      params.tileWidth = params.tileHeight = std::max({params.tileWidth, h.bmax[0] - h.bmin[0], h.bmax[2] - h.bmin[2]});
+    }
+    params.maxTiles = 1024;
+    params.maxPolys = 4096;
+    ok_ = !tiles.empty() && dtStatusSucceed(mesh_->init(&params));
+    for (const auto& tile : tiles) {
+      auto* data = static_cast<unsigned char*>(dtAlloc(int(tile.size()), DT_ALLOC_PERM));
+      std::memcpy(data, tile.data(), tile.size());
+      if (!ok_ || dtStatusFailed(mesh_->addTile(data, int(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(data);
+        ok_ = false;
+      }
+    }
+    ok_ = ok_ && dtStatusSucceed(query_->init(mesh_.get(), 4096));
   }
   bool ok() const { return ok_; }
   std::optional<Vec3> nearest_point(Vec3 point, float max_distance, uint32_t area_mask) const {
