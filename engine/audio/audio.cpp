@@ -123,11 +123,11 @@ std::shared_ptr<const AudioClip> Audio::clip(std::string_view name) {
   std::shared_ptr<const AudioClip> clip;
   if (auto wav = read_all_bytes(path, kSoundClipMaxBytes, why)) {
     clip = clip_from_wav(std::string(name), *wav, why);
-    if (!clip) why = SDL_GetError();  // the decoder's own words; the name is in the line already
+    if (!clip) why = path.string() + ": " + SDL_GetError();
   }
   if (!clip) {
     if (!missing_logged_.contains(name)) {
-      log_error("Audio: " + path.string() + ": " + why);
+      log_error("Audio: " + why);
       missing_logged_.emplace(std::string(name), true);
     }
     return nullptr;
