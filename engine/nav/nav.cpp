@@ -269,6 +269,12 @@ BuildReport Navigation::load_or_build(const NavInput& input, const std::filesyst
   // another hash and is built below.
   std::string baked_why;
   if (!baked_dir.empty() && install_file(cache_file(baked_dir, input), input, report, baked_why)) {
+    // An unusable cache (an older format, say) would be passed over with a warning at every
+    // battle: the baked mesh serves this content, so it goes.
+    if (why != "no cache file") {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+    }
     report.from_baked = true;
     report.milliseconds = elapsed_ms(start);
     return report;

@@ -170,6 +170,16 @@ TEST_F(NavMeshTest, a_baked_mesh_serves_its_content_and_changed_content_is_built
     EXPECT_TRUE(nav.nearest_point({100, 0, -100}, 5.0f));
     EXPECT_FALSE(std::filesystem::exists(Navigation::cache_file(cache_dir, input)));  // nothing to copy
   }
+  {
+    // A cache the baked mesh outdates (here of another format) is warned of once and goes.
+    std::filesystem::create_directories(cache_dir);
+    std::ofstream(Navigation::cache_file(cache_dir, input), std::ios::binary) << "SWNAVMSH of an older format";
+    LogCapture log;
+    Navigation nav(world);
+    EXPECT_TRUE(nav.load_or_build(input, cache_dir, baked_dir).from_baked);
+    EXPECT_TRUE(log.contains("is unusable"));
+    EXPECT_FALSE(std::filesystem::exists(Navigation::cache_file(cache_dir, input)));
+  }
   input.islands.push_back(Footprint::box({-120, -120}, {10, 10}));
   Navigation nav(world);
   BuildReport changed = nav.load_or_build(input, cache_dir, baked_dir);
