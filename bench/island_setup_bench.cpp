@@ -40,7 +40,8 @@ std::vector<Island> island_lattice(int count, const engine::nav::NavInput& sea) 
   for (int k = 0; k < count; ++k) {
     Island& island = islands[size_t(k)];
     island.radius = 12.0f;
-    island.center = sea.sea_min + kSeaMargin + span * engine::Vec2{float(k % side) + 0.5f, float(k / side) + 0.5f} / float(side);
+    island.center = sea.sea_min + kSeaMargin +
+                    span * engine::Vec2{float(k % side) + 0.5f, float(k / side) + 0.5f} / float(side);
   }
   return islands;
 }
