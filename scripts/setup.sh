@@ -11,6 +11,7 @@ packages=(
   libbullet-dev librecast-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libstb-dev
   libcli11-dev xvfb xauth fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libtinygltf-dev strace python3
+  python3-numpy python3-pil
 )
 
 missing=()
