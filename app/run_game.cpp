@@ -28,6 +28,7 @@
 #include "game/ads/placement/advertising.hpp"
 #include "game/autopilot/autopilot.hpp"
 #include "game/content/input_bindings.hpp"
+#include "game/content/ui_art.hpp"
 #include "game/scenes/content_check.hpp"
 #include "game/scenes/game_systems.hpp"
 #include "game/state/global_constant.hpp"
@@ -128,6 +129,7 @@ bool InstallServices(engine::World& world, const AppOptions& options, const Repl
   engine::install_platform_services(world);
   engine::install_network_services(world);
   InstallGameSystems(world);
+  if (options.headless) InstallUiArt(world, UiArtDecode::NamesOnly);  // nothing draws the menus' pictures
   if (!problem_free) ShowProgressNotSaved(world);
   // Sound and the renderer's settings exist before the first scene; a window replaces the
   // null renderer with the OpenGL one.

@@ -414,7 +414,14 @@ void GlRenderer::draw_image(const ui::Image& image, const ui::ScreenRect& r, Vec
   const float f = std::clamp(image.fill_amount, 0.0f, 1.0f);
   switch (image.fill_method) {
     case ui::FillMethod::None:
-      batch_.rect(r.x, r.y, r.width, r.height, color, texture);
+      if (image.fit == ui::ImageFit::Cover && image.sprite && image.sprite->image) {
+        const auto& picture = *image.sprite->image;
+        const auto [uv_min, uv_max] =
+            ui::cover_uv({float(picture.width), float(picture.height)}, {r.width, r.height});
+        batch_.rect(r.x, r.y, r.width, r.height, color, texture, uv_min, uv_max);
+      } else {
+        batch_.rect(r.x, r.y, r.width, r.height, color, texture);
+      }
       return;
     case ui::FillMethod::Horizontal:
       batch_.rect(r.x, r.y, r.width * f, r.height, color, texture, {0, 0}, {f, 1});

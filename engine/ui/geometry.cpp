@@ -78,6 +78,17 @@ ScreenRect compute_rect(const Object& element) {
   return {x, y, width, height};
 }
 
+std::pair<Vec2, Vec2> cover_uv(Vec2 picture_size, Vec2 rect_size) {
+  if (picture_size.x <= 0 || picture_size.y <= 0 || rect_size.x <= 0 || rect_size.y <= 0) return {{0, 0}, {1, 1}};
+  const float picture = picture_size.x / picture_size.y, rect = rect_size.x / rect_size.y;
+  if (rect > picture) {  // wider than the picture: its top and bottom are cut
+    const float keep = picture / rect;
+    return {{0.0f, (1.0f - keep) * 0.5f}, {1.0f, (1.0f + keep) * 0.5f}};
+  }
+  const float keep = rect / picture;
+  return {{(1.0f - keep) * 0.5f, 0.0f}, {(1.0f + keep) * 0.5f, 1.0f}};
+}
+
 namespace {
 
 void collect(Object& element, std::vector<Object*>& out) {

@@ -15,6 +15,7 @@ constexpr std::string_view kTypeNames[] = {"element", "layout", "panel", "text",
 enum class Type { Element, Layout, Panel, Text, Image, Button, Slider, Scroll };
 constexpr std::string_view kAlignNames[] = {"left", "center", "right"};
 constexpr std::string_view kDirectionNames[] = {"horizontal", "vertical"};
+constexpr std::string_view kFitNames[] = {"stretch", "cover"};
 
 // Bounds of layout numbers: pixels of the reference canvas, font points, colour channels.
 constexpr data::NumberRange kPixels{-100000.0, 100000.0};
@@ -54,6 +55,18 @@ class LayoutReader {
     for (size_t i = 0; i < v.size(); ++i) ok = reader_.number(v[i], data::index_path(here, i), channel[i], kChannel) && ok;
     if (ok) out = {float(channel[0]), float(channel[1]), float(channel[2]), float(channel[3])};
     return ok;
+  }
+
+  // An optional "sprite": the name of a picture the world's SpriteSource knows; a name it
+  // does not know is a fault (the image stays its plain colour). Without a source (a world
+  // that draws nothing) the name is only kept.
+  void read_sprite(Image& image, const Json& node, const std::string& path) {
+    std::string name;
+    if (reader_.absent(node, "sprite") || !reader_.read(node, path, "sprite", name)) return;
+    const auto* source = image.world().service<SpriteSource>();
+    if (!source || !source->find) return;
+    image.sprite = source->find(name);
+    if (!image.sprite) reader_.fault(join_path(path, "sprite"), "no picture named \"" + name + "\"");
   }
 
   template <class T>
@@ -118,12 +131,18 @@ class LayoutReader {
         element = &label.object();
         break;
       }
-      case Type::Image:
-        element = &make_image(parent, name, placement, color).object();
+      case Type::Image: {
+        auto& image = make_image(parent, name, placement, color);
+        image.fit = ImageFit(optional_enum(node, path, "fit", kFitNames, 0));
+        read_sprite(image, node, path);
+        element = &image.object();
         break;
+      }
       case Type::Button: {
         auto& button = make_button(parent, name, placement, text);
-        if (has_color) button.object().get_component<Image>()->color = color;
+        auto* face = button.object().get_component<Image>();
+        if (has_color) face->color = color;
+        read_sprite(*face, node, path);
         button.interactable = optional(node, path, "interactable", true);
         element = &button.object();
         break;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/core.hpp"
@@ -91,12 +92,17 @@ class Text : public Component {
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
+// How a sprite meets its rectangle: stretched to it, or scaled to cover it with the
+// picture's own shape, the overflow cut evenly from both sides (a backdrop at any shape).
+enum class ImageFit { Stretch, Cover };
+
 class Image : public Component {
  public:
   std::shared_ptr<const Sprite> sprite;  // none: a plain rectangle of `color`
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   FillMethod fill_method = FillMethod::None;
   float fill_amount = 1.0f;  // 0..1 of the image shown when fill_method is set
+  ImageFit fit = ImageFit::Stretch;
   bool raycast_target = true;
 
   void set_fill_amount(float amount) { fill_amount = amount < 0 ? 0 : (amount > 1 ? 1 : amount); }
@@ -125,6 +131,16 @@ class Button : public Component {
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int next_id_ = 1;
 };
+
+// Finds the picture a layout's "sprite" names (the game reads its content folder); a world
+// service. It answers nothing for a name it has no picture of.
+struct SpriteSource {
+  std::function<std::shared_ptr<const Sprite>(std::string_view name)> find;
+};
+
+// The part of a sprite's texture (uv_min, uv_max in 0..1) that covers a rectangle of this
+// shape without stretching the picture.
+std::pair<Vec2, Vec2> cover_uv(Vec2 picture_size, Vec2 rect_size);
 
 // Sees every button click that runs (to record a run); a world service.
 struct ClickListener {

@@ -3,11 +3,13 @@
 #include "engine/core/core.hpp"
 #include "engine/platform/data_files.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/content/ui_art.hpp"
 #include "game/menu/boat_catalogue.hpp"
 #include "game/menu/menu_panels.hpp"
 
 void ValidateMenuContent(const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
   engine::World world;
+  InstallUiArt(world, content_dir);  // a layout naming a missing picture is a fault
   for (const MenuPanel& panel : MenuPanels()) {
     const std::filesystem::path file = content_dir / panel.layout;
     std::error_code ec;

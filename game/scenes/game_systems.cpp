@@ -7,6 +7,7 @@
 #include "engine/render/render.hpp"
 #include "game/combat/setup/combat_weapons.hpp"
 #include "game/content/objective_icons.hpp"
+#include "game/content/ui_art.hpp"
 #include "game/menu/battle_record.hpp"
 
 void InstallGameSystems(engine::World& world) {
@@ -20,5 +21,6 @@ void InstallGameSystems(engine::World& world) {
   world.emplace_service<engine::nav::Navigation>(world);
   world.emplace_service<engine::WaterLookup>();
   world.emplace_service<ObjectiveIcons>();
+  InstallUiArt(world);
   InstallBattleRecorder(world);
 }

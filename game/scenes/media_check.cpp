@@ -12,7 +12,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr size_t kMaxIconBytes = size_t(1) << 20;
+constexpr size_t kMaxPictureBytes = size_t(4) << 20;
 constexpr size_t kMaxSoundBytes = size_t(32) << 20;
 
 uint32_t little_endian(const uint8_t* p, int bytes) {
@@ -66,13 +66,15 @@ void CheckContentMedia(const fs::path& content_dir, std::vector<std::string>& fa
   auto fault = [&](const fs::path& file, const std::string& message) {
     faults.push_back(file.lexically_relative(content_dir).generic_string() + ": $: " + message);
   };
-  for (const fs::path& file : files_in(content_dir / "ui" / "icons", ".png")) {
+  std::vector<fs::path> pictures = files_in(content_dir / "ui" / "icons", ".png");
+  for (fs::path& art : files_in(content_dir / "ui" / "art", ".png")) pictures.push_back(std::move(art));
+  for (const fs::path& file : pictures) {
     if (auto why = ContentFileFault(content_dir, file.lexically_relative(content_dir))) {
       fault(file, *why);
       continue;
     }
     std::string error;
-    auto bytes = engine::read_all_bytes(file, kMaxIconBytes, error);
+    auto bytes = engine::read_all_bytes(file, kMaxPictureBytes, error);
     if (bytes && !engine::decode_image(*bytes, error)) fault(file, "not a picture: " + error);
     else if (!bytes) fault(file, error);
   }

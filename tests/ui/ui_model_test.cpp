@@ -141,6 +141,56 @@ TEST_F(UiFixture, WrongTypedLayoutFieldsAreFaultsAndTheRestIsBuilt) {
   EXPECT_TRUE(world.find_path("Canvas/hud/ok")->get_component<Button>()->interactable);
 }
 
+// A layout names its pictures; the world's SpriteSource finds them, and a name it does not
+// know is a fault that leaves the image (or the button's face) its plain colour.
+TEST_F(UiFixture, LayoutSpritesComeFromTheWorldsSourceAndAnUnknownOneIsAFault) {
+  auto logo = std::make_shared<const Sprite>(Sprite{"logo", std::make_shared<const engine::Image>(), {0.5f, 0.5f}, 100.0f});
+  world.emplace_service<SpriteSource>(SpriteSource{[&](std::string_view name) {
+    return name == "logo" ? logo : std::shared_ptr<const Sprite>();
+  }});
+  const char* layout = R"([
+    {"name": "logo", "type": "image", "sprite": "logo", "fit": "cover"},
+    {"name": "card", "type": "button", "sprite": "logo"},
+    {"name": "lost", "type": "image", "sprite": "nothing", "color": [0.2, 0.3, 0.4, 1]},
+    {"name": "odd", "type": "image", "fit": "squash"}
+  ])";
+  std::vector<std::string> faults;
+  EXPECT_FALSE(load_layout(canvas, layout, "art.json", faults));
+  const std::vector<std::string> expected = {
+      "art.json: $[2].sprite: no picture named \"nothing\"",
+      "art.json: $[3].fit: unknown name \"squash\" (one of stretch, cover)",
+  };
+  EXPECT_EQ(faults, expected);
+  auto* image = world.find_path("Canvas/logo")->get_component<engine::ui::Image>();
+  EXPECT_EQ(image->sprite, logo);
+  EXPECT_EQ(image->fit, ImageFit::Cover);
+  EXPECT_EQ(world.find_path("Canvas/card")->get_component<engine::ui::Image>()->sprite, logo);
+  auto* lost = world.find_path("Canvas/lost")->get_component<engine::ui::Image>();
+  EXPECT_EQ(lost->sprite, nullptr);
+  EXPECT_FLOAT_EQ(lost->color.b, 0.4f);
+  EXPECT_EQ(world.find_path("Canvas/odd")->get_component<engine::ui::Image>()->fit, ImageFit::Stretch);
+}
+
+// A backdrop covers a screen of any shape with its picture's own shape, cut evenly.
+TEST(CoverUv, CutsTheOverflowEvenlyAndNeverStretches) {
+  struct Case {
+    Vec2 picture, rect, uv_min, uv_max;
+  };
+  const Case cases[] = {
+      {{1280, 720}, {1280, 720}, {0, 0}, {1, 1}},             // the same shape: all of it
+      {{1280, 720}, {1280, 960}, {0.125f, 0}, {0.875f, 1}},   // 4:3: the sides cut
+      {{1280, 720}, {1560, 720}, {0, 0.0897f}, {1, 0.9103f}},  // 19.5:9: the top and bottom cut
+      {{100, 100}, {0, 50}, {0, 0}, {1, 1}},                  // an empty rectangle: no cut
+  };
+  for (const Case& c : cases) {
+    auto [uv_min, uv_max] = cover_uv(c.picture, c.rect);
+    EXPECT_NEAR(uv_min.x, c.uv_min.x, 1e-3f) << c.rect.x << "x" << c.rect.y;
+    EXPECT_NEAR(uv_min.y, c.uv_min.y, 1e-3f) << c.rect.x << "x" << c.rect.y;
+    EXPECT_NEAR(uv_max.x, c.uv_max.x, 1e-3f) << c.rect.x << "x" << c.rect.y;
+    EXPECT_NEAR(uv_max.y, c.uv_max.y, 1e-3f) << c.rect.x << "x" << c.rect.y;
+  }
+}
+
 // The canvas holds the 1280 x 720 layout at any shape; a menu panel keeps its buttons out
 // of a wide phone's notch while its dim and backdrops reach the whole screen.
 TEST_F(UiFixture, TheCanvasHoldsTheReferenceLayoutAndPanelsKeepTheirContentInTheSafeArea) {

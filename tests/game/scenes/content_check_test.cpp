@@ -390,12 +390,14 @@ TEST_F(ContentCheck, menu_layouts_and_the_boats_prices_are_checked) {
   boats["boats"][3]["price"] = -5;
   boats["boats"][4]["rating"].erase("turn");
   Write("boats/player_boats.json", boats);
+  fs::remove(dir / "ui/art/logo.png");  // named by the main panel
   int faults = 0;
   const std::string report = Check(faults);
   EXPECT_NE(report.find("ui/menu/mode_panel.json: $[0].type: unknown name \"knob\""), std::string::npos) << report;
+  EXPECT_NE(report.find("ui/menu/main_panel.json: $[1].sprite: no picture named \"logo\""), std::string::npos) << report;
   EXPECT_NE(report.find("boats/player_boats.json: $.boats[3].price: "), std::string::npos) << report;
   EXPECT_NE(report.find("boats/player_boats.json: $.boats[4].rating.turn: "), std::string::npos) << report;
-  EXPECT_EQ(faults, 3) << report;
+  EXPECT_EQ(faults, 4) << report;
 }
 
 // Every file of the content folder is read by the check: broken, each one is a fault that
