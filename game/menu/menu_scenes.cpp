@@ -2,8 +2,10 @@
 // stage, [3] binding the panels' components, [4] the scenes.
 #include "game/menu/menu_scenes.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -26,6 +28,7 @@
 #include "game/menu/level_selection.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/menu/menu_panels.hpp"
+#include "game/menu/menu_sea_view.hpp"
 #include "game/menu/panel_layout.hpp"
 #include "game/menu/rating_bars.hpp"
 #include "game/menu/scene_switch.hpp"
@@ -38,6 +41,7 @@
 #include "game/menu/volume_settings.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/modes.hpp"
+#include "game/state/pref_keys.hpp"
 
 namespace {
 
@@ -156,6 +160,26 @@ std::vector<engine::Handle<engine::Object>> BuildStage(engine::World& world, con
   return models;
 }
 
+// Behind the other menus: the player's current boat at anchor, away from the stage, and the
+// camera that circles it while the boat selection is closed.
+void BuildAnchorage(engine::World& world, const std::vector<BoatOffer>& boats, engine::Object& stagePanel,
+                    engine::Object& mainPanel) {
+  if (boats.empty()) return;
+  const auto* prefs = world.service<engine::Prefs>();
+  const int32_t item = prefs ? prefs->get_int(pref_keys::currentItem, 0) : 0;
+  const BoatOffer& offer = boats[item >= 0 && size_t(item) < boats.size() ? size_t(item) : 0];
+  engine::Object& boat = world.create("AnchoredBoat");
+  boat.set_position({-120.0f, 0.0f, 260.0f});
+  boat.add_component<engine::render::MeshRenderer>(offer.mesh, kPlayerTint);
+  engine::Object& camera = world.create("MenuSeaCamera");
+  camera.add_component<engine::render::Camera>();
+  auto& view = camera.add_component<MenuSeaView>();
+  view.stagePanel = &stagePanel;
+  view.anchoredBoat = &boat;
+  view.boatPanel = &mainPanel;
+  if (const auto* mesh = engine::render::find_mesh(world, offer.mesh)) view.boatRadius = std::max(4.0f, mesh->radius);
+}
+
 // [3] ------------------------------------------------------------------------------------
 
 void BindVehicleSelection(VehicleSelection& boats, engine::Object& panel, const std::vector<BoatOffer>& offers,
@@ -259,12 +283,26 @@ void BindMainMenu(MainMenu& menu, engine::Object& canvas, const engine::World& w
 
 // [4] ------------------------------------------------------------------------------------
 
+// A picture of content/ui/art; a missing one is named in the log and its image stays plain.
+std::shared_ptr<const engine::Sprite> Art(const engine::World& world, std::string_view name) {
+  const auto* source = world.service<ui::SpriteSource>();
+  auto sprite = source && source->find ? source->find(name) : nullptr;
+  if (!sprite) engine::log_error("ui/art/" + std::string(name) + ".png: missing or not a picture");
+  return sprite;
+}
+
+// The title picture over the whole screen, cut to its shape, and the logo over its sky.
 void BuildStart(engine::World& world) {
   EnsureGameData(world);
   world.create("SceneSwitch").add_component<SceneSwitch_Seawick>().time = ReadStartDelay(world);
   engine::Object& canvas = ui::make_canvas(world, "Canvas");
-  ui::make_panel(canvas, "splashPanel", {{0.5f, 0.5f}, {0, 0}, {1280, 720}}, {0.05f, 0.12f, 0.25f, 1.0f});
-  ui::make_text(*canvas.find_child("splashPanel"), "title", {{0.5f, 0.5f}, {0, 0}, {800, 120}}, "Seawick", 72);
+  engine::Object& splash = ui::make_panel(canvas, "splashPanel", {}, {0.05f, 0.12f, 0.25f, 1.0f});
+  splash.get_component<ui::Rect>()->stretch();
+  ui::Image& picture = ui::make_image(splash, "titlePicture", {});
+  picture.object().get_component<ui::Rect>()->stretch();
+  picture.fit = ui::ImageFit::Cover;
+  picture.sprite = Art(world, "title");
+  ui::make_image(splash, "logo", {{0.5f, 0.0f}, {0, 150}, {660, 200}}).sprite = Art(world, "logo");
 }
 
 void BuildMenu(engine::World& world) {
@@ -282,6 +320,7 @@ void BuildMenu(engine::World& world) {
   std::vector<std::pair<engine::Object*, MenuOperations>> panels;
   for (const MenuPanel& panel : MenuPanels()) panels.emplace_back(&BuildPanel(canvas, panel), MenuOperations{});
   BuildCrossPromotionPanels(world, *canvas.find_child("mainPanel"));
+  BuildAnchorage(world, offers, *canvas.find_child("vehicleSelectionPanel"), *canvas.find_child("mainPanel"));
 
   // Hidden while it is bound, so it hears the daily prize from its first enabling.
   engine::Object& menuObject = world.create("MainMenu");

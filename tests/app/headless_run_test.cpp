@@ -75,7 +75,7 @@ TEST(Executable, ScriptClicksReachButtonsAndBadTargetsAreReportedByName) {
     {"at": 0.15, "click": "Canvas/quitPanel/btnQuitYes"},
     {"at": 0.2, "click": "Canvas/mainPanel/btnPlay"},
     {"at": 0.3, "click": "Canvas/mainPanel/nowhere"},
-    {"at": 0.4, "click": "subtitle"},
+    {"at": 0.4, "click": "logo"},
     {"at": 0.5, "quit": true}
   ])");
   auto result = RunSeawick("--headless --scene Menu --data-dir " + dir.path().string() + " --script " +
@@ -93,7 +93,7 @@ TEST(Executable, ScriptErrorsNameTheTargetAndTheRunGoesOn) {
   TempDir dir;
   WriteFile(dir / "script.json", R"([
     {"at": 0.1, "click": "Canvas/mainPanel/nowhere"},
-    {"at": 0.2, "click": "subtitle"},
+    {"at": 0.2, "click": "logo"},
     {"at": 0.3, "press": "Fire1"},
     {"at": 0.4, "axis": "Vertical", "value": 1},
     {"at": 1.0, "quit": true}
@@ -103,7 +103,7 @@ TEST(Executable, ScriptErrorsNameTheTargetAndTheRunGoesOn) {
                            dir);
   ASSERT_EQ(result.exit_code, 0) << result.errors;
   EXPECT_NE(result.errors.find("script: click \"Canvas/mainPanel/nowhere\": no such object"), std::string::npos);
-  EXPECT_NE(result.errors.find("script: click \"subtitle\": not a button"), std::string::npos);
+  EXPECT_NE(result.errors.find("script: click \"logo\": not a button"), std::string::npos);
   EXPECT_EQ(ReadJson(dir / "state.json")["frames"], 60);
 }
 
