@@ -338,9 +338,13 @@ void BuildMenu(engine::World& world) {
       BindVehicleSelection(boats, panel, offers, models, canvas);
       auto& marks = panel.add_component<ThumbnailMarks>();
       marks.boats = boats;
-      for (size_t k = 0; k < offers.size(); ++k)
-        marks.marks.push_back(Need<ui::Text>(panel, "thumbs/btnSelectVehicle" + std::to_string(k) + "/mark",
-                                             "ui/menu/vehicle_selection_panel.json"));
+      for (size_t k = 0; k < offers.size(); ++k) {
+        const std::string thumb = "thumbs/btnSelectVehicle" + std::to_string(k);
+        const char* layout = "ui/menu/vehicle_selection_panel.json";
+        marks.names.push_back(Need<ui::Text>(panel, thumb + "/name", layout));
+        marks.marks.push_back(Need<ui::Text>(panel, thumb + "/mark", layout));
+        marks.locks.emplace_back(Need(panel, thumb + "/lock", layout));
+      }
       auto& bars = panel.add_component<RatingBars>();
       bars.boats = boats;
       for (size_t k = 0; const char* name : {"ratings/HPBar", "ratings/speedBar", "ratings/armourBar", "ratings/turnBar"}) {

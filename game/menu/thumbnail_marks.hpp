@@ -1,6 +1,7 @@
 #pragma once
-// The boat selection's thumbnails say what each boat is to the player: "Owned", or its price
-// while it is still to buy, under the boat's number.
+// The boat selection's thumbnails say what each boat is to the player: its name, then
+// "Owned", or its price while it is still to buy, with a padlock while the coins held do not
+// reach it.
 #include <vector>
 
 #include "engine/core/core.hpp"
@@ -11,7 +12,10 @@ class VehicleSelection;
 class ThumbnailMarks : public engine::Component {
  public:
   engine::Handle<VehicleSelection> boats;
-  std::vector<engine::Handle<engine::ui::Text>> marks;  // one per boat, in order
+  // One of each per boat, in order.
+  std::vector<engine::Handle<engine::ui::Text>> names;
+  std::vector<engine::Handle<engine::ui::Text>> marks;
+  std::vector<engine::Handle<engine::Object>> locks;
 
   void late_update() override;
 };

@@ -51,6 +51,21 @@ TEST_F(VehicleSelectionTest, a_fresh_store_owns_boat_0_only_and_the_others_show_
   EXPECT_EQ(ShownModels(), 1);
 }
 
+TEST_F(VehicleSelectionTest, thumbnails_name_their_boats_and_lock_those_the_coins_do_not_reach) {
+  VehicleSelection& boats = Open();
+  prefs().set_int("Coins", boats.prices[3]);  // enough for boat 3 exactly, not for boat 4
+  Frames(1);
+  for (size_t i = 0; i < boats.vehicles.size(); ++i) {
+    const std::string thumb = "thumbs/btnSelectVehicle" + std::to_string(i);
+    EXPECT_EQ(Text(kPanel + thumb + "/name"), boats.titles[i]) << i;
+    EXPECT_EQ(ShownHere(thumb + "/lock"), i > 3) << i;
+  }
+  prefs().set_int("Coins", 0);
+  Frames(1);
+  EXPECT_FALSE(ShownHere("thumbs/btnSelectVehicle0/lock")) << "an owned boat is never locked";
+  EXPECT_TRUE(ShownHere("thumbs/btnSelectVehicle1/lock"));
+}
+
 TEST_F(VehicleSelectionTest, ratings_show_the_shown_boat_in_their_shortest_form) {
   VehicleSelection& boats = Open();
   boats._Hp[3] = 8.5f;
