@@ -15,8 +15,8 @@ trap 'rm -rf "$work"' EXIT
 # Clicks that bring a newcomer past the policy and the first daily prize to the main panel.
 past_start='{"at": 0.1, "click": "btnAcceptPolicy"}, {"at": 0.15, "click": "btnCloseDailyPrize"}'
 
-shot() {  # name, script events after $past_start (or "fresh" for a first launch as it opens), [coins]
-  local name="$1" events="$2" coins="${3:-}"
+shot() {  # name, script events after $past_start (or "fresh" for a first launch as it opens), [coins], [scene]
+  local name="$1" events="$2" coins="${3:-}" scene="${4:-Menu}"
   for size in "${sizes[@]:-1280x720}"; do
     local data="$work/$name-$size" file="$root/docs/menu_$name.png"
     [ ${#sizes[@]} -gt 0 ] && { mkdir -p "${OUT:-/tmp/seawick_menu_shots}"; file="${OUT:-/tmp/seawick_menu_shots}/menu_${name}_$size.png"; }
@@ -27,12 +27,13 @@ shot() {  # name, script events after $past_start (or "fresh" for a first launch
       sqlite3 "$data/prefs.sqlite3" "INSERT OR REPLACE INTO prefs(key, is_float, value) VALUES('Coins', 0, $coins);" 2>/dev/null || true
     fi
     if [ "$events" = "fresh" ]; then echo '[]' > "$data/script.json"; else echo "[$past_start$events]" > "$data/script.json"; fi
-    xvfb-run -a -s "-screen 0 2400x1200x24" "$exe" --scene Menu --data-dir "$data" --script "$data/script.json" \
+    xvfb-run -a -s "-screen 0 2400x1200x24" "$exe" --scene "$scene" --data-dir "$data" --script "$data/script.json" \
       --size "$size" --frames 90 --screenshot "$file" >/dev/null 2>&1
     echo "$file"
   done
 }
 
+shot start fresh "" Start  # the title before it hands over to the menu (90 frames, under its 2 s)
 shot policy fresh
 shot main ""
 shot main_rich "" 2147483647
