@@ -18,8 +18,8 @@ constexpr float kArtPixelsPerUnit = 100.0f;
 
 using Cache = std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>>;
 
-std::shared_ptr<const engine::Sprite> Load(Cache& cache, const std::filesystem::path& content_dir, std::string_view name,
-                                           UiArtDecode decode) {
+std::shared_ptr<const engine::Sprite> Load(Cache& cache, const std::filesystem::path& content_dir,
+                                           std::string_view name, UiArtDecode decode) {
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   std::shared_ptr<const engine::Sprite>& slot = cache[std::string(name)];
   if (!IsObjectiveIconName(name) || content_dir.empty()) return slot;
@@ -64,5 +64,6 @@ void InstallUiArt(engine::World& world, UiArtDecode decode) {
 }
 
 void InstallUiArt(engine::World& world, std::filesystem::path content_dir) {
-  Install(world, [content_dir = std::move(content_dir)] { return content_dir; }, UiArtDecode::Pictures);
+  Install(
+      world, [content_dir = std::move(content_dir)] { return content_dir; }, UiArtDecode::Pictures);
 }

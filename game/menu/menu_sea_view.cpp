@@ -8,9 +8,9 @@
 
 namespace {
 constexpr float kDegrees = 3.14159265f / 180.0f;
-constexpr float kBoatScreenX = -0.6f;  // where the boat sits across the screen, -1 left edge to 1 right
+constexpr float kBoatScreenX = -0.6f;         // where the boat sits across the screen, -1 left edge to 1 right
 constexpr float kBoatScreenHalfWidth = 0.2f;  // its half length seen broadside, as a share of the half width
-constexpr int kOverStage = 1;  // camera depth over the stage camera's 0
+constexpr int kOverStage = 1;                 // camera depth over the stage camera's 0
 }  // namespace
 
 void MenuSeaView::late_update() {
@@ -20,7 +20,8 @@ void MenuSeaView::late_update() {
   const bool stage_open = stagePanel && stagePanel->active_in_hierarchy();
   camera->depth = stage_open ? -kOverStage : kOverStage;
   if (stage_open) return;
-  if (const bool shown = boatPanel && boatPanel->active_in_hierarchy(); boat->active_self() != shown) boat->set_active(shown);
+  if (const bool shown = boatPanel && boatPanel->active_in_hierarchy(); boat->active_self() != shown)
+    boat->set_active(shown);
 
   const float t = float(time().unscaled_time);
   heading_ = std::fmod(heading_ + degreesPerSecond * time().unscaled_delta_time, 360.0f);
@@ -34,7 +35,8 @@ void MenuSeaView::late_update() {
   const float half_width = std::tan(camera->field_of_view * 0.5f * kDegrees) * aspect;  // tan of half the width
   const float distance = boatRadius / (kBoatScreenHalfWidth * half_width);
   const float a = heading_ * kDegrees;
-  const engine::Vec3 eye = anchor + engine::Vec3{std::sin(a) * distance, 0.22f * distance + 2.0f, std::cos(a) * distance};
+  const engine::Vec3 eye = anchor +
+                           engine::Vec3{std::sin(a) * distance, 0.22f * distance + 2.0f, std::cos(a) * distance};
   object().set_position(eye);
   // Looking past the boat to its right puts the boat left of the middle.
   const engine::Vec3 to_boat = anchor + engine::Vec3{0.0f, 1.5f, 0.0f} - eye;

@@ -14,7 +14,8 @@ void ThumbnailMarks::late_update() {
   const VehicleSelection* selection = boats.get();
   if (!selection) return;
   for (size_t i = 0; i < names.size(); ++i)
-    if (engine::ui::Text* name = names[i].get(); name && i < selection->titles.size()) name->text = selection->titles[i];
+    if (engine::ui::Text* name = names[i].get(); name && i < selection->titles.size())
+      name->text = selection->titles[i];
   for (size_t i = 0; i < marks.size(); ++i) {
     const bool owned = i < selection->vehiclesUnlocked.size() && selection->vehiclesUnlocked[i];
     const int32_t price = i < selection->prices.size() ? selection->prices[i] : 0;

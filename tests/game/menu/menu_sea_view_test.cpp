@@ -20,15 +20,16 @@ class MenuSeaViewTest : public MenuFixture, public ::testing::WithParamInterface
   engine::Vec3 OnScreen(engine::Vec3 point) {
     engine::Object& eye = *world->find_path("MenuSeaCamera");
     const float aspect = float(GetParam().width) / float(GetParam().height);
-    const engine::Vec4 clip = engine::render::camera_view_projection(
-                                  eye, *eye.get_component<engine::render::Camera>(), aspect) *
+    const engine::Vec4 clip = engine::render::camera_view_projection(eye, *eye.get_component<engine::render::Camera>(),
+                                                                     aspect) *
                               engine::Vec4(point, 1.0f);
     EXPECT_GT(clip.w, 0.0f) << "in front of the camera";
     return engine::Vec3(clip) / clip.w;
   }
 };
 
-TEST_P(MenuSeaViewTest, the_menus_circle_the_boat_at_anchor_left_of_the_buttons_and_the_boat_selection_shows_the_stage) {
+TEST_P(MenuSeaViewTest,
+       the_menus_circle_the_boat_at_anchor_left_of_the_buttons_and_the_boat_selection_shows_the_stage) {
   LoadMenu();
   engine::Object& boat = *world->find_path("AnchoredBoat");
   const float radius = world->find_path("MenuSeaCamera")->get_component<MenuSeaView>()->boatRadius;
