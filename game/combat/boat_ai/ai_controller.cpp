@@ -1,5 +1,7 @@
 #include "game/combat/boat_ai/ai_controller.hpp"
 
+#include <cmath>
+
 #include "game/battle/battle_level.hpp"
 
 void AIController::start() {
@@ -55,7 +57,16 @@ void AIController::update() {
 }
 
 engine::Vec3 AIController::RandomNavmeshLocation(float r) {
-  randomDirection = random().inside_unit_sphere() * r + object().position();
+  engine::Vec3 offset = random().inside_unit_sphere() * r;
+  // A point within the stopping distance counts as reached at once and the boat would draw
+  // again every frame: the draw is pushed out past it, so there is always somewhere to sail.
+  const float stopping = agent ? agent->stopping_distance : 0.0f;
+  if (const float across = std::sqrt(offset.x * offset.x + offset.z * offset.z); stopping > 0.0f && across > 0.0f) {
+    const float scale = (stopping + across) / across;
+    offset.x *= scale;
+    offset.z *= scale;
+  }
+  randomDirection = offset + object().position();
   auto* nav = world().service<engine::nav::Navigation>();
   auto found = nav ? nav->nearest_point(randomDirection, r, engine::nav::area_bit(0)) : std::nullopt;
   return found.value_or(engine::Vec3{0.0f});

@@ -149,6 +149,29 @@ TEST_F(BoatAI, when_its_target_is_gone_the_boat_ends_its_path_then_wanders_near_
   EXPECT_NE(ai.agent->destination(), goal);
 }
 
+// A wander radius inside the stopping distance: every point drawn there would count as
+// reached at once. The boat still gets points beyond it, sails to each and draws seldom.
+TEST_F(BoatAI, a_wander_radius_inside_the_stopping_distance_still_gives_points_to_sail_to) {
+  AIController& ai = Boat(Type::Destroyer, {-150, 0, -150}, 30.0f);
+  ai.radius = 10.0f;
+  world.step(1.0 / 60);
+  ai.agent->speed = 20.0f;
+  ai.target.reset();  // nothing to chase: it wanders
+  int draws = 0;
+  Vec3 last = ai.agent->destination();
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    world.step(1.0 / 60);
+    const Vec3 goal = ai.agent->destination();
+    if (goal == last) continue;
+    ++draws;
+    last = goal;
+    const Vec3 from = ai.object().position();
+    EXPECT_GT(glm::distance(Vec3(goal.x, 0, goal.z), Vec3(from.x, 0, from.z)), 30.0f) << "frame " << frame;
+  }
+  EXPECT_GE(draws, 2);
+  EXPECT_LT(draws, 20);
+}
+
 TEST_F(BoatAI, with_no_mesh_point_within_the_radius_the_wander_point_is_the_origin) {
   AIController& ai = Boat(Type::Static, {0, 0, 0});  // the island's middle
   EXPECT_EQ(ai.RandomNavmeshLocation(5.0f), Vec3(0.0f));
