@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/packages/weapons/weapons.hpp"
 
@@ -170,13 +171,7 @@ void TargetFinder::refresh() {
           set.entries[i].radius = volume->radius;
           set.max_radius = std::max(set.max_radius, volume->radius);
         }
-    Bounds bounds;  // of the positions here, of the spheres once grown by the largest radius
-    for (uint32_t i = 0; i < count; ++i) {
-      Entry& entry = set.entries[i];
-      entry.position = entry.object->position();
-      bounds.low = glm::min(bounds.low, entry.position);
-      bounds.high = glm::max(bounds.high, entry.position);
-    }
+    for (uint32_t i = 0; i < count; ++i) set.entries[i].position = set.entries[i].object->position();
     // An entry that changed cell moves to its new bucket, in order; the cells four at a time.
     auto place = [this, &set](uint32_t i, Cell cell) {
       if (cell == set.entries[i].cell) return;
@@ -184,15 +179,37 @@ void TargetFinder::refresh() {
       set.entries[i].cell = cell;
       link(set, i);
     };
+    // The bounds of the positions too, four at a time (as glm::min and max, a coordinate
+    // that is not a number leaves them as they are).
+    const float infinity = std::numeric_limits<float>::infinity();
+    Floats low_x = Floats{} + infinity, low_y = low_x, low_z = low_x;
+    Floats high_x = -low_x, high_y = high_x, high_z = high_x;
     uint32_t i = 0;
     for (; i + 4 <= count; i += 4) {
       const Entry* e = &set.entries[i];
       const Floats x{e[0].position.x, e[1].position.x, e[2].position.x, e[3].position.x};
+      const Floats y{e[0].position.y, e[1].position.y, e[2].position.y, e[3].position.y};
       const Floats z{e[0].position.z, e[1].position.z, e[2].position.z, e[3].position.z};
+      low_x = x < low_x ? x : low_x;
+      low_y = y < low_y ? y : low_y;
+      low_z = z < low_z ? z : low_z;
+      high_x = high_x < x ? x : high_x;
+      high_y = high_y < y ? y : high_y;
+      high_z = high_z < z ? z : high_z;
       const Ints cell_x = floor_cells(x * inverse_cell_size_), cell_z = floor_cells(z * inverse_cell_size_);
       for (uint32_t k = 0; k < 4; ++k) place(i + k, {cell_x[k], cell_z[k]});
     }
-    for (; i < count; ++i) place(i, cell_of(set.entries[i].position));
+    Bounds bounds;  // of the positions here, of the spheres once grown by the largest radius
+    for (uint32_t k = 0; k < 4; ++k) {
+      bounds.low = glm::min(bounds.low, Vec3{low_x[k], low_y[k], low_z[k]});
+      bounds.high = glm::max(bounds.high, Vec3{high_x[k], high_y[k], high_z[k]});
+    }
+    for (; i < count; ++i) {
+      const Vec3 p = set.entries[i].position;
+      bounds.low = glm::min(bounds.low, p);
+      bounds.high = glm::max(bounds.high, p);
+      place(i, cell_of(p));
+    }
     if (count > 0) {
       bounds.low -= Vec3{set.max_radius};
       bounds.high += Vec3{set.max_radius};
