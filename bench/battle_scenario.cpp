@@ -1,6 +1,8 @@
 #include "bench/battle_scenario.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/packages/weapons/weapons.hpp"
 #include "game/combat/boat_ai/ai_look.hpp"
@@ -36,17 +38,29 @@ void add_turret(engine::Object& turret, const char* target_tag, float fire_inter
   look.Distance = 1000.0f;
 }
 
-// Sails straight at the player's boat.
-class Approach : public engine::Component {
+// Sails every enemy straight at the player's boat at the start of each frame, as the game's
+// boats are moved before the frame's update.
+class Approach : public engine::System {
  public:
-  engine::Handle<engine::Object> goal;
-  float speed = 5.0f;
-  void update() override {
-    engine::Object& self = object();
-    Vec3 to = goal->position() - self.position();
-    float distance = glm::length(to);
-    if (distance > 1e-3f) self.set_position(self.position() + to * (std::min(speed * time().delta_time, distance) / distance));
+  explicit Approach(engine::Object& goal) : goal_(goal) {}
+  void add(engine::Object& boat) { boats_.push_back(&boat); }
+  void frame_begin(engine::World& world) override {
+    const Vec3 goal = goal_.position();
+    const float step = speed_ * world.time().delta_time;
+    for (engine::Object* boat : boats_) {
+      if (boat->is_destroyed()) continue;
+      const Vec3 at = boat->position();
+      const Vec3 to = goal - at;
+      const float distance = glm::length(to);
+      if (distance > 1e-3f) boat->set_position(at + to * (std::min(step, distance) / distance));
+    }
   }
+  void object_destroyed(engine::Object& object) override { std::erase(boats_, &object); }
+
+ private:
+  engine::Object& goal_;
+  std::vector<engine::Object*> boats_;
+  float speed_ = 5.0f;
 };
 
 // Takes a dead enemy off the sea and sends a new one into the ring at once.
@@ -75,7 +89,7 @@ void Battle::spawn_enemy() {
   boat.set_tag("Enemy");
   boat.add_component<DamageManager>().HP = 100;
   auto& dead = boat.add_component<DeadController>();
-  boat.add_component<Approach>().goal = player;
+  world.service<Approach>()->add(boat);
   boat.add_component<Replace>().battle = this;
   engine::Object& turret = world.create("Turret", &boat);
   turret.set_local_position({0, 1, 0});
@@ -88,6 +102,7 @@ void Battle::set_up(int n) {
   player = &world.create("PlayerBoat");
   player->set_tag("Player");
   player->add_component<DamageManager>().HP = 1000000;
+  world.emplace_service<Approach>(*player);
   for (Vec3 offset : {Vec3(2, 0, 4), Vec3(-2, 0, 4), Vec3(2, 0, -4), Vec3(-2, 0, -4)}) {
     engine::Object& turret = world.create("Turret", player);
     turret.set_local_position(offset);
