@@ -4,54 +4,44 @@
 #include "game/combat/boat_ai/turret_aiming.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
 
-namespace {
-constexpr float kTurnRate = 3.0f;
-
-// Takes its own copy, so that the caller's turn can stay in registers on the way to the batch;
-// kept out of line, so that the batch's path through update() saves no registers for it.
-[[gnu::noinline]] void TurnAlone(AILook& look, TurretTurn turn) { look.Turned(TurnTurret(turn)); }
-}  // namespace
-
 void AILook::start() {
   tempWait = waitTime;
   weapon = object().get_component<WeaponController>();
   aiming_ = world().service<TurretAiming>();
+  if (aiming_) aiming_->join(*this);
 }
 
-void AILook::update() {
-  engine::Object& self = object();
-  engine::Object* aim_at = target.get();
-  if (!aim_at) {
-    auto* finder = world().service<engine::weapons::TargetFinder>();
-    if (!finder) return;
-    const engine::Vec3 here = self.position();
-    // The limit starts again for each tag: a later tag's find replaces an earlier one's.
-    for (const std::string& tag : TargetTag) {
-      engine::Object* found = finder->nearest(engine::intern_tag(tag), here, Distance);
-      if (!found) continue;
-      target = found;
-      if (weapon) indexWeapon = random().range(0, int(weapon->WeaponLists.size()));
-      reload_done_at_ = -std::numeric_limits<double>::infinity();
-      timeAIattack = time().time;
-    }
-    return;
-  }
+// Before its start the turret has no aiming yet: start joins it.
+void AILook::on_enable() {
+  if (aiming_) aiming_->join(*this);
+}
 
-  // Turned in the parent's frame: the same slerp as in the world's, one conversion fewer.
-  TurretTurn turn{aim_at->position(), engine::Vec3{0.0f}, engine::kIdentityRotation, self.local_position(), self.local_rotation(),
-                  kTurnRate * time().delta_time};
-  if (const engine::Object* holder = self.parent()) {
-    turn.parent = holder->rotation();
-    turn.parent_position = holder->position();
-    if (holder->scaled_in_world()) {
-      turn.parent_position = self.position();
-      turn.local_position = engine::Vec3{0.0f};
-    }
+void AILook::on_disable() {
+  if (aiming_) aiming_->leave(*this);
+}
+
+bool AILook::needs_update() const { return !world().service<TurretAiming>(); }
+
+void AILook::update() {
+  TurretTurn turn;
+  if (!Aim(turn)) return;
+  turn.local = object().local_rotation();
+  Turned(TurnTurret(turn));
+}
+
+void AILook::Acquire() {
+  auto* finder = world().service<engine::weapons::TargetFinder>();
+  if (!finder) return;
+  const engine::Vec3 here = object().position();
+  // The limit starts again for each tag: a later tag's find replaces an earlier one's.
+  for (const std::string& tag : TargetTag) {
+    engine::Object* found = finder->nearest(engine::intern_tag(tag), here, Distance);
+    if (!found) continue;
+    target = found;
+    if (weapon) indexWeapon = random().range(0, int(weapon->WeaponLists.size()));
+    reload_done_at_ = -std::numeric_limits<double>::infinity();
+    timeAIattack = time().time;
   }
-  if (aiming_)
-    aiming_->queue(*this, turn);
-  else
-    TurnAlone(*this, turn);
 }
 
 void AILook::Act(bool aimed) {

@@ -1,8 +1,8 @@
 #pragma once
 // AILook: a computer gun turret. It takes the nearest object of its target tags, turns
 // towards it and asks its WeaponController to fire while aimed; every 3 s it looks again.
-// The turn is queued with the world's TurretAiming, which turns all turrets together after
-// the frame's update and hands each its new aim (Turned).
+// Where the world has a TurretAiming, that turns all turrets together after the frame's
+// update (Aim, then Turned) and the turret is not ticked itself; else it turns alone.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -28,9 +28,38 @@ class AILook : public engine::Component {
   float tempWait = 0.0f;
 
   void start() override;
+  void on_enable() override;
+  void on_disable() override;
+  bool needs_update() const override;
   void update() override;
-  // The rest of the frame's update once turned: fire while aimed, let go of an old target.
-  // Inline, for the batch's pass over its turns: most frames of a turret are a reload or a
+  // The frame's look for a target, and where the turn goes from and to (all but the turret's
+  // own rotation, which its aiming keeps); false when it does not turn this frame.
+  // Inline, for the aiming's pass: the rare look for a target is out of line.
+  bool Aim(TurretTurn& turn) {
+    const engine::Object* aim_at = target.get();
+    if (!aim_at) {
+      Acquire();
+      return false;
+    }
+    // Turned in the parent's frame: the same slerp as in the world's, one conversion fewer.
+    const engine::Object& self = object();
+    turn.target = aim_at->position();
+    turn.parent_position = engine::Vec3{0.0f};
+    turn.parent = engine::kIdentityRotation;
+    turn.local_position = self.local_position();
+    turn.fraction = kTurnRate * time().delta_time;
+    if (const engine::Object* holder = self.parent()) {
+      turn.parent = holder->rotation();
+      turn.parent_position = holder->position();
+      if (holder->scaled_in_world()) {
+        turn.parent_position = self.position();
+        turn.local_position = engine::Vec3{0.0f};
+      }
+    }
+    return true;
+  }
+  // The rest of the frame once turned: fire while aimed, let go of an old target.
+  // Inline, for the aiming's pass over its turns: most frames of a turret are a reload or a
   // turn still under way, which only count the wait down.
   void Turned(const TurretTurned& turned) {
     object().set_local_unit_rotation(turned.local);
@@ -48,6 +77,9 @@ class AILook : public engine::Component {
 
  private:
   static constexpr double kTargetHoldSeconds = 3.0;
+  static constexpr float kTurnRate = 3.0f;
+  // Takes the nearest object of the target tags, if any is in reach.
+  void Acquire();
   // Turned's rare part: a new fire interval, a shot, or the target let go.
   void Act(bool aimed);
 

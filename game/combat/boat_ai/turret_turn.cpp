@@ -83,35 +83,54 @@ std::span<const TurretLanes> AvailableTurretLanes() {
   return {lanes.ways.data(), lanes.count};
 }
 
-TurretTurn TurretTurnBatch::operator[](size_t i) const {
-  auto vec = [this, i](Row x) { return engine::Vec3{rows_[x][i], rows_[x + 1][i], rows_[x + 2][i]}; };
-  auto quat = [this, i](Row w) { return engine::Quat{rows_[w][i], rows_[w + 1][i], rows_[w + 2][i], rows_[w + 3][i]}; };
-  return {vec(kTargetX), vec(kParentPositionX), quat(kParentW), vec(kLocalPositionX), quat(kLocalW), rows_[kFraction][i]};
+TurretTurn TurretRows::operator[](size_t i) const {
+  auto vec = [this, i](TurretRow x) { return engine::Vec3{in[x][i], in[x + 1][i], in[x + 2][i]}; };
+  auto quat = [this, i](TurretRow w) { return engine::Quat{in[w][i], in[w + 1][i], in[w + 2][i], in[w + 3][i]}; };
+  return {vec(kTargetX), vec(kParentPositionX), quat(kParentW), vec(kLocalPositionX), quat(kLocalW), in[kFraction][i]};
+}
+
+uint32_t TurnTurrets(const TurretRows& rows, size_t count, TurretLanes lanes) {
+  // The turns the lanes leave to TurnTurret: all of them without lanes.
+  uint32_t unusual = ~uint32_t(0);
+  uint32_t aimed = 0;
+#if SEAWICK_TURRET_LANES
+  if (lanes == TurretLanes::kFour) aimed = four_lanes::TurnRows(rows, count, unusual);
+#if TURN_EIGHT_LANES
+  if (lanes == TurretLanes::kEight) aimed = eight_lanes::TurnRows(rows, count, unusual);
+#endif
+#else
+  (void)lanes;
+#endif
+  if (count < kMaxRowTurns) unusual &= (uint32_t(1) << count) - 1;
+  for (; unusual != 0; unusual &= unusual - 1) {
+    const auto i = size_t(std::countr_zero(unusual));
+    const TurretTurned alone = TurnTurret(rows[i]);
+    rows.out[kTurnedW][i] = alone.local.w;
+    rows.out[kTurnedX][i] = alone.local.x;
+    rows.out[kTurnedY][i] = alone.local.y;
+    rows.out[kTurnedZ][i] = alone.local.z;
+    aimed = (aimed & ~(uint32_t(1) << i)) | uint32_t(alone.aimed) << i;
+  }
+  return aimed;
+}
+
+size_t TurretTurnBatch::add(const TurretTurn& turn) {
+  const size_t i = size_++;
+  const float floats[kTurretRows] = {turn.target.x, turn.target.y, turn.target.z, turn.parent_position.x,
+                                     turn.parent_position.y, turn.parent_position.z, turn.parent.w, turn.parent.x,
+                                     turn.parent.y, turn.parent.z, turn.local_position.x, turn.local_position.y,
+                                     turn.local_position.z, turn.local.w, turn.local.x, turn.local.y, turn.local.z,
+                                     turn.fraction};
+  for (size_t row = 0; row < kTurretRows; ++row) rows_[row][i] = floats[row];
+  return i;
 }
 
 size_t TurretTurnBatch::turn(TurretLanes lanes) {
   const size_t count = size_;
   size_ = 0;
-  // The turns the lanes leave to TurnTurret: all of them without lanes.
-  uint32_t unusual = ~uint32_t(0);
-  aimed_ = 0;
-#if SEAWICK_TURRET_LANES
-  if (lanes == TurretLanes::kFour) aimed_ = four_lanes::TurnRows(rows_, count, turned_, unusual);
-#if TURN_EIGHT_LANES
-  if (lanes == TurretLanes::kEight) aimed_ = eight_lanes::TurnRows(rows_, count, turned_, unusual);
-#endif
-#else
-  (void)lanes;
-#endif
-  unusual &= (uint32_t(1) << count) - 1;
-  for (; unusual != 0; unusual &= unusual - 1) {
-    const auto i = size_t(std::countr_zero(unusual));
-    const TurretTurned alone = TurnTurret((*this)[i]);
-    turned_[kTurnedW][i] = alone.local.w;
-    turned_[kTurnedX][i] = alone.local.x;
-    turned_[kTurnedY][i] = alone.local.y;
-    turned_[kTurnedZ][i] = alone.local.z;
-    aimed_ = (aimed_ & ~(uint32_t(1) << i)) | uint32_t(alone.aimed) << i;
-  }
+  TurretRows rows;
+  for (size_t row = 0; row < kTurretRows; ++row) rows.in[row] = rows_[row].data();
+  for (size_t row = 0; row < kTurretResultRows; ++row) rows.out[row] = turned_[row].data();
+  aimed_ = TurnTurrets(rows, count, lanes);
   return count;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // One frame's turn of a computer turret toward its target: the slerp toward the look
-// rotation, in the parent's frame, by a fraction of the way. TurretTurnBatch turns many at
-// once, four or eight through each arithmetic step together, with results equal to
-// TurnTurret's bit for bit.
+// rotation, in the parent's frame, by a fraction of the way. TurnTurrets turns many at
+// once from rows of floats, four or eight through each arithmetic step together, with
+// results equal to TurnTurret's bit for bit.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,39 +34,48 @@ enum class TurretLanes : uint8_t { kNone, kFour, kEight };
 // first; the last is the one TurretTurnBatch::turn() takes.
 std::span<const TurretLanes> AvailableTurretLanes();
 
-// Up to kCapacity turns, each of their floats in an array of its own, so that the lanes
-// load straight from memory. Add the turns, turn them all, read each result by its index.
+// The rows turns are laid out in for the lanes: one float of every turn each.
+enum TurretRow : uint8_t {
+  kTargetX, kTargetY, kTargetZ,
+  kParentPositionX, kParentPositionY, kParentPositionZ,
+  kParentW, kParentX, kParentY, kParentZ,
+  kLocalPositionX, kLocalPositionY, kLocalPositionZ,
+  kLocalW, kLocalX, kLocalY, kLocalZ,
+  kFraction,
+  kTurretRows
+};
+enum TurretResultRow : uint8_t { kTurnedW, kTurnedX, kTurnedY, kTurnedZ, kTurretResultRows };
+
+// Where the rows of some turns begin: each row holds room for whole lanes past the last turn.
+struct TurretRows {
+  std::array<const float*, kTurretRows> in;
+  std::array<float*, kTurretResultRows> out;
+  TurretRows at(size_t first) const {
+    TurretRows moved = *this;
+    for (auto& row : moved.in) row += first;
+    for (auto& row : moved.out) row += first;
+    return moved;
+  }
+  TurretTurn operator[](size_t i) const;
+};
+inline constexpr size_t kMaxRowTurns = 32;  // one bit each in the results' masks
+
+// Turns the first count (at most kMaxRowTurns) turns of rows into its results, in the given
+// lanes (available ones); returns the bits of the aimed turns.
+uint32_t TurnTurrets(const TurretRows& rows, size_t count, TurretLanes lanes);
+
+// Up to kCapacity turns in arrays of their own. Add the turns, turn them all, read each
+// result by its index.
 class TurretTurnBatch {
  public:
   static constexpr size_t kCapacity = 16;  // a multiple of the widest lanes
-  // The rows: one float of every turn each.
-  enum Row : uint8_t {
-    kTargetX, kTargetY, kTargetZ,
-    kParentPositionX, kParentPositionY, kParentPositionZ,
-    kParentW, kParentX, kParentY, kParentZ,
-    kLocalPositionX, kLocalPositionY, kLocalPositionZ,
-    kLocalW, kLocalX, kLocalY, kLocalZ,
-    kFraction,
-    kRows
-  };
-  enum ResultRow : uint8_t { kTurnedW, kTurnedX, kTurnedY, kTurnedZ, kResultRows };
-  using Rows = std::array<std::array<float, kCapacity>, kRows>;
-  using ResultRows = std::array<std::array<float, kCapacity>, kResultRows>;
+  using Rows = std::array<std::array<float, kCapacity>, kTurretRows>;
+  using ResultRows = std::array<std::array<float, kCapacity>, kTurretResultRows>;
 
   size_t size() const { return size_; }
   bool full() const { return size_ == kCapacity; }
   // The turn's index; the batch must not be full.
-  size_t add(const TurretTurn& turn) {
-    const size_t i = size_++;
-    put(kTargetX, i, turn.target);
-    put(kParentPositionX, i, turn.parent_position);
-    put(kParentW, i, turn.parent);
-    put(kLocalPositionX, i, turn.local_position);
-    put(kLocalW, i, turn.local);
-    rows_[kFraction][i] = turn.fraction;
-    return i;
-  }
-  TurretTurn operator[](size_t index) const;
+  size_t add(const TurretTurn& turn);
   // Turns every turn added and empties the batch for the next; returns how many it
   // turned, whose results stay until the next turn(). The lanes must be available.
   size_t turn() { return turn(AvailableTurretLanes().back()); }
@@ -77,18 +86,6 @@ class TurretTurnBatch {
   }
 
  private:
-  void put(Row x, size_t i, engine::Vec3 v) {
-    rows_[x][i] = v.x;
-    rows_[x + 1][i] = v.y;
-    rows_[x + 2][i] = v.z;
-  }
-  void put(Row w, size_t i, engine::Quat q) {
-    rows_[w][i] = q.w;
-    rows_[w + 1][i] = q.x;
-    rows_[w + 2][i] = q.y;
-    rows_[w + 3][i] = q.z;
-  }
-
   alignas(32) Rows rows_{};
   alignas(32) ResultRows turned_{};
   uint32_t aimed_ = 0;  // bit i: turn i is aimed

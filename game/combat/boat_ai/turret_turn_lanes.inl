@@ -65,19 +65,17 @@ Vecs Rotate(const Quats& q, const Vecs& v) {
   return {v.x + (uv.x * q.w + uuv.x) * 2.0f, v.y + (uv.y * q.w + uuv.y) * 2.0f, v.z + (uv.z * q.w + uuv.z) * 2.0f};
 }
 
-using Batch = TurretTurnBatch;
-
 struct Lanes {
-  const Batch::Rows& rows;
+  const TurretRows& rows;
   size_t first;
-  F operator[](Batch::Row row) const {
+  F operator[](TurretRow row) const {
     F v;
-    std::memcpy(&v, &rows[row][first], sizeof v);
+    std::memcpy(&v, rows.in[row] + first, sizeof v);
     return v;
   }
-  Vecs vecs(Batch::Row x) const { return {(*this)[x], (*this)[Batch::Row(x + 1)], (*this)[Batch::Row(x + 2)]}; }
-  Quats quats(Batch::Row w) const {
-    return {(*this)[w], (*this)[Batch::Row(w + 1)], (*this)[Batch::Row(w + 2)], (*this)[Batch::Row(w + 3)]};
+  Vecs vecs(TurretRow x) const { return {(*this)[x], (*this)[TurretRow(x + 1)], (*this)[TurretRow(x + 2)]}; }
+  Quats quats(TurretRow w) const {
+    return {(*this)[w], (*this)[TurretRow(w + 1)], (*this)[TurretRow(w + 2)], (*this)[TurretRow(w + 3)]};
   }
 };
 
@@ -90,9 +88,9 @@ struct Turned {
 // valid: the lanes that hold turns; the others' results are not used.
 Turned TurnLanes(const Lanes& in, M valid) {
   const F zero = Splat(0.0f), one = Splat(1.0f);
-  const Vecs target = in.vecs(Batch::kTargetX), parent_position = in.vecs(Batch::kParentPositionX);
-  const Quats parent = in.quats(Batch::kParentW), local = in.quats(Batch::kLocalW);
-  const Vecs offset = Rotate(parent, in.vecs(Batch::kLocalPositionX));
+  const Vecs target = in.vecs(kTargetX), parent_position = in.vecs(kParentPositionX);
+  const Quats parent = in.quats(kParentW), local = in.quats(kLocalW);
+  const Vecs offset = Rotate(parent, in.vecs(kLocalPositionX));
   const Vecs d{target.x - (parent_position.x + offset.x), target.y - (parent_position.y + offset.y),
                target.z - (parent_position.z + offset.z)};
 
@@ -113,7 +111,7 @@ Turned TurnLanes(const Lanes& in, M valid) {
   Quats wanted = Multiply(parent_inverse, look);
 
   // SlerpClamped's common case: an arc within 60 degrees, by the series.
-  const F fraction = in[Batch::kFraction];
+  const F fraction = in[kFraction];
   const F t = Select(fraction < zero, zero, Select(one < fraction, one, fraction));
   F x = Dot(local, wanted);
   const M behind = x < zero;
@@ -153,22 +151,22 @@ Turned TurnLanes(const Lanes& in, M valid) {
   return {q, aimed, unusual};
 }
 
-void Store(F v, std::array<float, Batch::kCapacity>& row, size_t first) { std::memcpy(&row[first], &v, sizeof v); }
+void Store(F v, float* row, size_t first) { std::memcpy(row + first, &v, sizeof v); }
 
-// Turns the first count turns of rows into turned; returns the aimed turns' bits and sets
-// unusual's, one per turn.
-uint32_t TurnRows(const Batch::Rows& rows, size_t count, Batch::ResultRows& turned, uint32_t& unusual) {
-  static_assert(Batch::kCapacity % kLanes == 0);
+// Turns the first count turns of rows into their results; returns the aimed turns' bits and
+// sets unusual's, one per turn.
+uint32_t TurnRows(const TurretRows& rows, size_t count, uint32_t& unusual) {
+  static_assert(kMaxRowTurns % kLanes == 0);
   M lane{};
   for (int k = 0; k < kLanes; ++k) lane[k] = k;
   uint32_t aimed = 0;
   unusual = 0;
   for (size_t first = 0; first < count; first += kLanes) {
     const Turned out = TurnLanes(Lanes{rows, first}, lane < int32_t(count - first));
-    Store(out.local.w, turned[Batch::kTurnedW], first);
-    Store(out.local.x, turned[Batch::kTurnedX], first);
-    Store(out.local.y, turned[Batch::kTurnedY], first);
-    Store(out.local.z, turned[Batch::kTurnedZ], first);
+    Store(out.local.w, rows.out[kTurnedW], first);
+    Store(out.local.x, rows.out[kTurnedX], first);
+    Store(out.local.y, rows.out[kTurnedY], first);
+    Store(out.local.z, rows.out[kTurnedZ], first);
     aimed |= uint32_t(Bits(out.aimed)) << first;
     unusual |= uint32_t(Bits(out.unusual)) << first;
   }
