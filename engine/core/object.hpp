@@ -72,13 +72,15 @@ class Object : public Trackable {
     scaled_ = s != Vec3{1.0f};
     moved();
   }
+  // A root's world pose is its local one: read as it stands, never worked out.
   Vec3 position() const {
+    if (!parent_) return local_position_;
     if (position_stale_) refresh_position();
     return world_transform_.position;
   }
-  Quat rotation() const { return world_pose().rotation; }
+  Quat rotation() const { return parent_ ? world_pose().rotation : local_rotation_; }
   // Whether this object or an ancestor is scaled: its world pose is more than a turn and a move.
-  bool scaled_in_world() const { return !world_pose().unscaled; }
+  bool scaled_in_world() const { return parent_ ? !world_pose().unscaled : scaled_; }
   void set_position(Vec3 world_position);
   void set_rotation(Quat world_rotation);
   Mat4 local_to_world() const;
