@@ -62,7 +62,7 @@ Footprint Footprint::box(Vec2 c, Vec2 h) {
 
 uint64_t input_hash(const NavInput& input) {
   Hasher h;
-  h.i(2);  // format of the mesh; raise when the build changes
+  h.i(3);  // format of the mesh; raise when the build changes
   h.f(input.sea_min.x), h.f(input.sea_min.y), h.f(input.sea_max.x), h.f(input.sea_max.y);
   h.f(input.water_height), h.f(input.cell_size), h.f(input.agent_radius);
   h.i(int64_t(input.islands.size()));
@@ -198,7 +198,7 @@ TileData build_tile(const NavInput& in, const TileGrid& grid, int tx, int ty, co
   cfg.walkableHeight = int(std::ceil(2.0f / cfg.ch));
   cfg.walkableClimb = int(std::floor(0.5f / cfg.ch));
   cfg.walkableRadius = int(std::ceil(in.agent_radius / cfg.cs));
-  cfg.maxEdgeLen = int(40.0f / cfg.cs);
+  cfg.maxEdgeLen = int(160.0f / cfg.cs);
   cfg.maxSimplificationError = 1.3f;
   cfg.minRegionArea = 8 * 8;
   cfg.mergeRegionArea = 20 * 20;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint64_t kPinnedDumpHash = 199884230655030585ull;
+constexpr uint64_t kPinnedDumpHash = 7481196391902713255ull;
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t hash = 0xCBF29CE484222325ull;
@@ -45,9 +45,9 @@ TEST(PinnedBattle, career_level_zero_on_seed_eleven_ends_in_the_pinned_state) {
   const nlohmann::json pinned = {{"frames", 2400},
                                  {"kills", 2},
                                  {"health", 68.0},
-                                 {"coins", 991},
+                                 {"coins", 988},
                                  {"enemies", 1},
-                                 {"player", {121.07268524169922, 0.10724985599517822, 768.8809814453125}}};
+                                 {"player", {118.09949493408203, 0.11014365404844284, 769.1072998046875}}};
   EXPECT_EQ(figures.dump(), pinned.dump()) << "the battle moved: these figures of its end changed";
   EXPECT_EQ(Fnv1a(text), kPinnedDumpHash)
       << "the battle's end state moved (labels, panels, prefs or positions): its dump hashes to " << Fnv1a(text);
