@@ -47,12 +47,13 @@ class Approach : public engine::System {
   void frame_begin(engine::World& world) override {
     const Vec3 goal = goal_.position();
     const float step = speed_ * world.time().delta_time;
+    // The boats are roots: their local position is where they stand.
     for (engine::Object* boat : boats_) {
       if (boat->is_destroyed()) continue;
-      const Vec3 at = boat->position();
+      const Vec3 at = boat->local_position();
       const Vec3 to = goal - at;
       const float distance = glm::length(to);
-      if (distance > 1e-3f) boat->set_position(at + to * (std::min(step, distance) / distance));
+      if (distance > 1e-3f) boat->set_local_position(at + to * (std::min(step, distance) / distance));
     }
   }
   void object_destroyed(engine::Object& object) override { std::erase(boats_, &object); }
