@@ -23,10 +23,11 @@ void AILook::on_disable() {
 bool AILook::needs_update() const { return !world().service<TurretAiming>(); }
 
 void AILook::update() {
+  const engine::Time& clock = time();
   TurretTurn turn;
-  if (!Aim(turn)) return;
+  if (!Aim(turn, clock)) return;
   turn.local = object().local_rotation();
-  Turned(TurnTurret(turn));
+  Turned(TurnTurret(turn), clock);
 }
 
 void AILook::Acquire() {

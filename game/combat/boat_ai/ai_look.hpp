@@ -33,9 +33,10 @@ class AILook : public engine::Component {
   bool needs_update() const override;
   void update() override;
   // The frame's look for a target, and where the turn goes from and to (all but the turret's
-  // own rotation, which its aiming keeps); false when it does not turn this frame.
-  // Inline, for the aiming's pass: the rare look for a target is out of line.
-  bool Aim(TurretTurn& turn) {
+  // own rotation, which its aiming keeps); false when it does not turn this frame. clock is
+  // the world's time, handed in by the pass. Inline, for the aiming's pass: the rare look
+  // for a target is out of line.
+  bool Aim(TurretTurn& turn, const engine::Time& clock) {
     const engine::Object* aim_at = target.get();
     if (!aim_at) {
       Acquire();
@@ -47,7 +48,7 @@ class AILook : public engine::Component {
     turn.parent_position = engine::Vec3{0.0f};
     turn.parent = engine::kIdentityRotation;
     turn.local_position = self.local_position();
-    turn.fraction = kTurnRate * time().delta_time;
+    turn.fraction = kTurnRate * clock.delta_time;
     if (const engine::Object* holder = self.parent()) {
       turn.parent = holder->rotation();
       turn.parent_position = holder->position();
@@ -61,9 +62,8 @@ class AILook : public engine::Component {
   // The rest of the frame once turned: fire while aimed, let go of an old target.
   // Inline, for the aiming's pass over its turns: most frames of a turret are a reload or a
   // turn still under way, which only count the wait down.
-  void Turned(const TurretTurned& turned) {
+  void Turned(const TurretTurned& turned, const engine::Time& clock) {
     object().set_local_unit_rotation(turned.local);
-    const engine::Time& clock = time();
     if (clock.time <= timeAIattack + kTargetHoldSeconds) {
       if (!turned.aimed) return;
       if (clock.time <= reload_done_at_ && tempWait - clock.delta_time > 0.0f && !GlobalConstant::isGameOver &&

@@ -71,19 +71,19 @@ void TurretAiming::apply_changes() {
   }
 }
 
-void TurretAiming::after_update(engine::World&) {
+void TurretAiming::after_update(engine::World& world) {
   apply_changes();
   for (size_t first = 0; first < looks_.size(); first += kMaxRowTurns)
-    turn_block(first, std::min(kMaxRowTurns, looks_.size() - first));
+    turn_block(first, std::min(kMaxRowTurns, looks_.size() - first), world.time());
 }
 
-void TurretAiming::turn_block(size_t first, size_t count) {
+void TurretAiming::turn_block(size_t first, size_t count, const engine::Time& clock) {
   std::array<float*, kTurretRows> in;
   for (size_t r = 0; r < kTurretRows; ++r) in[r] = rows_.in[r].data() + first;
   uint32_t turning = 0;
   for (size_t k = 0; k < count; ++k) {
     TurretTurn turn;
-    if (!looks_[first + k]->Aim(turn)) continue;
+    if (!looks_[first + k]->Aim(turn, clock)) continue;
     turning |= uint32_t(1) << k;
     in[kTargetX][k] = turn.target.x;
     in[kTargetY][k] = turn.target.y;
@@ -111,6 +111,6 @@ void TurretAiming::turn_block(size_t first, size_t count) {
     in[kLocalX][k] = local.x;
     in[kLocalY][k] = local.y;
     in[kLocalZ][k] = local.z;
-    looks_[first + k]->Turned({local, (aimed >> k & 1) != 0});
+    looks_[first + k]->Turned({local, (aimed >> k & 1) != 0}, clock);
   }
 }

@@ -30,7 +30,7 @@ class TurretAiming : public engine::System {
     TurretRows at(size_t first);
   };
   void apply_changes();
-  void turn_block(size_t first, size_t count);
+  void turn_block(size_t first, size_t count, const engine::Time& clock);
 
   std::vector<AILook*> looks_;  // in tick order: execution order, then creation
   Rows rows_;

@@ -57,8 +57,8 @@ Quats Multiply(const Quats& p, const Quats& q) {
 F Dot(const Quats& a, const Quats& b) { return (a.w * b.w + a.x * b.x) + (a.y * b.y + a.z * b.z); }
 F Dot(const Vecs& a, const Vecs& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vecs Cross(const Vecs& a, const Vecs& b) { return {a.y * b.z - b.y * a.z, a.z * b.x - b.z * a.x, a.x * b.y - b.x * a.y}; }
-// glm's rotation of a vector by a unit quaternion.
-Vecs Rotate(const Quats& q, const Vecs& v) {
+// glm's rotation of a vector by a unit quaternion; inline, so that its lanes stay in registers.
+[[gnu::always_inline]] inline Vecs Rotate(const Quats& q, const Vecs& v) {
   const Vecs axis{q.x, q.y, q.z};
   const Vecs uv = Cross(axis, v);
   const Vecs uuv = Cross(axis, uv);
