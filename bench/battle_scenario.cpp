@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/packages/weapons/weapons.hpp"
@@ -39,28 +40,64 @@ void add_turret(engine::Object& turret, const char* target_tag, float fire_inter
 }
 
 // Sails every enemy straight at the player's boat at the start of each frame, as the game's
-// boats are moved before the frame's update.
+// boats are moved before the frame's update. The mover alone moves the enemies: it keeps
+// their positions in arrays of its own, works out four boats through each step (the same
+// arithmetic as one boat at a time, lane by lane) and then sets each boat where it went.
 class Approach : public engine::System {
  public:
   explicit Approach(engine::Object& goal) : goal_(goal) {}
-  void add(engine::Object& boat) { boats_.push_back(&boat); }
+  void add(engine::Object& boat) {
+    boats_.push_back(&boat);
+    const Vec3 at = boat.position();
+    x_.push_back(at.x);
+    y_.push_back(at.y);
+    z_.push_back(at.z);
+  }
   void frame_begin(engine::World& world) override {
     const Vec3 goal = goal_.position();
     const float step = speed_ * world.time().delta_time;
-    // The boats are roots: their local position is where they stand.
-    for (engine::Object* boat : boats_) {
-      if (boat->is_destroyed()) continue;
-      const Vec3 at = boat->local_position();
-      const Vec3 to = goal - at;
-      const float distance = glm::length(to);
-      if (distance > 1e-3f) boat->set_local_position(at + to * (std::min(step, distance) / distance));
+    const size_t count = boats_.size();
+    for (auto* row : {&x_, &y_, &z_}) row->resize((count + 3) / 4 * 4);
+    for (size_t i = 0; i < count; i += 4) {
+      const Floats x = load(x_, i), y = load(y_, i), z = load(z_, i);
+      const Floats to_x = goal.x - x, to_y = goal.y - y, to_z = goal.z - z;
+      const Floats distance = sqrt(to_x * to_x + to_y * to_y + to_z * to_z);
+      const Floats share = (distance < step ? distance : Floats{} + step) / distance;
+      const Lanes moving = distance > 1e-3f;
+      store(moving ? x + to_x * share : x, x_, i);
+      store(moving ? y + to_y * share : y, y_, i);
+      store(moving ? z + to_z * share : z, z_, i);
     }
+    for (auto* row : {&x_, &y_, &z_}) row->resize(count);
+    // The boats are roots: their local position is where they stand.
+    for (size_t i = 0; i < count; ++i)
+      if (!boats_[i]->is_destroyed()) boats_[i]->set_local_position({x_[i], y_[i], z_[i]});
   }
-  void object_destroyed(engine::Object& object) override { std::erase(boats_, &object); }
+  void object_destroyed(engine::Object& object) override {
+    const auto at = std::find(boats_.begin(), boats_.end(), &object);
+    if (at == boats_.end()) return;
+    const auto i = at - boats_.begin();
+    boats_.erase(at);
+    for (auto* row : {&x_, &y_, &z_}) row->erase(row->begin() + i);
+  }
 
  private:
+  using Floats = float __attribute__((vector_size(16)));
+  using Lanes = int32_t __attribute__((vector_size(16)));
+  static Floats load(const std::vector<float>& row, size_t i) {
+    Floats v;
+    std::memcpy(&v, &row[i], sizeof v);
+    return v;
+  }
+  static void store(Floats v, std::vector<float>& row, size_t i) { std::memcpy(&row[i], &v, sizeof v); }
+  static Floats sqrt(Floats v) {
+    for (int k = 0; k < 4; ++k) v[k] = std::sqrt(v[k]);
+    return v;
+  }
+
   engine::Object& goal_;
   std::vector<engine::Object*> boats_;
+  std::vector<float> x_, y_, z_;  // where each boat stands
   float speed_ = 5.0f;
 };
 
