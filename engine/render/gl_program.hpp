@@ -44,6 +44,8 @@ extern const char* const kWaterVertex;
 extern const char* const kWaterFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
+extern const char* const kTracerVertex;
+extern const char* const kTracerFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 }  // namespace shaders

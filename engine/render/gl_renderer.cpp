@@ -27,10 +27,10 @@ GlRenderer::~GlRenderer() {
   }
   for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.second);
   for (auto& [key, texture] : marker_textures_) glDeleteTextures(1, &texture);
-  GLuint buffers[] = {water_vbo_, water_ibo_, particle_quad_, particle_instances_};
-  glDeleteBuffers(4, buffers);
-  GLuint arrays[] = {sky_vao_, water_vao_, particle_vao_};
-  glDeleteVertexArrays(3, arrays);
+  GLuint buffers[] = {water_vbo_, water_ibo_, particle_quad_, particle_instances_, tracer_vbo_};
+  glDeleteBuffers(5, buffers);
+  GLuint arrays[] = {sky_vao_, water_vao_, particle_vao_, tracer_vao_};
+  glDeleteVertexArrays(4, arrays);
   GLuint textures[] = {water_texture_, font_texture_, resolve_color_};
   glDeleteTextures(3, textures);
   GLuint renderbuffers[] = {scene_color_, scene_depth_};
@@ -97,6 +97,7 @@ void GlRenderer::draw(World& world) {
   if (profile_.shadows) draw_shadows(world, view);
   draw_sky(view, sky);
   draw_particles(view, sky);
+  draw_tracers(world, view);
 
   // Resolve the samples, then scale to the window (nearest at low quality: cheaper, and
   // the lower resolution shows).

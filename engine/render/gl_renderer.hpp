@@ -144,7 +144,7 @@ class GlRenderer : public Renderer {
   void draw(World& world);
 
  private:
-  // [scene] sky, sea, meshes, shadows, particles
+  // [scene] sky, sea, meshes, shadows, particles, tracers
   void ensure_target(int width, int height);
   FrameView make_view(const World& world, int width, int height) const;
   void draw_sky(const FrameView& view, const SkySettings& sky);
@@ -152,13 +152,14 @@ class GlRenderer : public Renderer {
   void draw_meshes(const World& world, const FrameView& view, const SkySettings& sky);
   void draw_shadows(const World& world, const FrameView& view);
   void draw_particles(const FrameView& view, const SkySettings& sky);
+  bool init_tracers(std::string& error);
+  void draw_tracers(const World& world, const FrameView& view);
   GpuMesh& mesh(const World& world, const std::string& name);
   void set_fog_uniforms(GlProgram& program, const SkySettings& sky, const FrameView& view);
   // The explosions' flashes nearest the eye, at most kMaxLights, for the mesh and sea shaders.
   void set_light_uniforms(GlProgram& program, const FrameView& view);
   // [overlay] health bars, threat arrows, minimap, UI model, toasts
   void draw_overlays(World& world, const FrameView& view);
-  void draw_tracers(const World& world, const FrameView& view);
   void draw_range_markers(const World& world, const FrameView& view);
   void draw_health_bars(const World& world, const FrameView& view);
   void draw_threat_markers(const World& world, const FrameView& view);
@@ -175,13 +176,14 @@ class GlRenderer : public Renderer {
 
   Window& window_;
   QualityProfile profile_;
-  GlProgram mesh_program_, sky_program_, water_program_, particle_program_;
+  GlProgram mesh_program_, sky_program_, water_program_, particle_program_, tracer_program_;
   std::map<std::string, GpuMesh, std::less<>> meshes_;
   GLuint sky_vao_ = 0;
   GLuint water_vao_ = 0, water_vbo_ = 0, water_ibo_ = 0, water_texture_ = 0;
   GLsizei water_index_count_ = 0;
   int water_grid_ = 0;
   GLuint particle_vao_ = 0, particle_quad_ = 0, particle_instances_ = 0;
+  GLuint tracer_vao_ = 0, tracer_vbo_ = 0;
   GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0, resolve_fbo_ = 0, resolve_color_ = 0;
   int target_width_ = 0, target_height_ = 0, target_samples_ = -1;
   ParticleSystem particles_;

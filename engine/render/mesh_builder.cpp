@@ -12,9 +12,9 @@ void MeshBuilder::triangle(Vec3 a, Vec3 b, Vec3 c, Vec4 color) {
   float len = glm::length(n);
   if (len < 1e-9f) return;
   n /= len;
-  vertices_.push_back({a, n, color});
-  vertices_.push_back({b, n, color});
-  vertices_.push_back({c, n, color});
+  vertices_.push_back({a, n, color, 0.0f});
+  vertices_.push_back({b, n, color, 0.0f});
+  vertices_.push_back({c, n, color, 0.0f});
 }
 
 void MeshBuilder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec4 color) {

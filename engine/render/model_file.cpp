@@ -2,10 +2,12 @@
 //
 // Implemented: .gltf with external or embedded buffers and .glb; triangle lists, indexed
 // (8, 16 or 32-bit) or not; float positions with any byte stride; node translation, rotation,
-// scale and matrices; materials' base colour factors. Missing: textures, normals from the
-// file (faces are lit flat), sparse accessors, skins and morph targets.
+// scale and matrices; materials' base colour and roughness factors (roughness as shine).
+// Missing: textures, metalness, normals from the file (faces are lit flat), sparse accessors,
+// skins and morph targets.
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -175,6 +177,7 @@ class PartBuilder {
       for (uint32_t i = 0; i < pos.count; ++i) indices.push_back(i);
     }
     Vec4 color{1.0f, 1.0f, 1.0f, 0.0f};
+    float shine = 0.0f;
     if (prim.material >= 0) {
       if (size_t(prim.material) >= model_.materials.size()) {
         check_.fault(path + ".material", "no material " + std::to_string(prim.material));
@@ -184,6 +187,7 @@ class PartBuilder {
       const auto& base = material.pbrMetallicRoughness.baseColorFactor;
       if (base.size() == 4) color = Vec4(float(base[0]), float(base[1]), float(base[2]), 0.0f);
       if (material.name == "tinted") color.a = 1.0f;
+      shine = std::clamp(1.0f - float(material.pbrMetallicRoughness.roughnessFactor), 0.0f, 1.0f);
     }
     auto point = [&](uint32_t i) {
       float xyz[3];
@@ -201,7 +205,7 @@ class PartBuilder {
       const Vec3 n = glm::cross(b - a, c - a);
       const float length = glm::length(n);
       if (length < 1e-12f) continue;
-      for (const Vec3& v : {a, b, c}) out.vertices.push_back({v, n / length, color});
+      for (const Vec3& v : {a, b, c}) out.vertices.push_back({v, n / length, color, shine});
     }
   }
 

@@ -60,11 +60,13 @@ class MeshRenderer : public Component {
 };
 
 // A flat-shaded triangle mesh in model space (metres, +Z bow). A vertex colour's alpha marks
-// the parts that take the side tint (1) or keep their own colour (0).
+// the parts that take the side tint (1) or keep their own colour (0); shine (0 matt to 1
+// glossy, a model material's 1 - roughness) sharpens and brightens the sun's highlight.
 struct MeshVertex {
   Vec3 position;
   Vec3 normal;
   Vec4 color;
+  float shine = 0.0f;
 };
 
 struct MeshData {
@@ -302,8 +304,8 @@ class MinimapMarker : public Component {
 };
 
 // A shot's tracer: a short bright streak from the object back along its flight (its backward
-// axis), drawn over the scene at least `min_width` pixels of a 720-line screen wide, so a
-// shell reads at any range.
+// axis), at least `min_width` pixels of a 720-line screen wide, so a shell reads at any range;
+// drawn into the scene, so land and ships in front of it hide it (the waves never do).
 class Tracer : public Component {
  public:
   float length = 30.0f;    // metres behind the object

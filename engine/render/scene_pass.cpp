@@ -43,7 +43,8 @@ bool GlRenderer::init(std::string& error) {
   if (!mesh_program_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
       !sky_program_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !water_program_.build("water", shaders::kWaterVertex, shaders::kWaterFragment, error) ||
-      !particle_program_.build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error))
+      !particle_program_.build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
+      !init_tracers(error))
     return false;
   glGenVertexArrays(1, &sky_vao_);
 
@@ -249,6 +250,8 @@ GpuMesh& GlRenderer::mesh(const World& world, const std::string& name) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, shine)));
   glBindVertexArray(0);
   return meshes_.emplace(name, gpu).first->second;
 }

@@ -34,17 +34,20 @@ const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_shine;
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_projection;
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
+out float v_shine;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
   v_normal = u_normal_matrix * a_normal;
   v_color = a_color;
+  v_shine = a_shine;
   gl_Position = u_view_projection * world;
 }
 )";
@@ -53,6 +56,7 @@ const char* const kMeshFragment = "#version 330 core\n" FOG_FUNCTIONS FLASH_LIGH
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
+in float v_shine;
 uniform vec4 u_tint;
 uniform vec4 u_material;
 uniform vec3 u_sun_direction;
@@ -67,7 +71,9 @@ void main() {
   if (dot(n, to_eye) < 0.0) n = -n;  // meshes are drawn two-sided
   float diffuse = max(dot(n, u_sun_direction), 0.0);
   vec3 lit = base * (u_ambient + diffuse * u_sun_color + flash_light(v_world, n));
-  lit += pow(max(dot(reflect(-u_sun_direction, n), to_eye), 0.0), 24.0) * 0.08 * u_sun_color * u_material.rgb;
+  // Matt surfaces keep a faint broad highlight; glossy paint and metal a sharper, brighter one.
+  float highlight = pow(max(dot(reflect(-u_sun_direction, n), to_eye), 0.0), mix(24.0, 64.0, v_shine));
+  lit += highlight * mix(0.08, 0.7, v_shine * v_shine) * u_sun_color * u_material.rgb;
   frag = vec4(apply_fog(lit, distance(u_eye, v_world)), u_material.a);
 }
 )";
@@ -195,6 +201,23 @@ void main() {
   float a = v_color.a * (1.0 - r) * (1.0 - r);
   frag = vec4(apply_fog(v_color.rgb, distance(u_eye, v_world)), a);
 }
+)";
+
+// Tracers come in clip space, already widened on screen; they glow without fog.
+const char* const kTracerVertex = R"(#version 330 core
+layout(location = 0) in vec4 a_clip;
+layout(location = 1) in vec4 a_color;
+out vec4 v_color;
+void main() {
+  v_color = a_color;
+  gl_Position = a_clip;
+}
+)";
+
+const char* const kTracerFragment = R"(#version 330 core
+in vec4 v_color;
+out vec4 frag;
+void main() { frag = v_color; }
 )";
 
 const char* const kUiVertex = R"(#version 330 core

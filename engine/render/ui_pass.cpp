@@ -200,7 +200,6 @@ void GlRenderer::draw_overlays(World& world, const FrameView& view) {
   ui_time_ = world.time().unscaled_time;
   forget_dead_textures();
   batch_.begin(width, height);
-  draw_tracers(world, view);
   draw_range_markers(world, view);
   draw_health_bars(world, view);
   draw_threat_markers(world, view);
@@ -210,42 +209,6 @@ void GlRenderer::draw_overlays(World& world, const FrameView& view) {
   batch_.flush();
   batch_.clip(std::nullopt);
   glDisable(GL_BLEND);
-}
-
-void GlRenderer::draw_tracers(const World& world, const FrameView& view) {
-  const float width = float(std::max(1, window_.width())), height = float(std::max(1, window_.height()));
-  auto to_screen = [&](Vec3 p, Vec2& out) {
-    const Vec4 clip = view.view_projection * Vec4(p, 1.0f);
-    if (clip.w <= 0.05f) return false;
-    out = {(clip.x / clip.w * 0.5f + 0.5f) * width, (0.5f - clip.y / clip.w * 0.5f) * height};
-    return true;
-  };
-  for (const auto* tracer : world.find_components<Tracer>()) {
-    if (!tracer->enabled() || !tracer->object().active_in_hierarchy()) continue;
-    const Object& shot = tracer->object();
-    const Vec3 head3 = shot.position();
-    Vec2 head, tail;
-    if (!to_screen(head3, head) || !to_screen(head3 - shot.forward() * tracer->length, tail)) continue;
-    Vec2 along = head - tail;
-    const float length = glm::length(along);
-    if (length < 0.5f) along = {0.0f, -1.0f}; else along /= length;
-    const Vec2 across{-along.y, along.x};
-    const float half = std::max(1.0f, tracer->min_width * height / 720.0f) * 0.5f;
-    // A soft glow under a bright core, the tail fading.
-    auto streak = [&](float w, Vec4 color) {
-      Vec4 faded = color;
-      faded.a *= 0.25f;
-      const Vec2 mid = (head + tail) * 0.5f;
-      batch_.quad(tail + across * w, mid + across * w, mid - across * w, tail - across * w, {0, 0}, {1, 0}, {1, 1},
-                  {0, 1}, faded, batch_.white());
-      batch_.quad(mid + across * w, head + across * w + along * w, head - across * w + along * w, mid - across * w,
-                  {0, 0}, {1, 0}, {1, 1}, {0, 1}, color, batch_.white());
-    };
-    Vec4 glow = tracer->color;
-    glow.a *= 0.35f;
-    streak(half * 2.2f, glow);
-    streak(half, tracer->color);
-  }
 }
 
 void GlRenderer::draw_range_markers(const World& world, const FrameView& view) {

@@ -11,6 +11,7 @@
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/render.hpp"
+#include "tests/input/test_bindings.hpp"
 #include "tests/render/battle_preview.hpp"
 
 namespace {
@@ -58,6 +59,16 @@ struct Shot {
     return share(x0, y0, x1 - 1, y1, [this](const uint8_t* p) { return std::equal(p, p + 3, p + 3); });
   }
 };
+
+Shot load_png(const std::filesystem::path& path) {
+  Shot shot;
+  int channels = 0;
+  if (unsigned char* pixels = stbi_load(path.string().c_str(), &shot.width, &shot.height, &channels, 3)) {
+    shot.rgb.assign(pixels, pixels + size_t(shot.width) * size_t(shot.height) * 3);
+    stbi_image_free(pixels);
+  }
+  return shot;
+}
 
 std::filesystem::path shot_dir() {
   auto dir = std::filesystem::path(SCREENSHOT_DIR);
@@ -168,6 +179,55 @@ TEST(Screenshot, quality_levels_differ_visibly) {
   EXPECT_GT(diff / double(medium.rgb.size()), 0.5);
 }
 
+// Two shells in flight past an island: one behind it, one over the open sea beside it.
+TEST(Screenshot, tracers_are_hidden_by_an_island_in_front_and_shine_over_the_sea) {
+  constexpr float kAspect = 1280.0f / 720.0f;
+  const engine::Vec3 behind{-15.0f, 10.0f, 260.0f}, over_sea{75.0f, 4.0f, 120.0f};
+  const auto path = shot_dir() / "tracers.png";
+  std::filesystem::remove(path);
+  engine::Mat4 view_projection{1.0f};
+  {
+    engine::World world;
+    world.emplace_service<engine::AppControl>();
+    world.emplace_service<engine::Input>();
+    world.emplace_service<engine::Pointers>();
+    world.emplace_service<engine::Tilt>();
+    world.emplace_service<engine::InputBindings>(TestBindings());
+    preview::register_scene(world);  // the models
+    world.register_scene("Tracers", [&](engine::World& w) {
+      w.create("Sea").add_component<engine::render::WaterSurface>();
+      auto& island = w.create("Island");
+      island.set_position({0.0f, 0.0f, 150.0f});
+      island.add_component<engine::render::MeshRenderer>("island");
+      for (const engine::Vec3 middle : {behind, over_sea}) {
+        auto& shot = w.create("Shell");
+        shot.set_position(middle + engine::Vec3{15.0f, 0.0f, 0.0f});  // flying along +X, 30 m of tracer
+        shot.look_at(shot.position() + engine::Vec3{1.0f, 0.0f, 0.0f});
+        shot.add_component<engine::render::Tracer>();
+      }
+      auto& camera = w.create("Camera");
+      camera.set_position({0.0f, 8.0f, -60.0f});
+      camera.look_at({0.0f, 8.0f, 150.0f});
+      view_projection = engine::render::camera_view_projection(camera, camera.add_component<engine::render::Camera>(), kAspect);
+    });
+    world.load_scene("Tracers");
+    WindowOptions options;
+    options.frames = 5;
+    options.screenshot_path = path.string();
+    ASSERT_EQ(RunWindowed(world, options, nullptr), 0);
+  }
+  const Shot shot = load_png(path);
+  ASSERT_EQ(shot.width, 1280);
+  ASSERT_EQ(shot.height, 720);
+  const auto tracer_share = [&](engine::Vec3 p) {
+    const engine::Vec4 clip = view_projection * engine::Vec4(p, 1.0f);
+    const int x = int((clip.x / clip.w * 0.5f + 0.5f) * 1280.0f), y = int((0.5f - clip.y / clip.w * 0.5f) * 720.0f);
+    return shot.share(x - 4, y - 3, x + 4, y + 4, [](const uint8_t* c) { return c[0] > 200 && c[1] > 160 && c[2] < 170; });
+  };
+  EXPECT_GT(tracer_share(over_sea), 0.25) << "the shell over the sea shows";
+  EXPECT_LT(tracer_share(behind), 0.02) << "the island hides the shell behind it";
+}
+
 }  // namespace
 
 namespace {
@@ -211,16 +271,6 @@ TEST(Rendering, the_simulation_is_the_same_with_and_without_a_window) {
 }  // namespace
 
 namespace {
-
-Shot load_png(const std::filesystem::path& path) {
-  Shot shot;
-  int channels = 0;
-  if (unsigned char* pixels = stbi_load(path.string().c_str(), &shot.width, &shot.height, &channels, 3)) {
-    shot.rgb.assign(pixels, pixels + size_t(shot.width) * size_t(shot.height) * 3);
-    stbi_image_free(pixels);
-  }
-  return shot;
-}
 
 class GameBattle : public ::testing::TestWithParam<const char*> {};
 
