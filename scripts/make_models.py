@@ -27,7 +27,7 @@ PALETTE = {
     "dark": (0.16, 0.17, 0.19, 1.0),
     "white": (0.88, 0.88, 0.86, 1.0),
     "redlead": (0.50, 0.12, 0.10, 1.0),
-    "glass": (0.20, 0.35, 0.45, 1.0),
+    "glass": (0.26, 0.40, 0.50, 1.0),
     "concrete": (0.52, 0.50, 0.46, 1.0),
     "sandbag": (0.62, 0.56, 0.40, 1.0),
     "sand": (0.80, 0.74, 0.55, 1.0),
@@ -44,7 +44,15 @@ PALETTE = {
     "container_yellow": (0.75, 0.62, 0.15, 1.0),
     "container_green": (0.25, 0.55, 0.35, 1.0),
     "flame": (1.0, 0.65, 0.15, 1.0),
+    "gunmetal": (0.24, 0.25, 0.27, 1.0),
 }
+
+
+# How glossy each material is (glTF roughness; the renderer's highlight sharpens and brightens as
+# it falls): paint and metal shine, decks, rock, canvas and concrete are matt.
+ROUGHNESS = {"tinted": 0.45, "white": 0.45, "steel": 0.3, "gunmetal": 0.25, "dark": 0.4, "redlead": 0.6,
+             "glass": 0.08, "yellow": 0.5, "orange": 0.5, "red": 0.5, "gold": 0.3,
+             "container_red": 0.6, "container_blue": 0.6, "container_yellow": 0.6, "container_green": 0.6}
 
 
 def add(a, b):
@@ -142,41 +150,81 @@ class Mesh:
 
     def hull(self, length, beam, freeboard, draft, bow=0.3, stern=0.7, sheer=0.35, m="tinted", deck="deck", z0=0.0,
              boot="redlead"):
-        """A ship's hull: a deck outline narrowing to the bow, a sheer line that rises towards
-        the bow (and a little aft), a narrower keel line and a painted boot topping."""
+        """A ship's hull with lines: waterlines from the keel up to the deck edge, each its own plan
+        (finer and shorter lower down, so the stem rakes forward and the sides flare out towards
+        the bow), a sheer line that rises towards the bow (and a little aft), a transom stern, a
+        bulwark round the forecastle, a dark boot topping at the water and red below it.
+        The deck's plan keeps the outline the game measures: bow tip at +length/2, transom
+        corners at (+-beam/2 * stern, -length/2)."""
         hl, hb = length / 2, beam / 2
-        bs = hl - length * bow
-        outline = [(-hb * stern, -hl), (-hb, -hl + length * 0.08), (-hb, bs * 0.3), (-hb, bs),
-                   (-hb * 0.62, bs + (hl - bs) * 0.55), (0.0, hl), (hb * 0.62, bs + (hl - bs) * 0.55),
-                   (hb, bs), (hb, bs * 0.3), (hb, -hl + length * 0.08), (hb * stern, -hl)]
+        start = hl - length * bow  # where the entry begins
 
         def deck_y(z):
             t = z / hl
             return freeboard * (1 + sheer * (t * t if t > 0 else 0.35 * t * t))
 
-        def deck_pt(i):
-            x, z = outline[i]
-            return (x, deck_y(z), z + z0)
+        # Waterlines, deck edge first: height (a share of freeboard above the water, of draft below),
+        # how far aft of the bow tip the stem meets it, its width, the entry's fullness, the transom's width.
+        levels = [
+            ("deck", 1.0, 0.0, 1.0, 1.7, stern),
+            ("knuckle", 0.5, 0.012, 0.985, 1.55, stern * 0.97),
+            ("boot", 0.14, 0.028, 0.95, 1.4, stern * 0.9),
+            ("water", 0.0, 0.034, 0.94, 1.35, stern * 0.86),
+            ("bilge", -0.6, 0.075, 0.78, 1.15, stern * 0.55),
+            ("keel", -1.0, 0.13, 0.16, 1.0, 0.06),
+        ]
+        bands = [m, m, "dark", boot, boot]
+        stations = [i / 12.0 for i in range(13)]
 
-        def water_pt(i):
-            x, z = outline[i]
-            return (x * 0.82, 0.0, z * 0.97 + z0)
+        def half_breadth(z, width, fullness, transom, stem):
+            mid = hb * width
+            if z <= -hl + length * 0.08:  # the run aft narrows straight to the transom
+                u = (z + hl) / (length * 0.08)
+                return hb * transom + (mid - hb * transom) * u
+            if z <= start:
+                return mid
+            u = min((z - start) / max(stem - start, 1e-6), 1.0)
+            return mid * (1.0 - u ** fullness)
 
-        def keel_pt(i):
-            x, z = outline[i]
-            return (x * 0.4, -draft, z * 0.88 + z0 + (-length * 0.03 if z > 0 else 0.0))
+        def point(level, s, side):
+            name, height, set_back, width, fullness, transom = level
+            stem = hl - length * set_back
+            aft = -hl + (0.0 if height > 0 else length * 0.012 * -height)
+            z = aft + (stem - aft) * s
+            if name == "deck":
+                y = deck_y(z)
+            elif height >= 0:
+                y = freeboard * height * (0.8 + 0.2 * deck_y(z) / freeboard)
+            else:
+                # The keel rises towards the stern (the run) and the forefoot is cut away.
+                rise = 0.45 + 0.55 * min(max((z + hl) / (length * 0.25), 0.0), 1.0)
+                y = draft * height * (rise if name == "keel" else 0.6 + 0.4 * rise)
+            return (side * half_breadth(z, width, fullness, transom, stem), y, z + z0)
 
-        n = len(outline)
-        for i in range(n):
-            j = (i + 1) % n
-            self.quad(deck_pt(j), deck_pt(i), water_pt(i), water_pt(j), m)
-            self.quad(water_pt(j), water_pt(i), keel_pt(i), keel_pt(j), boot)
-        dc = (0.0, freeboard, z0)
-        kc = (0.0, -draft, z0)
-        for i in range(n):
-            j = (i + 1) % n
-            self.tri(dc, deck_pt(j), deck_pt(i), deck)
-            self.tri(kc, keel_pt(i), keel_pt(j), boot)
+        for side in (-1, 1):
+            for k in range(len(levels) - 1):
+                for i in range(len(stations) - 1):
+                    a, b = point(levels[k], stations[i], side), point(levels[k], stations[i + 1], side)
+                    c, d = point(levels[k + 1], stations[i + 1], side), point(levels[k + 1], stations[i], side)
+                    self.quad(a, b, c, d, bands[k])
+        for i in range(len(stations) - 1):
+            s0, s1 = stations[i], stations[i + 1]
+            self.quad(point(levels[0], s0, -1), point(levels[0], s0, 1), point(levels[0], s1, 1), point(levels[0], s1, -1),
+                      deck)
+            self.quad(point(levels[-1], s0, -1), point(levels[-1], s1, -1), point(levels[-1], s1, 1),
+                      point(levels[-1], s0, 1), boot)
+        for k in range(len(levels) - 1):  # the transom
+            self.quad(point(levels[k], 0, -1), point(levels[k], 0, 1), point(levels[k + 1], 0, 1),
+                      point(levels[k + 1], 0, -1), bands[k])
+        # A bulwark round the forecastle, rising to the stem.
+        rail = freeboard * 0.14 + 0.12
+        first = next(i for i, s in enumerate(stations) if s >= 0.62)
+        for side in (-1, 1):
+            for i in range(first, len(stations) - 1):
+                a, b = point(levels[0], stations[i], side), point(levels[0], stations[i + 1], side)
+                ra = rail * (stations[i] - stations[first]) / (1 - stations[first]) * 0.6 + rail * 0.4
+                rb = rail * (stations[i + 1] - stations[first]) / (1 - stations[first]) * 0.6 + rail * 0.4
+                self.quad(a, b, add(b, (0, rb, 0)), add(a, (0, ra, 0)), m)
         return deck_y
 
     def mast(self, base, height, yard, m="dark"):
@@ -186,18 +234,72 @@ class Mesh:
             y = add(base, (0, height * 0.8, 0))
             self.cylinder(add(y, (-yard, 0, 0)), add(y, (yard, 0, 0)), 0.06, 4, m)
 
+    def frustum(self, plan_low, y_low, plan_high, y_high, m, top=None, bottom=False):
+        """Walls between two plans (lists of (x, z), the same number of corners, anticlockwise
+        seen from above) at two heights; `top` caps the upper plan with that material."""
+        n = len(plan_low)
+        for i in range(n):
+            j = (i + 1) % n
+            self.quad((plan_low[i][0], y_low, plan_low[i][1]), (plan_low[j][0], y_low, plan_low[j][1]),
+                      (plan_high[j][0], y_high, plan_high[j][1]), (plan_high[i][0], y_high, plan_high[i][1]), m)
+        for plan, y, material in ((plan_high, y_high, top), (plan_low, y_low, m if bottom else None)):
+            if material:
+                cx = sum(p[0] for p in plan) / n
+                cz = sum(p[1] for p in plan) / n
+                for i in range(n):
+                    j = (i + 1) % n
+                    self.tri((cx, y, cz), (plan[j][0], y, plan[j][1]), (plan[i][0], y, plan[i][1]), material)
+
+    def house(self, center, half, m, taper=0.88, rake=0.25, windows=None, roof="steel"):
+        """A deckhouse standing on center's height: walls that lean in, a raked front with the
+        corners cut, an optional band of windows (lower and upper share of its height) and a
+        roof lip that overhangs a little."""
+        cx, y0, cz = center
+        hx, h, hz = half[0], half[1] * 2, half[2]
+
+        def plan(t, grow=0.0):
+            w = hx * (1 - (1 - taper) * t) + grow
+            front = cz + hz - rake * h * t + grow
+            back = cz - hz * (1 - 0.04 * t) - grow
+            cut = min(w, hz) * 0.35
+            return [(cx + w, back), (cx + w, front - cut), (cx + w - cut, front), (cx - w + cut, front),
+                    (cx - w, front - cut), (cx - w, back)]
+
+        cuts = [0.0, 1.0] if not windows else [0.0, windows[0], windows[1], 1.0]
+        for k in range(len(cuts) - 1):
+            material = "glass" if windows and k == 1 else m
+            grow = 0.03 if material == "glass" else 0.0
+            self.frustum(plan(cuts[k], grow), y0 + h * cuts[k], plan(cuts[k + 1], grow), y0 + h * cuts[k + 1], material,
+                         top=m if k == len(cuts) - 2 else None)
+        lip = min(hx, hz) * 0.08 + 0.04
+        self.frustum(plan(1.0, lip), y0 + h, plan(1.0, lip), y0 + h + lip * 0.8, roof, top=roof)
+
     def turret_shape(self, size, barrels, barrel_length, m="steel", column=2.5, at=(0, 0, 0), yaw_degrees=0.0):
-        """A turret about its pivot `at`: a barbette column below, the gun house, the barrels."""
+        """A turret about its pivot `at`: a barbette column below, a gun house with a sloped face
+        and bevelled sides, the barrels from their sleeves, a sighting hood on the roof."""
         if column > 0:
-            self.cylinder(add(at, (0, -column, 0)), add(at, (0, size * 0.05, 0)), size * 0.42, 8, "dark")
-        self.box(add(at, (0, size * 0.3, -size * 0.05)), (size * 0.5, size * 0.3, size * 0.6), m, yaw_degrees)
-        self.box(add(at, yaw((0, size * 0.62, -size * 0.2), yaw_degrees)), (size * 0.35, size * 0.05, size * 0.35), m,
-                 yaw_degrees)
+            self.cylinder(add(at, (0, -column, 0)), add(at, (0, size * 0.05, 0)), size * 0.42, 10, "dark")
+        w, front, back = size * 0.5, size * 0.55, -size * 0.65
+        low = [(w, back), (w, front * 0.55), (w * 0.62, front), (-w * 0.62, front), (-w, front * 0.55), (-w, back)]
+        high = [(w * 0.82, back + size * 0.04), (w * 0.82, front * 0.3), (w * 0.5, front * 0.55),
+                (-w * 0.5, front * 0.55), (-w * 0.82, front * 0.3), (-w * 0.82, back + size * 0.04)]
+        house = Mesh()
+        house.frustum(low, 0.0, high, size * 0.6, m, top=m)
+        house.cylinder((0, 0.0, 0), (0, size * 0.06, 0), size * 0.56, 10, "dark")  # the ring it turns on
+        if size > 2.0:
+            house.box((0, size * 0.66, -size * 0.15), (size * 0.12, size * 0.06, size * 0.14), "dark")  # sight hood
+            house.cylinder((-w * 0.95, size * 0.48, -size * 0.2), (w * 0.95, size * 0.48, -size * 0.2), size * 0.05, 6,
+                           "dark")  # rangefinder arms
+        reach = size * 0.45 + barrel_length  # the muzzles, where they always were
         for i in range(barrels):
             x = 0.0 if barrels == 1 else (i / (barrels - 1) - 0.5) * size * 0.5
-            a = add(at, yaw((x, size * 0.32, size * 0.45), yaw_degrees))
-            b = add(at, yaw((x, size * 0.36, size * 0.45 + barrel_length), yaw_degrees))
-            self.cylinder(a, b, size * 0.075, 6, "dark")
+            house.cylinder((x, size * 0.3, front * 0.6), (x, size * 0.31, front + size * 0.12), size * 0.11, 6, "dark")
+            house.cylinder((x, size * 0.31, front + size * 0.1), (x, size * 0.36, reach - barrel_length * 0.03),
+                           size * 0.075, 6, "gunmetal", size * 0.06)
+            house.cylinder((x, size * 0.36, reach - barrel_length * 0.07), (x, size * 0.365, reach),
+                           size * 0.08, 6, "gunmetal")
+        for a, b, c, material in house.triangles:
+            self.tri(*(add(at, yaw(p, yaw_degrees)) for p in (a, b, c)), material)
 
 
 # ---------------------------------------------------------------------------------------
@@ -212,9 +314,8 @@ def turret(size, barrels, length, column=2.5):
 def cruiser():
     m = Mesh()
     deck = m.hull(70, 9, 2.6, 3.0, bow=0.28, stern=0.6, sheer=0.45)
-    m.box((0, 3.6, 0), (3.2, 1.4, 6.5), "tinted")            # deckhouse
-    m.box((0, 6.0, 3.5), (2.2, 1.0, 2.5), "steel")           # bridge
-    m.box((0, 7.2, 4.2), (1.8, 0.3, 1.2), "glass")
+    m.house((0, 2.2, 0), (3.2, 1.4, 6.5), "tinted", rake=0.1)  # deckhouse
+    m.house((0, 5.0, 3.5), (2.2, 1.25, 2.5), "steel", windows=(0.58, 0.86))  # bridge
     m.cylinder((0, 4.5, -3), (0, 10.5, -3.8), 1.3, 8, "dark", 1.1)  # funnel
     m.mast((0, 7, 3.5), 9, 2.2)
     for z in (10, -10):  # raised barbettes under the turrets
@@ -226,10 +327,9 @@ def cruiser():
 def battleship():
     m = Mesh()
     deck = m.hull(110, 16, 3.2, 4.5, bow=0.25, stern=0.7, sheer=0.35)
-    m.box((0, 5.0, 0), (5.0, 1.8, 11), "tinted")
-    m.box((0, 8.8, 5), (3.0, 2.0, 3.5), "steel")
-    m.box((0, 12.5, 5.5), (2.0, 1.7, 2.2), "steel")
-    m.box((0, 14.3, 6), (2.2, 0.4, 1.6), "glass")
+    m.house((0, 3.2, 0), (5.0, 1.8, 11), "tinted", rake=0.15)
+    m.house((0, 6.8, 5), (3.0, 2.0, 3.5), "steel", rake=0.15)
+    m.house((0, 10.8, 5.5), (2.0, 1.9, 2.2), "steel", windows=(0.62, 0.88))
     m.cylinder((0, 6.8, -4), (0, 14, -4.6), 1.9, 8, "dark", 1.6)
     m.mast((0, 14.5, 5.5), 10, 3)
     for z in (15, -15):
@@ -243,17 +343,16 @@ def bismark():
     # The flagship: the longest hull, a tall tower bridge, one big raked funnel, four more turrets.
     m = Mesh()
     deck = m.hull(125, 18, 3.8, 5.0, bow=0.32, stern=0.55, sheer=0.4)
-    m.box((0, 5.6, 0), (6.0, 1.9, 26), "tinted")
-    m.box((0, 10.5, 10.5), (3.2, 3.0, 2.8), "steel")
-    m.box((0, 15.5, 11), (2.3, 2.0, 2.2), "steel")
-    m.box((0, 18.0, 11.5), (2.5, 0.5, 1.8), "glass")
+    m.house((0, 3.7, 0), (6.0, 1.9, 26), "tinted", taper=0.92, rake=0.2)
+    m.house((0, 7.5, 10.5), (3.2, 3.0, 2.8), "steel", rake=0.1)
+    m.house((0, 13.5, 11), (2.3, 2.4, 2.2), "steel", windows=(0.66, 0.9))
     m.cone((0, 18.5, 11), (0, 29, 11), 1.0, 5, "dark")
     m.cylinder((0, 7.5, -9), (0, 17, -12), 3.0, 10, "steel", 2.6)
     m.box((0, 17.2, -12), (2.4, 0.4, 2.2), "dark")
     for z, heading in ((36, 0), (46, 0), (-36, 180), (-46, 180)):
         m.turret_shape(6.0, 2, 10.0, column=0, at=(0, deck(z) + (1.6 if abs(z) == 36 else 0), z), yaw_degrees=heading)
     for side in (-1, 1):
-        m.box((side * 8.2, 1.2, 0), (0.25, 0.9, 42), "dark")  # armour belt
+        m.box((side * 8.75, 1.2, -15), (0.2, 0.9, 36), "dark")  # armour belt along the parallel midbody
     return {"body": m, "turret": turret(5.6, 2, 10.0)}
 
 
@@ -261,8 +360,7 @@ def gunboat():
     # A patrol gunboat: a long low hull, a squat bridge, a gun on its pivot amidships.
     m = Mesh()
     m.hull(30, 5.5, 1.6, 1.6, bow=0.3, stern=0.75, sheer=0.5)
-    m.box((0, 2.6, -5), (1.9, 1.0, 3.0), "tinted")
-    m.box((0, 3.9, -4), (1.6, 0.35, 1.4), "glass")
+    m.house((0, 1.6, -5), (1.9, 1.2, 3.0), "tinted", rake=0.35, windows=(0.55, 0.85))
     m.mast((0, 4.2, -5.5), 5, 1.3)
     m.box((0, 2.4, -12), (1.2, 0.4, 1.0), "steel")
     m.cylinder((0, 1.7, 0), (0, 1.9, 0), 1.2, 8, "steel")
@@ -293,8 +391,9 @@ def transport():
             tall = (row + col) % 2
             m.box((2.8 if col else -2.8, 5.6 + tall * 1.2, 24.0 - row * 9.0), (2.6, 1.6 + tall * 1.2, 4.0),
                   colours[(row * 2 + col) % 4])
-    m.box((0, 8.5, -30), (5.5, 4.5, 4), "white")
-    m.box((0, 12.5, -28.5), (6.0, 0.5, 2), "glass")
+    m.house((0, 4.0, -30), (5.5, 4.75, 4), "white", taper=0.95, rake=0.05, windows=(0.84, 0.95))
+    for side in (-1, 1):  # bridge wings
+        m.box((side * 6.2, 12.6, -27.5), (0.8, 0.15, 0.9), "white")
     m.cylinder((0, 12, -34.5), (0, 17, -35), 1.3, 8, "dark")
     for z in (30, 8, -14):  # cargo derricks
         m.mast((0, 4.5, z), 9, 3)
@@ -304,8 +403,7 @@ def transport():
 def small_boat():
     m = Mesh()
     m.hull(12, 3.6, 1.0, 0.8, bow=0.35, stern=0.8, sheer=0.6, deck="white")
-    m.box((0, 1.8, -1.5), (1.2, 0.8, 1.6), "white")
-    m.box((0, 2.2, -0.2), (1.1, 0.4, 0.25), "glass")
+    m.house((0, 1.0, -1.5), (1.2, 0.8, 1.6), "white", taper=0.8, rake=0.35, windows=(0.45, 0.85), roof="white")
     m.mast((0, 2.6, -1.8), 2.5, 0.6)
     return {"body": m, "turret": turret(0.9, 1, 1.8, column=1.0)}
 
@@ -314,9 +412,8 @@ def protected_ship():
     # A white liner the player escorts: high superstructure, two thin funnels.
     m = Mesh()
     m.hull(90, 14, 4.5, 3.8, bow=0.22, stern=0.75, sheer=0.3)
-    m.box((0, 7.5, 0), (5.8, 3.0, 28), "white")
-    m.box((0, 12.0, 4), (4.8, 1.6, 20), "white")
-    m.box((0, 12.2, 24), (4.9, 1.2, 1), "glass")
+    m.house((0, 4.5, 0), (5.8, 3.0, 28), "white", taper=0.97, rake=0.2, roof="white")
+    m.house((0, 10.4, 4), (4.8, 1.6, 20), "white", taper=0.94, rake=0.3, windows=(0.4, 0.8), roof="white")
     for side in (-1, 1):
         m.box((side * 5.9, 8.0, 0), (0.1, 0.5, 26), "glass")
         for z in range(-20, 24, 8):  # lifeboats
@@ -498,8 +595,8 @@ def player_boat(hull):
         m.hull(length, beam, fb, draft, bow=bow, stern=0.75, sheer=0.5, deck="white")
     cz = -length * 0.2 if cabin_aft else length * 0.02
     ch = fb * 0.9 + 0.5
-    m.box((0, fb + ch, cz), (beam * 0.3, ch, length * 0.13), "white")
-    m.box((0, fb + ch * 1.8, cz + length * 0.1), (beam * 0.28, ch * 0.25, 0.2), "glass")
+    m.house((0, fb, cz), (beam * 0.3, ch, length * 0.13), "white", taper=0.85, rake=0.3, windows=(0.66, 0.88),
+            roof="white")
     top = fb + ch * 2
     if mast:
         m.mast((0, top, cz), length * 0.22, beam * 0.25)
@@ -644,7 +741,8 @@ def write_model(name, parts):
         "nodes": nodes,
         "meshes": meshes,
         "materials": [{"name": m, "pbrMetallicRoughness": {"baseColorFactor": list(PALETTE[m]), "metallicFactor": 0.0,
-                                                           "roughnessFactor": 0.8}} for m in materials],
+                                                           "roughnessFactor": ROUGHNESS.get(m, 1.0)}}
+                      for m in materials],
         "accessors": accessors,
         "bufferViews": buffer_views,
         "buffers": [{"uri": name + ".bin", "byteLength": len(blob)}],
