@@ -186,8 +186,9 @@ class CameraFollow : public Component {
   float ground_clearance = 3.0f;
   float max_land_pitch = 45.0f;
   // Land off one side of the bow turns the view up to this many degrees towards the open
-  // side, so the island does not fill the picture.
-  float land_swing = 40.0f;
+  // side, so the island does not fill the picture; the rig stays behind the boat (over the
+  // water it sails), and the boat stays in the frame even on a 4:3 screen.
+  float land_swing = 22.0f;
   float land_rise_speed = 3.0f;  // 1/s of the rise over land
   float land_fall_speed = 1.0f;  // 1/s of the way back down once it is passed
 

@@ -114,7 +114,9 @@ void CameraFollow::late_update() {
   swing_ += (wanted_swing * (wanted > 0.0f ? 1.0f : 0.0f) - swing_) * ease;
 
   if (ground_height) land_turn_ += (turn_from_land(heading) - land_turn_) * ease;
-  const Vec3 view = turned(heading, swing_ * framing_ + land_turn_ + look_yaw);
+  // The turn from the land turns the view where the rig stands, behind the boat and so over the
+  // water it sails: swinging the rig round instead would put it over the beach, looking down on it.
+  const Vec3 view = turned(heading, swing_ * framing_ + look_yaw);
   const Vec3 side{view.z, 0.0f, -view.x};
   const float reach = 1.0f + focus_pull_back * framing_;
   const Vec3 desired = target + side * offset.x + Vec3(0.0f, offset.y * reach, 0.0f) + view * (offset.z * reach);
@@ -146,7 +148,9 @@ void CameraFollow::late_update() {
   object().set_position(shown_);
   // Aim a little towards the focus, so the boat sits low in the frame and the threat shows.
   if (glm::length(to_focus) > 1e-3f) aim += glm::normalize(to_focus) * std::min(glm::length(to_focus), 60.0f) * 0.35f * framing_;
-  object().look_at(aim);
+  const Vec3 look = aim - shown_;
+  const Vec3 level = turned({look.x, 0.0f, look.z}, land_turn_);
+  object().look_at(shown_ + Vec3(level.x, look.y, level.z));
 }
 
 }  // namespace engine

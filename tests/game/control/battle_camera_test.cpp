@@ -160,4 +160,65 @@ TEST_F(BattleCameraScene, land_off_one_side_turns_the_view_to_the_open_water_and
   EXPECT_NEAR(Height(), 6.0f, 0.3f);
 }
 
+// What the camera shows at an aspect ratio, by rays through a grid over the frame: the share
+// that meets an island before the sea or the sky, and whether points stand inside the frame.
+struct View {
+  engine::Mat4 view_projection;
+  engine::Vec3 eye;
+
+  View(const engine::Object& camera_object, float aspect) : eye(camera_object.position()) {
+    view_projection = engine::render::camera_view_projection(
+        camera_object, *camera_object.get_component<engine::render::Camera>(), aspect);
+  }
+  float LandShare(const std::vector<Island>& islands) const {
+    const engine::Mat4 inverse = glm::inverse(view_projection);
+    int land = 0, rays = 0;
+    for (int row = 0; row < 36; ++row)
+      for (int column = 0; column < 64; ++column, ++rays) {
+        const engine::Vec4 far = inverse * engine::Vec4((float(column) + 0.5f) / 32.0f - 1.0f,
+                                                        (float(row) + 0.5f) / 18.0f - 1.0f, 1.0f, 1.0f);
+        const engine::Vec3 dir = glm::normalize(engine::Vec3(far) / far.w - eye);
+        for (float t = 0.5f; t < 1500.0f; t += 1.0f + t * 0.01f) {
+          const engine::Vec3 p = eye + dir * t;
+          if (p.y <= 0.0f) break;  // the sea
+          if (p.y < IslandGround(islands, {p.x, p.z})) {
+            ++land;
+            break;
+          }
+        }
+      }
+    return float(land) / float(rays);
+  }
+  bool Shows(engine::Vec3 point, float margin = 0.9f) const {
+    const engine::Vec4 clip = view_projection * engine::Vec4(point, 1.0f);
+    return clip.w > 0.0f && std::abs(clip.x / clip.w) < margin && std::abs(clip.y / clip.w) < margin;
+  }
+};
+
+TEST_F(BattleCameraScene, beside_a_beach_the_island_takes_a_modest_share_of_the_view_with_the_boat_and_its_target_in_it) {
+  // The boat lies 14 m off a big island's beach, the land to port and rising ahead along the
+  // shore; its target is ahead along the shore, off the starboard bow, or beyond the island's point.
+  const std::vector<Island> islands{{{-153.0f, 60.0f}, 150.0f}};
+  world.emplace_service<engine::Physics>(world);
+  AddIslands(world, islands, 0.0f);
+  ASSERT_GT(IslandGround(islands, {-60.0f, 40.0f}), 20.0f) << "the hill rises close by";
+  const engine::Object& camera = *world.find_path("Boat/CameraRig/Camera");
+  const engine::Vec3 targets[] = {{5.0f, 0.0f, 260.0f}, {140.0f, 0.0f, 170.0f}, {-60.0f, 0.0f, 330.0f}};
+  for (const engine::Vec3 target : targets) {
+    SCOPED_TRACE(testing::Message() << "target at " << target.x << ", " << target.z);
+    engine::Handle<engine::Object> enemy(&Enemy(target));
+    Seconds(6);
+    for (const float aspect : {16.0f / 9.0f, 4.0f / 3.0f}) {
+      const View view(camera, aspect);
+      EXPECT_LT(view.LandShare(islands), 0.12f) << "aspect " << aspect;
+      EXPECT_TRUE(view.Shows({0.0f, 1.0f, 0.0f})) << "the boat, aspect " << aspect;
+      EXPECT_TRUE(view.Shows(target + engine::Vec3{0.0f, 2.0f, 0.0f})) << "its target, aspect " << aspect;
+    }
+    EXPECT_GT(rig.forward().z, 0.3f) << "the boat stays ahead";
+    EXPECT_TRUE(LineClear(islands, rig.position(), {0.0f, 2.0f, 0.0f}, 1.0f, 2.9f));
+    world.destroy(*enemy);
+    Seconds(6);
+  }
+}
+
 }  // namespace
