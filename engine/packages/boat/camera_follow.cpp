@@ -18,6 +18,10 @@ Vec3 turned(Vec3 heading, float degrees) {
 constexpr float kGroundStep = 2.0f;
 // However close the land, the rig stays this share of its way out from the boat.
 constexpr float kNearestShare = 0.25f;
+// Risen over land, the aim rises by this share of the rise, by no more than this slope of the
+// way to the boat (about 17 degrees).
+constexpr float kLiftedAimShare = 0.6f;
+constexpr float kLiftedAimMost = 0.3f;
 }  // namespace
 
 Vec3 CameraFollow::clear_of_ground(Vec3 eye, Vec3 camera) const {
@@ -146,11 +150,19 @@ void CameraFollow::late_update() {
     shown_ = clear_of_ground(aim, now + Vec3(0.0f, lift_, 0.0f));
   }
   object().set_position(shown_);
-  // Aim a little towards the focus, so the boat sits low in the frame and the threat shows.
-  if (glm::length(to_focus) > 1e-3f) aim += glm::normalize(to_focus) * std::min(glm::length(to_focus), 60.0f) * 0.35f * framing_;
+  // Aim a little towards the focus, so the boat sits low in the frame and the threat shows; a
+  // focus abeam or astern draws no aim, which would tip the view down onto the water by the rig.
+  if (glm::length(to_focus) > 1e-3f) {
+    const Vec3 toward = glm::normalize(to_focus);
+    const float ahead = std::clamp(2.0f * glm::dot(toward, view), 0.0f, 1.0f);
+    aim += toward * std::min(glm::length(to_focus), 60.0f) * 0.35f * framing_ * ahead;
+  }
+  // Risen over the land, the view lifts its aim by part of the rise, so it looks out over the sea
+  // beyond the boat rather than down on the land under the rig; the boat stays inside the frame.
   const Vec3 look = aim - shown_;
   const Vec3 level = turned({look.x, 0.0f, look.z}, land_turn_);
-  object().look_at(shown_ + Vec3(level.x, look.y, level.z));
+  const float raise = std::min(lift_ * kLiftedAimShare, glm::length(level) * kLiftedAimMost);
+  object().look_at(shown_ + Vec3(level.x, look.y + raise, level.z));
 }
 
 }  // namespace engine
