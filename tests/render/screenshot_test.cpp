@@ -208,7 +208,8 @@ TEST(Screenshot, tracers_are_hidden_by_an_island_in_front_and_shine_over_the_sea
       auto& camera = w.create("Camera");
       camera.set_position({0.0f, 8.0f, -60.0f});
       camera.look_at({0.0f, 8.0f, 150.0f});
-      view_projection = engine::render::camera_view_projection(camera, camera.add_component<engine::render::Camera>(), kAspect);
+      view_projection = engine::render::camera_view_projection(camera, camera.add_component<engine::render::Camera>(),
+                                                               kAspect);
     });
     world.load_scene("Tracers");
     WindowOptions options;
@@ -222,7 +223,8 @@ TEST(Screenshot, tracers_are_hidden_by_an_island_in_front_and_shine_over_the_sea
   const auto tracer_share = [&](engine::Vec3 p) {
     const engine::Vec4 clip = view_projection * engine::Vec4(p, 1.0f);
     const int x = int((clip.x / clip.w * 0.5f + 0.5f) * 1280.0f), y = int((0.5f - clip.y / clip.w * 0.5f) * 720.0f);
-    return shot.share(x - 4, y - 3, x + 4, y + 4, [](const uint8_t* c) { return c[0] > 200 && c[1] > 160 && c[2] < 170; });
+    return shot.share(x - 4, y - 3, x + 4, y + 4,
+                      [](const uint8_t* c) { return c[0] > 200 && c[1] > 160 && c[2] < 170; });
   };
   EXPECT_GT(tracer_share(over_sea), 0.25) << "the shell over the sea shows";
   EXPECT_LT(tracer_share(behind), 0.02) << "the island hides the shell behind it";

@@ -195,7 +195,8 @@ struct View {
   }
 };
 
-TEST_F(BattleCameraScene, beside_a_beach_the_island_takes_a_modest_share_of_the_view_with_the_boat_and_its_target_in_it) {
+TEST_F(BattleCameraScene,
+       beside_a_beach_the_island_takes_a_modest_share_of_the_view_with_the_boat_and_its_target_in_it) {
   // The boat lies 14 m off a big island's beach, the land to port and rising ahead along the
   // shore; its target is ahead along the shore, off the starboard bow, or beyond the island's point.
   const std::vector<Island> islands{{{-153.0f, 60.0f}, 150.0f}};
