@@ -1,6 +1,7 @@
 #include "engine/platform/platform_services.hpp"
 
 #include <cassert>
+#include <memory>
 #include <utility>
 
 #include "engine/core/app_paths.hpp"
@@ -8,6 +9,7 @@
 #include "engine/platform/external_opener.hpp"
 #include "engine/platform/network_pacing.hpp"
 #include "engine/platform/platform_settings.hpp"
+#include "engine/platform/storage_keeping.hpp"
 #include "engine/platform/wall_clock.hpp"
 #include "engine/platform/web.hpp"
 
@@ -29,6 +31,7 @@ void install_platform_services(World& world) {
   }
   if (!world.service<WallClock>()) world.emplace_service<WallClock>();
   if (!world.service<ExternalOpener>()) world.emplace_service<ExternalOpener>(settings.opener);
+  if (!world.service<StorageKeeping>()) world.set_service<StorageKeeping>(std::make_unique<PlatformStorageKeeping>());
 }
 
 }  // namespace engine

@@ -250,7 +250,8 @@ void BindSettings(Settings& settings, engine::Object& panel) {
                              {&S::steeringHover, "btnSetSteeringnsControl/hover"},
                              {&S::frameRate30Mark, "btnSetFrameRateCap30/mark"},
                              {&S::frameRate60Mark, "btnSetFrameRateCap60/mark"},
-                             {&S::frameRateDisplayMark, "btnSetFrameRateCap0/mark"}});
+                             {&S::frameRateDisplayMark, "btnSetFrameRateCap0/mark"},
+                             {&S::storageWarning, "storageWarning"}});
   settings.soundImage = Need<ui::Image>(panel, "btnSetSound/icon", layout);
   settings.soundOnSprite = LoadObjectiveIcon(panel.world(), "sound_on");
   settings.soundOffSprite = LoadObjectiveIcon(panel.world(), "sound_off");

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/platform/prefs.hpp"
+#include "engine/platform/storage_keeping.hpp"
 #include "engine/render/render.hpp"
 #include "game/ads/placement/ad_break_comfort.hpp"
 #include "game/menu/menu_text.hpp"
@@ -42,6 +43,7 @@ void Settings::start() {
   if (deadZoneText && deadZoneSlider) deadZoneText->text = std::to_string(std::lround(deadZoneSlider->value() * 100)) + "%";
   showFrameRateCap(pref_keys::ValidFrameRateCap(prefs.get_int(pref_keys::FrameRateCap, pref_keys::kFrameRateCapDefault)));
   showInterstitials();
+  showStorageWarning();
   const int32_t controls = StoredChoice(prefs, pref_keys::Controls, 0, 0, 2);
   if (controls == 1)
     SetTiltControl();
@@ -49,6 +51,14 @@ void Settings::start() {
     SetButtonsControl();
   else
     SetSteeringnsControl();
+}
+
+// The browser may answer the request to keep its storage while the panel is open.
+void Settings::update() { showStorageWarning(); }
+
+void Settings::showStorageWarning() {
+  const auto* keeping = world().service<engine::StorageKeeping>();
+  SetActive(storageWarning, keeping && keeping->may_be_cleared());
 }
 
 void Settings::applyQuality(int32_t level) {

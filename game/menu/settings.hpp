@@ -2,7 +2,9 @@
 // Settings: the settings panel's stored choices, each written at once and, for quality, sound
 // and the frame-rate cap, applied to the engine at once: graphics quality, sound, the control
 // scheme, steering sensitivity and the stick's dead zone (both read by the next battle's
-// touch controls), the frame-rate cap and the interstitials at the game's breaks.
+// touch controls), the frame-rate cap and the interstitials at the game's breaks. Also
+// says when the platform may clear the saved progress (a browser that refused to keep the
+// page's storage).
 #include <cstdint>
 #include <memory>
 
@@ -23,8 +25,10 @@ class Settings : public engine::Component {
   // The marks of the frame-rate choices 30, 60 and the display's rate.
   engine::Handle<engine::Object> frameRate30Mark, frameRate60Mark, frameRateDisplayMark;
   engine::Handle<engine::ui::Text> interstitialsLabel;  // "Adverts between screens: On" / "...: Off"
+  engine::Handle<engine::Object> storageWarning;         // shown while progress may be cleared
 
   void start() override;
+  void update() override;
 
   void SetLowQuality();
   void SetMediumQuality();
@@ -51,4 +55,5 @@ class Settings : public engine::Component {
   void showSound(int32_t sound);
   void showFrameRateCap(int32_t fps);
   void showInterstitials();
+  void showStorageWarning();
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/storage_keeping.hpp"
 #include "engine/render/font.hpp"
 #include "tests/game/menu/menu_fixture.hpp"
 
@@ -241,6 +242,18 @@ TEST_P(MenuLayout, the_mode_cards_and_every_level_strip_fit) {
     ASSERT_TRUE(Click("levelSelectionPannel/btnBack"));
     Frames(2);
   }
+}
+
+// A browser that refused to keep the page's storage: the settings say progress may be cleared.
+TEST_P(MenuLayout, the_settings_fit_with_the_line_that_progress_may_be_cleared) {
+  struct RefusingBrowser final : engine::StorageKeeping {
+    bool may_be_cleared() const override { return true; }
+  };
+  Newcomer();
+  world->set_service<engine::StorageKeeping>(std::make_unique<RefusingBrowser>());
+  ASSERT_TRUE(ClickNamed("btnOpenSettings"));
+  ASSERT_TRUE(Shown("settingsPanel/storageWarning"));
+  ExpectClean("settings, progress may be cleared");
 }
 
 // The largest coin total the store holds keeps to its box beside the "Coins" caption.

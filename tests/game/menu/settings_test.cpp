@@ -1,5 +1,6 @@
 // The settings panel: quality applied to the renderer, the sound switch and the schemes.
 #include "engine/audio/audio.hpp"
+#include "engine/platform/storage_keeping.hpp"
 #include "game/menu/settings.hpp"
 #include "tests/game/menu/menu_fixture.hpp"
 
@@ -127,6 +128,27 @@ TEST_F(SettingsTest, the_sliders_and_the_frame_rate_cap_are_kept_under_their_own
   EXPECT_FLOAT_EQ(again.deadZoneSlider->value(), 0.2f);
   EXPECT_TRUE(Mark("btnSetFrameRateCap0"));
   EXPECT_EQ(world->service<engine::render::Renderer>()->frame_rate_cap(), 0);
+}
+
+// Natively the saved progress stays, so the line never shows; a browser that refuses to keep
+// the page's storage (answering while the panel is open, as it may) shows it.
+TEST_F(SettingsTest, the_line_that_progress_may_be_cleared_shows_only_while_the_platform_says_so) {
+  struct Browser final : engine::StorageKeeping {
+    bool refused = false;
+    bool may_be_cleared() const override { return refused; }
+  };
+  world->set_service<engine::StorageKeeping>(std::make_unique<engine::PlatformStorageKeeping>());
+  Open();
+  Frames(2);
+  EXPECT_FALSE(Shown("settingsPanel/storageWarning"));
+  auto owned = std::make_unique<Browser>();
+  Browser& browser = *owned;
+  world->set_service<engine::StorageKeeping>(std::move(owned));
+  Frames(2);
+  EXPECT_FALSE(Shown("settingsPanel/storageWarning"));
+  browser.refused = true;
+  Frames(2);
+  EXPECT_TRUE(Shown("settingsPanel/storageWarning"));
 }
 
 }  // namespace
