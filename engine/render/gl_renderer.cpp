@@ -71,7 +71,9 @@ void GlRenderer::ensure_target(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::frame_end(World& world) { draw(world); }
+void GlRenderer::frame_end(World& world) {
+  if (draws_in_frame_end_) draw(world);
+}
 
 void GlRenderer::draw(World& world) {
   const int width = std::max(1, window_.width());

@@ -140,8 +140,7 @@ class GlRenderer : public Renderer {
   float preparation_progress(const World& world) override;
   void prepare_some(const World& world) override;
 
-  // Draws one frame of the world without presenting it.
-  void draw(World& world);
+  void draw(World& world) override;
 
  private:
   // [scene] sky, sea, meshes, shadows, particles, tracers

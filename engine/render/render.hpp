@@ -370,10 +370,16 @@ class Renderer : public System {
   // Frames a second the window paces itself to; 0 leaves it to the display's rate.
   int frame_rate_cap() const { return frame_rate_cap_; }
   void set_frame_rate_cap(int fps) { frame_rate_cap_ = std::max(fps, 0); }
+  // Draws the world's frame now, without presenting it.
+  virtual void draw(World&) {}
+  // Whether frame_end draws the frame (the default). The browser's frame loop turns it off
+  // and calls draw() itself, once it knows the frame may be shown.
+  void set_draws_in_frame_end(bool draws) { draws_in_frame_end_ = draws; }
 
  protected:
   int quality_ = 2;
   int frame_rate_cap_ = 60;
+  bool draws_in_frame_end_ = true;
 };
 
 // Headless: keeps the settings, draws nothing.
