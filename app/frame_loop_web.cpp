@@ -1,20 +1,33 @@
 // The browser's frame loop: emscripten_set_main_loop calls one frame per animation frame,
 // from the page's event loop after RunFrames has returned. Between frames the UI canvas
 // follows the drawing buffer's shape (SDL sizes it to the page's canvas at the device's
-// pixel ratio) and the frame rate follows the settings' cap; after each frame the data
-// folder's changes are copied into IndexedDB. The page reads the state through
-// seawick_dump_state and finds where to tap through seawick_element_rect.
+// pixel ratio) and the frame rate follows the settings' cap.
+//
+// A frame is drawn after its update, and the browser shows what was drawn when the page's
+// frame ends. A frame whose update wrote to the preference store (a payout, a purchase, a
+// claim) is held back: the loop pauses, the data folder is copied into IndexedDB, and only
+// when the copy is done is the frame drawn and the loop resumed, so nothing is on screen
+// before it would survive the page closing. A failed copy is told once and the game goes
+// on, its frames unheld for kRetryMs. The folder's other files (replays, logs) are copied
+// in the background.
 #include <emscripten/emscripten.h>
 
 #include "app/frame_loop.hpp"
-#include "app/state_dump.hpp"
+#include "app/page_world_web.hpp"
 #include "engine/core/core.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 
-extern "C" void seawick_sync_store();  // web/seawick_library.js
+// web/seawick_library.js
+extern "C" int seawick_store_written();
+extern "C" void seawick_sync_store(void (*done)(void* arg, int ok), void* arg);
+extern "C" void seawick_copy_in_background();
 
 namespace {
+
+constexpr double kRetryMs = 5000.0;
+constexpr float kFailureToastSeconds = 6.0f;
+constexpr const char* kNotCopiedToast = "This browser did not save the latest progress: it may be lost when the page closes";
 
 struct Loop {
   engine::World* world;
@@ -23,6 +36,9 @@ struct Loop {
   int width = 0, height = 0;
   int cap = -1;  // the frame rate cap the timing was set for
   bool drawn = false;
+  bool more = true;            // false once the game has ended
+  double no_hold_before = 0;   // after a failed copy: frames go on unheld until then (ms)
+  bool failure_told = false;   // since the last copy that worked
 };
 
 // The settings' frame rate cap as a whole number of display refreshes per frame (displays
@@ -36,6 +52,41 @@ void FollowFrameRateCap(Loop& loop) {
 }
 Loop* g_loop = nullptr;
 
+// Draws the frame (the browser shows it when this task ends; the page's tests read its
+// number as Module.lastDrawnFrame), then ends the run if the game has.
+void Show(Loop& loop) {
+  if (auto* renderer = loop.world->service<engine::render::Renderer>()) renderer->draw(*loop.world);
+  EM_ASM({ Module.lastDrawnFrame = $0; }, double(loop.world->time().frame_count));
+  if (!loop.drawn) {
+    loop.drawn = true;
+    EM_ASM({
+      if (Module.onFirstFrame) Module.onFirstFrame();
+    });
+  }
+  if (loop.more) {
+    FollowFrameRateCap(loop);
+    return;
+  }
+  emscripten_cancel_main_loop();
+  g_loop = nullptr;
+  EM_ASM({
+    if (Module.onGameEnded) Module.onGameEnded();
+  });
+}
+
+void StoreCopied(void* arg, int ok) {
+  auto& loop = *static_cast<Loop*>(arg);
+  if (ok) {
+    loop.failure_told = false;
+  } else {
+    loop.no_hold_before = emscripten_get_now() + kRetryMs;
+    if (!loop.failure_told) engine::ui::Toasts::of(*loop.world).show(kNotCopiedToast, kFailureToastSeconds);
+    loop.failure_told = true;
+  }
+  if (loop.more) emscripten_resume_main_loop();
+  Show(loop);
+}
+
 void OneFrame(void* arg) {
   auto& loop = *static_cast<Loop*>(arg);
   const int width = loop.window->width(), height = loop.window->height();
@@ -44,59 +95,24 @@ void OneFrame(void* arg) {
     loop.height = height;
     engine::ui::set_canvas_for_window(*loop.world, width, height);
   }
-  const bool more = loop.frame();
-  if (more) FollowFrameRateCap(loop);
-  // What the frame wrote to the store goes to IndexedDB before the page can be closed.
-  seawick_sync_store();
-  if (!loop.drawn) {
-    loop.drawn = true;
-    EM_ASM({
-      if (Module.onFirstFrame) Module.onFirstFrame();
-    });
+  loop.more = loop.frame();
+  if (seawick_store_written() && emscripten_get_now() >= loop.no_hold_before) {
+    emscripten_pause_main_loop();
+    seawick_sync_store(StoreCopied, &loop);
+    return;
   }
-  if (more) return;
-  emscripten_cancel_main_loop();
-  g_loop = nullptr;
-  EM_ASM({
-    if (Module.onGameEnded) Module.onGameEnded();
-  });
+  seawick_copy_in_background();
+  Show(loop);
 }
 
 }  // namespace
 
-// Writes the state dump (as --dump-state does at exit) to a file of the page's file system;
-// 0 on success.
-extern "C" EMSCRIPTEN_KEEPALIVE int seawick_dump_state(const char* path) {
-  if (!g_loop) return 1;
-  return WriteStateDump(*g_loop->world, path) ? 0 : 1;
-}
-
-// Where an active UI element (a path such as "Canvas/mainPanel/btnPlay", or a name only one
-// active object has) is on the page, as fractions of the canvas: x, y, width, height into
-// out. 0 when found. The page's tests tap there as a finger would.
-extern "C" EMSCRIPTEN_KEEPALIVE int seawick_element_rect(const char* target, float* out) {
-  if (!g_loop) return 1;
-  const std::string_view name(target);
-  engine::Object* object = nullptr;
-  if (name.find('/') != std::string_view::npos) {
-    object = g_loop->world->find_path(name);
-  } else {
-    const auto named = g_loop->world->find_active_named(name);
-    if (named.size() == 1) object = named.front();
-  }
-  if (!object || !object->active_in_hierarchy()) return 1;
-  const engine::ui::ScreenRect rect = engine::ui::compute_rect(*object);
-  const engine::Vec2 canvas = engine::ui::canvas_size(*g_loop->world);
-  out[0] = rect.x / canvas.x;
-  out[1] = rect.y / canvas.y;
-  out[2] = rect.width / canvas.x;
-  out[3] = rect.height / canvas.y;
-  return 0;
-}
+engine::World* PageWorld() { return g_loop ? g_loop->world : nullptr; }
 
 bool RunFrames(engine::World& world, engine::render::Window& window, const std::function<bool()>& frame) {
   static Loop loop{&world, &window, frame};
   g_loop = &loop;
+  if (auto* renderer = world.service<engine::render::Renderer>()) renderer->set_draws_in_frame_end(false);
   // Not simulating an endless loop: that unwinds the caller's stack through its destructors.
   emscripten_set_main_loop_arg(OneFrame, &loop, 0, 0);
   return false;

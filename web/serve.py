@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Serves the browser build: serve.py FOLDER [HOST:PORT] (default 127.0.0.1:8765).
 Sends the wasm type, no caching of index.html and the service worker (so a new build is
-seen at once), and compresses with gzip when the browser accepts it."""
+seen at once), and compresses with gzip when the browser accepts it. Every answer allows
+any origin (CORS), so the same server can stand as the game's server for the connectivity
+ping of a page served from elsewhere: that ping is a HEAD from another origin, whose answer
+the browser hides without Access-Control-Allow-Origin."""
 import functools
 import gzip
 import http.server
@@ -20,7 +23,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         if self.path.split("?")[0] in NO_CACHE:
             self.send_header("Cache-Control", "no-cache")
+        self.send_header("Access-Control-Allow-Origin", "*")
         super().end_headers()
+
+    # A browser asks first before a request it does not count as simple.
+    def do_OPTIONS(self):
+        self.send_response(204)
+        self.send_header("Access-Control-Allow-Methods", "GET, HEAD")
+        self.send_header("Access-Control-Max-Age", "600")
+        self.end_headers()
 
     def send_head(self):
         path = self.translate_path(self.path)

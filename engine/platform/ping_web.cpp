@@ -1,6 +1,10 @@
 // The browser's connectivity ping: no raw sockets here, so the round trip is that of a small
-// timed HTTP request (HEAD) to the configured host and port, the game's own server. Any
-// HTTP answer counts as a round trip; a time-out or a failed request as none.
+// timed HTTP request (HEAD) to the configured host and port, the game's own server, over
+// https when the page is (a secure page may not ask plain http of another host). The page
+// may name another server (index.html's ?ping=HOST:PORT). The request crosses origins: the
+// server must answer it with Access-Control-Allow-Origin, or the browser hides the answer
+// and the ping fails. Any HTTP answer counts as a round trip; a time-out or a failed
+// request as none.
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
@@ -20,6 +24,17 @@ EM_JS(void, abort_ping_request, (unsigned id), {
 
 EM_JS(int, ping_requests_possible, (), { return typeof XMLHttpRequest !== 'undefined' ? 1 : 0; });
 
+EM_JS(int, page_is_secure, (), { return typeof location !== 'undefined' && location.protocol === 'https:' ? 1 : 0; });
+
+// The server the page names, as Module.pingServer = {host, port}: the host into `host`, the
+// port returned; 0 when the page names none.
+EM_JS(int, page_ping_server, (char* host, int size), {
+  var server = typeof Module !== 'undefined' && Module.pingServer;
+  if (!server || !server.host || !(server.port > 0 && server.port < 65536)) return 0;
+  stringToUTF8(server.host, host, size);
+  return server.port | 0;
+});
+
 class FetchPing final : public Ping {
  public:
   FetchPing(const std::string& host, int port, double timeout_seconds) : start_ms_(emscripten_get_now()) {
@@ -32,7 +47,8 @@ class FetchPing final : public Ping {
     attr.onerror = on_finished;
     attr.userData = this;
     const bool v6 = host.find(':') != std::string::npos;
-    const std::string url = "http://" + (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port) + "/";
+    const std::string scheme = page_is_secure() ? "https://" : "http://";
+    const std::string url = scheme + (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port) + "/";
     if (ping_requests_possible()) fetch_ = emscripten_fetch(&attr, url.c_str());
     if (!fetch_) done_ = true;
   }
@@ -69,7 +85,13 @@ class FetchPing final : public Ping {
 }  // namespace
 
 TcpPingService::TcpPingService(const PlatformSettings& settings)
-    : host_(settings.ping_host), port_(settings.ping_port), timeout_seconds_(settings.ping_timeout_seconds) {}
+    : host_(settings.ping_host), port_(settings.ping_port), timeout_seconds_(settings.ping_timeout_seconds) {
+  char host[64] = {};
+  if (const int port = page_ping_server(host, int(sizeof host))) {
+    host_ = host;
+    port_ = port;
+  }
+}
 
 std::unique_ptr<Ping> TcpPingService::ping() { return std::make_unique<FetchPing>(host_, port_, timeout_seconds_); }
 

@@ -1,15 +1,19 @@
 // The browser build played as a phone: Debian's chromium through playwright-core, touch
 // input, a landscape phone viewport, a tilt reading set through the DevTools protocol, and a
-// fresh profile. Accepts the policy, claims the daily prize and reloads at once (the coins
-// must have reached IndexedDB), plays career level 0 with the stick and FIRE, pauses and
-// resumes, then reloads and checks the progress is kept. Also checks that a second tab is
-// refused and that a screenshot of the battle is not blank.
+// fresh profile. Accepts the policy, claims the daily prize (each picture shown must already
+// be in IndexedDB, and a reload at once keeps the coins), reads the settings' word on the
+// browser's storage, plays career level 0 with the stick and FIRE, pauses and resumes, lets
+// the autopilot win it, then reloads and checks the payout and the unlocked level are kept.
+// The game's server for the connectivity ping is a second local server: the game sees
+// itself online while it answers and offline once it is gone. Also checks that a second tab
+// is refused and that a screenshot of the battle is not blank.
 //
 //   node web/tests/phone_test.mjs BUILD_DIR [SCREENSHOT_DIR]
 import { spawn } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, rmSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { chromium, devices } from 'playwright-core';
 import { decodePng } from './png.mjs';
 
@@ -55,6 +59,54 @@ function serve(folder) {
 
 const dump = (page) => page.evaluate(() => Module.dumpState());
 const coins = (state) => state.prefs.Coins;
+const labelText = (state, suffix) => (state.labels.find((l) => l.path.endsWith(suffix)) || {}).text;
+
+// Waits until the screen has shown the world as the state was read: a frame held back for
+// its store write is drawn only once the write is safe.
+async function waitShown(page, state, seconds = 20) {
+  await page.waitForFunction((frame) => Module.lastDrawnFrame >= frame, state.frames, { timeout: seconds * 1000 });
+}
+
+// The pictures shown since the last call, each checked against IndexedDB.
+async function shownDurable(page, what) {
+  const results = await page.evaluate(() => shownDurable.results());
+  const bad = results.filter((r) => r.differing.length);
+  if (process.env.SEAWICK_TEST_VERBOSE) {
+    const changed = {};
+    for (const r of results) for (const path of r.changed) changed[path] = (changed[path] || 0) + 1;
+    console.log(`${what}: files changed before the pictures shown:`, changed);
+  }
+  check(results.length > 0 && bad.length === 0,
+        `${what}: each of the ${results.length} picture(s) shown after a store write was already in IndexedDB` +
+        (bad.length ? ` (not yet: ${bad[0].differing.join(', ')})` : ''));
+}
+
+// The game's own check before an advert (a reachable network, then the timed ping of its
+// server): true online, false offline, null when it never answered. The check needs the
+// menu's ping component (the menu may still be loading). A slow answer on a busy machine
+// reads as offline, so an online answer gets a few tries.
+async function seenOnline(page, tries) {
+  let answer = null;
+  for (let waits = 0; tries > 0 && answer !== true && waits < 40; waits++) {
+    if (await page.evaluate(() => Module._seawick_check_online()) !== 0) {
+      await page.waitForTimeout(500);
+      continue;
+    }
+    tries--;
+    // The ping times out after a second of frame time: a few seconds at the frame rates of
+    // software drawing, more while a scene loads.
+    const end = Date.now() + 20000;
+    let result = -1;
+    while (result < 0 && Date.now() < end) {
+      await page.waitForTimeout(100);
+      result = await page.evaluate(() => Module._seawick_online());
+    }
+    if (result >= 0) answer = result === 1;
+    if (process.env.SEAWICK_TEST_VERBOSE)
+      console.log(`connectivity check: ${result} (ping ${await page.evaluate(() => Module._seawick_online_ping_ms())} ms)`);
+  }
+  return answer;
+}
 
 async function waitFor(page, what, predicate, seconds = 30) {
   const end = Date.now() + seconds * 1000;
@@ -134,6 +186,9 @@ function variety(png) {
 }
 
 const { server, address } = await serve(buildDir);
+// The game's server, on another origin: the connectivity ping's HEAD must carry CORS headers.
+const gameServer = await serve(buildDir);
+const pageAddress = `${address}?ping=${new URL(gameServer.address).host}`;
 const profile = mkdtempSync(join(tmpdir(), 'seawick-profile-'));
 const phone = devices['Pixel 7 landscape'];
 const context = await chromium.launchPersistentContext(profile, {
@@ -153,8 +208,9 @@ try {
     window.lastMotion = null;
     window.addEventListener('devicemotion', (e) => { window.lastMotion = e.accelerationIncludingGravity?.x ?? null; });
   });
+  await page.addInitScript({ path: join(dirname(fileURLToPath(import.meta.url)), 'shown_durable.js') });
 
-  await page.goto(address);
+  await page.goto(pageAddress);
   const firstFrame = await started(page);
   console.log(`first frame after ${Math.round(firstFrame)} ms`);
   const size = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height,
@@ -167,7 +223,7 @@ try {
 
   // A second tab of the same game is refused.
   const second = await context.newPage();
-  await second.goto(address);
+  await second.goto(pageAddress);
   await second.waitForTimeout(1500);
   const refused = await second.evaluate(() => document.getElementById('status').textContent);
   check(/already open in another tab/.test(refused), 'a second tab is refused');
@@ -177,18 +233,32 @@ try {
   await closeAdverts(page, cdp);
   await tap(page, cdp, 'btnAcceptPolicy');
   check(await page.evaluate(() => document.fullscreenElement !== null), 'the first touch went full screen');
+  check(await seenOnline(page, 3) === true, 'the game sees itself online while its server answers the ping');
   await closeAdverts(page, cdp);
+  await page.evaluate(() => shownDurable.start());
   await tap(page, cdp, 'btnOpenDailyPrize');
   await tap(page, cdp, 'btnClaimPrize');
   state = await waitFor(page, 'the prize', (s) => (coins(s) ?? 0) > 0);
   const prize = coins(state);
   check(prize > 0, `the daily prize paid ${prize} coins`);
-  // Reloaded right after the payout: the coins must be in IndexedDB already.
-  await page.waitForTimeout(100);
+  await waitShown(page, state);
+  await shownDurable(page, 'the prize');
+  // Reloaded the moment the payout is on screen: the coins are in IndexedDB already.
   await page.reload();
   await started(page);
   state = await dump(page);
-  check(coins(state) === prize, `the prize is kept across a reload made right after it (${coins(state)})`);
+  check(coins(state) === prize, `the prize is kept across a reload made as soon as it showed (${coins(state)})`);
+
+  // The settings say whether the browser may clear the progress: only when it refused to keep it.
+  await closeAdverts(page, cdp);
+  await step(page, cdp, 'btnOpenSettings', 'btnCloseSettings');
+  state = await dump(page);
+  const persisted = await page.evaluate(() => Module.storagePersisted);
+  const warned = state.labels.some((l) => l.path.endsWith('settingsPanel/storageWarning'));
+  check(persisted !== undefined && warned === (persisted === false),
+        `the settings ${warned ? 'say' : 'do not say'} progress may be cleared (the browser ${persisted ? 'keeps' : 'refused to keep'} the storage)`);
+  await page.screenshot({ path: join(shotDir, 'settings.png') });
+  await tap(page, cdp, 'btnCloseSettings');
 
   await step(page, cdp, 'btnPlay', 'btnContinue');
   await step(page, cdp, 'btnContinue', 'btnSelectMode0');
@@ -234,23 +304,56 @@ try {
   await tap(page, cdp, 'btnPause');
   state = await waitFor(page, 'the pause panel', paused, 10).catch(() => null);
   check(state !== null, 'the pause panel shows');
-  await tap(page, cdp, 'Canvas/pausePanel/btnResume');
-  state = await waitFor(page, 'the game to resume', (s) => !paused(s), 10).catch(() => null);
+  // Online, the pause may bring an advert that takes the first tap.
+  state = null;
+  for (let attempt = 0; attempt < 4 && !state; attempt++) {
+    if (attempt > 0 && !paused(await dump(page))) break;
+    await tap(page, cdp, 'Canvas/pausePanel/btnResume');
+    state = await waitFor(page, 'the game to resume', (s) => !paused(s), 5).catch(() => null);
+  }
+  if (!state) state = await waitFor(page, 'the game to resume', (s) => !paused(s), 5).catch(() => null);
   check(state !== null, 'the game resumes');
-  state = await dump(page);
-  const kept = { coins: coins(state), level: state.prefs.LevelsUnlockedCareer ?? null, prefs: state.prefs };
 
-  await page.waitForTimeout(500);
+  // The autopilot finishes the battle (as --autopilot plays natively); the win pays and unlocks.
+  const coinsBefore = coins(await dump(page));
+  await page.evaluate(() => shownDurable.start());
+  const syncsBefore = await page.evaluate(() => Module.seawickStore.synced);
+  const winStart = Date.now();
+  check(await page.evaluate(() => Module._seawick_start_autopilot()) === 0, 'the autopilot takes over');
+  const won = (s) => s.global.isGameSuccess && s.panels.some((p) => p.endsWith('gameSuccessPanel'));
+  state = await waitFor(page, 'the win', won, 240).catch(() => null);
+  check(state !== null, `career level 0 won (${Math.round((Date.now() - winStart) / 1000)} s after the autopilot took over)`);
+  if (state) {
+    const payout = Number(labelText(state, 'gameSuccessPanel/total'));
+    check(Number.isInteger(payout) && coins(state) === coinsBefore + payout,
+          `the win paid ${payout} coins (${coinsBefore} -> ${coins(state)})`);
+    check(state.prefs.LevelsUnlockedCareer === 1, `the win unlocked level 1 (${state.prefs.LevelsUnlockedCareer})`);
+    await waitShown(page, state);
+    await shownDurable(page, 'the win');
+    await closeAdverts(page, cdp);
+    await page.screenshot({ path: join(shotDir, 'won.png') });
+  }
+  console.log(`the battle's frames copied the store ${await page.evaluate(() => Module.seawickStore.synced) - syncsBefore} time(s)`);
+  state = await dump(page);
+  const kept = { coins: coins(state), prefs: state.prefs };
+
+  // Reloaded the moment the win is on screen.
   await page.reload();
   await started(page);
   state = await dump(page);
   check(coins(state) === kept.coins, `coins kept across a reload (${coins(state)})`);
   const level = state.prefs.LevelsUnlockedCareer ?? null;
-  check(level === kept.level, `the unlocked level kept across a reload (${level})`);
+  check(level === 1, `level 1 is still unlocked after the reload (${level})`);
   const changed = Object.keys({ ...kept.prefs, ...state.prefs })
     .filter((k) => JSON.stringify(kept.prefs[k]) !== JSON.stringify(state.prefs[k]));
   check(changed.length === 0, `every stored value kept across a reload${changed.length ? ' (changed: ' + changed.join(', ') + ')' : ''}`);
+  await waitForElement(page, 'btnPlay').catch(() => {});
   await page.screenshot({ path: join(shotDir, 'menu_after_reload.png') });
+
+  // The game's server gone: its ping is refused and the game sees itself offline.
+  gameServer.server.kill();
+  await new Promise((resolve) => gameServer.server.once('exit', resolve));
+  check(await seenOnline(page, 1) === false, 'the game sees itself offline once its server is gone');
 
   // Installed: the service worker keeps the game's files, so it starts with the server gone.
   const cached = await page.evaluate(async () => {
@@ -282,6 +385,7 @@ try {
 } finally {
   await context.close();
   server.kill();
+  gameServer.server.kill();
   rmSync(profile, { recursive: true, force: true });
 }
 console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
