@@ -27,7 +27,8 @@ namespace {
 
 constexpr double kRetryMs = 5000.0;
 constexpr float kFailureToastSeconds = 6.0f;
-constexpr const char* kNotCopiedToast = "This browser did not save the latest progress: it may be lost when the page closes";
+constexpr const char* kNotCopiedToast =
+    "This browser did not save the latest progress: it may be lost when the page closes";
 
 struct Loop {
   engine::World* world;
@@ -36,9 +37,9 @@ struct Loop {
   int width = 0, height = 0;
   int cap = -1;  // the frame rate cap the timing was set for
   bool drawn = false;
-  bool more = true;            // false once the game has ended
-  double no_hold_before = 0;   // after a failed copy: frames go on unheld until then (ms)
-  bool failure_told = false;   // since the last copy that worked
+  bool more = true;           // false once the game has ended
+  double no_hold_before = 0;  // after a failed copy: frames go on unheld until then (ms)
+  bool failure_told = false;  // since the last copy that worked
 };
 
 // The settings' frame rate cap as a whole number of display refreshes per frame (displays

@@ -25,7 +25,7 @@ class Settings : public engine::Component {
   // The marks of the frame-rate choices 30, 60 and the display's rate.
   engine::Handle<engine::Object> frameRate30Mark, frameRate60Mark, frameRateDisplayMark;
   engine::Handle<engine::ui::Text> interstitialsLabel;  // "Adverts between screens: On" / "...: Off"
-  engine::Handle<engine::Object> storageWarning;         // shown while progress may be cleared
+  engine::Handle<engine::Object> storageWarning;        // shown while progress may be cleared
 
   void start() override;
   void update() override;
