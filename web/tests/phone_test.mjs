@@ -2,7 +2,8 @@
 // input, a landscape phone viewport, a tilt reading set through the DevTools protocol, and a
 // fresh profile. Accepts the policy, claims the daily prize (each picture shown must already
 // be in IndexedDB, and a reload at once keeps the coins), reads the settings' word on the
-// browser's storage, plays career level 0 with the stick and FIRE, pauses and resumes, lets
+// browser's storage, makes one copy into IndexedDB fail (the game goes on and copies again),
+// plays career level 0 with the stick and FIRE, pauses and resumes, lets
 // the autopilot win it, then reloads and checks the payout and the unlocked level are kept.
 // The game's server for the connectivity ping is a second local server: the game sees
 // itself online while it answers and offline once it is gone. Also checks that a second tab
@@ -258,6 +259,22 @@ try {
   check(persisted !== undefined && warned === (persisted === false),
         `the settings ${warned ? 'say' : 'do not say'} progress may be cleared (the browser ${persisted ? 'keeps' : 'refused to keep'} the storage)`);
   await page.screenshot({ path: join(shotDir, 'settings.png') });
+
+  // A copy into IndexedDB that fails: the player is told, the game goes on, and the store is
+  // copied again soon after.
+  const copies = await page.evaluate(() => {
+    const syncfs = FS.syncfs;
+    FS.syncfs = (populate, callback) => { FS.syncfs = syncfs; setTimeout(() => callback(new Error('refused by the test')), 50); };
+    return { synced: Module.seawickStore.synced, drawn: Module.lastDrawnFrame };
+  });
+  await tap(page, cdp, 'btnSetSound');
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: join(shotDir, 'copy_failed.png') });
+  const failed = await page.waitForFunction((before) => Module.seawickStore.failed === 1 &&
+      Module.seawickStore.synced > before.synced && !Module.seawickStore.written && Module.lastDrawnFrame > before.drawn + 5,
+      copies, { timeout: 20000 }).then(() => true).catch(() => false);
+  check(failed, 'a failed copy into IndexedDB: the game goes on and copies the store again');
+  await tap(page, cdp, 'btnSetSound');
   await tap(page, cdp, 'btnCloseSettings');
 
   await step(page, cdp, 'btnPlay', 'btnContinue');
