@@ -3,7 +3,7 @@
 // the preference store's files, .changed after one to any other file there.
 mergeInto(LibraryManager.library, {
   // Copies the data folder into IndexedDB, one copy at a time (a copy asked for while one runs
-  // starts when it ends), then done(error). Module.onStoreSynced(error) follows each.
+  // starts when it ends, or when it is given up on), then done(error). Module.onStoreSynced(error) follows each.
   $seawickCopy__deps: ['$FS'],
   $seawickCopy: function(done) {
     var store = Module.seawickStore;
@@ -15,7 +15,12 @@ mergeInto(LibraryManager.library, {
     var written = store.written;
     store.written = false;
     store.changed = false;
-    FS.syncfs(false, function(error) {
+    // A copy that never answers would hold the frames for good: after kGiveUpMs it counts as
+    // failed, and its answer, should it come, is ignored.
+    var kGiveUpMs = 5000;
+    var copy = store.copies = (store.copies || 0) + 1;
+    var finish = function(error) {
+      if (copy !== store.copies || !store.running) return;
       store.running = false;
       if (error) {
         store.written = store.written || written;
@@ -29,6 +34,11 @@ mergeInto(LibraryManager.library, {
       if (done) done(error);
       var waiting = store.waiting.splice(0);
       if (waiting.length) seawickCopy(function(next) { waiting.forEach(function(w) { if (w) w(next); }); });
+    };
+    var timer = setTimeout(function() { finish(new Error('no answer from IndexedDB in ' + kGiveUpMs + ' ms')); }, kGiveUpMs);
+    FS.syncfs(false, function(error) {
+      clearTimeout(timer);
+      finish(error);
     });
   },
 

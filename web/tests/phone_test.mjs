@@ -2,8 +2,8 @@
 // input, a landscape phone viewport, a tilt reading set through the DevTools protocol, and a
 // fresh profile. Accepts the policy, claims the daily prize (each picture shown must already
 // be in IndexedDB, and a reload at once keeps the coins), reads the settings' word on the
-// browser's storage, makes one copy into IndexedDB fail (the game goes on and copies again),
-// plays career level 0 with the stick and FIRE, pauses and resumes, lets
+// browser's storage, makes one copy into IndexedDB fail and one never answer (the game goes
+// on and copies again), plays career level 0 with the stick and FIRE, pauses and resumes, lets
 // the autopilot win it, then reloads and checks the payout and the unlocked level are kept.
 // The game's server for the connectivity ping is a second local server: the game sees
 // itself online while it answers and offline once it is gone. Also checks that a second tab
@@ -274,6 +274,17 @@ try {
       Module.seawickStore.synced > before.synced && !Module.seawickStore.written && Module.lastDrawnFrame > before.drawn + 5,
       copies, { timeout: 20000 }).then(() => true).catch(() => false);
   check(failed, 'a failed copy into IndexedDB: the game goes on and copies the store again');
+  // A copy that never answers is given up on after 5 s: the frames go on and the next copy runs.
+  const hung = await page.evaluate(() => {
+    const syncfs = FS.syncfs;
+    FS.syncfs = () => { FS.syncfs = syncfs; };
+    return { synced: Module.seawickStore.synced, drawn: Module.lastDrawnFrame };
+  });
+  await tap(page, cdp, 'btnSetSound');
+  const gaveUp = await page.waitForFunction((before) => Module.seawickStore.failed === 2 &&
+      Module.seawickStore.synced > before.synced && !Module.seawickStore.written && Module.lastDrawnFrame > before.drawn + 5,
+      hung, { timeout: 20000 }).then(() => true).catch(() => false);
+  check(gaveUp, 'a copy into IndexedDB that never answers: given up on after 5 s, the game goes on and copies again');
   await tap(page, cdp, 'btnSetSound');
   await tap(page, cdp, 'btnCloseSettings');
 
