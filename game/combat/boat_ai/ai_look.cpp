@@ -1,33 +1,33 @@
 #include "game/combat/boat_ai/ai_look.hpp"
 
 #include "engine/packages/weapons/weapons.hpp"
-#include "game/combat/boat_ai/turret_aiming.hpp"
+#include "game/combat/boat_ai/turret_turner.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
 
 void AILook::start() {
   tempWait = waitTime;
   weapon = object().get_component<WeaponController>();
-  aiming_ = world().service<TurretAiming>();
-  if (aiming_) aiming_->join(*this);
+  turner_ = world().service<TurretTurner>();
+  if (turner_) turner_->join(*this);
 }
 
-// Before its start the turret has no aiming yet: start joins it.
+// Before its start the turret has no turner yet: start joins it.
 void AILook::on_enable() {
-  if (aiming_) aiming_->join(*this);
+  if (turner_) turner_->join(*this);
 }
 
 void AILook::on_disable() {
-  if (aiming_) aiming_->leave(*this);
+  if (turner_) turner_->leave(*this);
 }
 
-bool AILook::needs_update() const { return !world().service<TurretAiming>(); }
+bool AILook::needs_update() const { return !world().service<TurretTurner>(); }
 
 void AILook::update() {
   const engine::Time& clock = time();
-  TurretTurn turn;
-  if (!Aim(turn, clock)) return;
+  TurretTurnInput turn;
+  if (!PrepareTurn(turn, clock)) return;
   turn.local = object().local_rotation();
-  Turned(TurnTurret(turn), clock);
+  ApplyTurn(TurnTurret(turn), clock);
 }
 
 void AILook::Acquire() {

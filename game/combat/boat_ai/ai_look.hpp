@@ -1,8 +1,9 @@
 #pragma once
 // AILook: a computer gun turret. It takes the nearest object of its target tags, turns
 // towards it and asks its WeaponController to fire while aimed; every 3 s it looks again.
-// Where the world has a TurretAiming, that turns all turrets together after the frame's
-// update (Aim, then Turned) and the turret is not ticked itself; else it turns alone.
+// Where the world has a TurretTurner, that turns all turrets together after the frame's
+// update (PrepareTurn, then ApplyTurn) and the turret is not ticked itself; without one,
+// each turret turns itself in its update.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -12,7 +13,7 @@
 #include "game/combat/boat_ai/turret_turn.hpp"
 #include "game/state/global_constant.hpp"
 
-class TurretAiming;
+class TurretTurner;
 class WeaponController;
 
 class AILook : public engine::Component {
@@ -33,10 +34,10 @@ class AILook : public engine::Component {
   bool needs_update() const override;
   void update() override;
   // The frame's look for a target, and where the turn goes from and to (all but the turret's
-  // own rotation, which its aiming keeps); false when it does not turn this frame. clock is
-  // the world's time, handed in by the pass. Inline, for the aiming's pass: the rare look
+  // own rotation, which the turner keeps); false when it does not turn this frame. clock is
+  // the world's time, handed in by the pass. Inline, for the turner's pass: the rare look
   // for a target is out of line.
-  bool Aim(TurretTurn& turn, const engine::Time& clock) {
+  bool PrepareTurn(TurretTurnInput& turn, const engine::Time& clock) {
     const engine::Object* aim_at = target.get();
     if (!aim_at) {
       Acquire();
@@ -60,19 +61,19 @@ class AILook : public engine::Component {
     return true;
   }
   // The rest of the frame once turned: fire while aimed, let go of an old target.
-  // Inline, for the aiming's pass over its turns: most frames of a turret are a reload or a
+  // Inline, for the turner's pass over its turns: most frames of a turret are a reload or a
   // turn still under way, which only count the wait down.
-  void Turned(const TurretTurned& turned, const engine::Time& clock) {
-    object().set_local_unit_rotation(turned.local);
+  void ApplyTurn(const TurretTurnResult& result, const engine::Time& clock) {
+    object().set_local_unit_rotation(result.local);
     if (clock.time <= timeAIattack + kTargetHoldSeconds) {
-      if (!turned.aimed) return;
+      if (!result.aimed) return;
       if (clock.time <= reload_done_at_ && tempWait - clock.delta_time > 0.0f && !GlobalConstant::isGameOver &&
           weapon.get()) {
         tempWait -= clock.delta_time;
         return;
       }
     }
-    Act(turned.aimed);
+    Act(result.aimed);
   }
 
  private:
@@ -80,10 +81,10 @@ class AILook : public engine::Component {
   static constexpr float kTurnRate = 3.0f;
   // Takes the nearest object of the target tags, if any is in reach.
   void Acquire();
-  // Turned's rare part: a new fire interval, a shot, or the target let go.
+  // ApplyTurn's rare part: a new fire interval, a shot, or the target let go.
   void Act(bool aimed);
 
-  TurretAiming* aiming_ = nullptr;  // none: each turret turns alone
+  TurretTurner* turner_ = nullptr;  // none: each turret turns alone
   // When the selected launcher can next fire, as it said when last asked: asking again
   // sooner, every aimed frame of a reload, would be a trip through three objects for a no.
   double reload_done_at_ = -std::numeric_limits<double>::infinity();

@@ -6,8 +6,8 @@ target_sources(seawick_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/create_ai_traffic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/patrol_route.cpp
   ${CMAKE_CURRENT_LIST_DIR}/range_controller.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/turret_aiming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/turret_turn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/turret_turner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/waypoints.cpp
 )
 target_link_libraries(seawick_game PUBLIC seawick_engine_nav)

@@ -67,7 +67,7 @@ LaneChoices FindLanes() {
 
 }  // namespace
 
-TurretTurned TurnTurret(const TurretTurn& turn) {
+TurretTurnResult TurnTurret(const TurretTurnInput& turn) {
   const engine::Vec3 to_target = turn.target - (turn.parent_position + turn.parent * turn.local_position);
   const engine::Quat wanted = glm::conjugate(turn.parent) * LookRotation(to_target);
   const engine::Quat local = glm::normalize(SlerpClamped(turn.local, wanted, turn.fraction));
@@ -83,13 +83,13 @@ std::span<const TurretLanes> AvailableTurretLanes() {
   return {lanes.ways.data(), lanes.count};
 }
 
-TurretTurn TurretRows::operator[](size_t i) const {
-  auto vec = [this, i](TurretRow x) { return engine::Vec3{in[x][i], in[x + 1][i], in[x + 2][i]}; };
-  auto quat = [this, i](TurretRow w) { return engine::Quat{in[w][i], in[w + 1][i], in[w + 2][i], in[w + 3][i]}; };
+TurretTurnInput TurretRows::operator[](size_t i) const {
+  auto vec = [this, i](TurretInputRow x) { return engine::Vec3{in[x][i], in[x + 1][i], in[x + 2][i]}; };
+  auto quat = [this, i](TurretInputRow w) { return engine::Quat{in[w][i], in[w + 1][i], in[w + 2][i], in[w + 3][i]}; };
   return {vec(kTargetX), vec(kParentPositionX), quat(kParentW), vec(kLocalPositionX), quat(kLocalW), in[kFraction][i]};
 }
 
-uint32_t TurnTurrets(const TurretRows& rows, size_t count, TurretLanes lanes) {
+uint32_t TurnTurretRows(const TurretRows& rows, size_t count, TurretLanes lanes) {
   // The turns the lanes leave to TurnTurret: all of them without lanes.
   uint32_t unusual = ~uint32_t(0);
   uint32_t aimed = 0;
@@ -104,24 +104,25 @@ uint32_t TurnTurrets(const TurretRows& rows, size_t count, TurretLanes lanes) {
   if (count < kMaxRowTurns) unusual &= (uint32_t(1) << count) - 1;
   for (; unusual != 0; unusual &= unusual - 1) {
     const auto i = size_t(std::countr_zero(unusual));
-    const TurretTurned alone = TurnTurret(rows[i]);
-    rows.out[kTurnedW][i] = alone.local.w;
-    rows.out[kTurnedX][i] = alone.local.x;
-    rows.out[kTurnedY][i] = alone.local.y;
-    rows.out[kTurnedZ][i] = alone.local.z;
+    const TurretTurnResult alone = TurnTurret(rows[i]);
+    rows.out[kResultW][i] = alone.local.w;
+    rows.out[kResultX][i] = alone.local.x;
+    rows.out[kResultY][i] = alone.local.y;
+    rows.out[kResultZ][i] = alone.local.z;
     aimed = (aimed & ~(uint32_t(1) << i)) | uint32_t(alone.aimed) << i;
   }
   return aimed;
 }
 
-size_t TurretTurnBatch::add(const TurretTurn& turn) {
+size_t TurretTurnBatch::add(const TurretTurnInput& turn) {
   const size_t i = size_++;
-  const float floats[kTurretRows] = {turn.target.x, turn.target.y, turn.target.z, turn.parent_position.x,
-                                     turn.parent_position.y, turn.parent_position.z, turn.parent.w, turn.parent.x,
-                                     turn.parent.y, turn.parent.z, turn.local_position.x, turn.local_position.y,
-                                     turn.local_position.z, turn.local.w, turn.local.x, turn.local.y, turn.local.z,
-                                     turn.fraction};
-  for (size_t row = 0; row < kTurretRows; ++row) rows_[row][i] = floats[row];
+  const float floats[kTurretInputRows] = {turn.target.x,          turn.target.y,          turn.target.z,
+                                          turn.parent_position.x, turn.parent_position.y, turn.parent_position.z,
+                                          turn.parent.w,          turn.parent.x,          turn.parent.y,
+                                          turn.parent.z,          turn.local_position.x,  turn.local_position.y,
+                                          turn.local_position.z,  turn.local.w,           turn.local.x,
+                                          turn.local.y,           turn.local.z,           turn.fraction};
+  for (size_t row = 0; row < kTurretInputRows; ++row) rows_[row][i] = floats[row];
   return i;
 }
 
@@ -129,8 +130,8 @@ size_t TurretTurnBatch::turn(TurretLanes lanes) {
   const size_t count = size_;
   size_ = 0;
   TurretRows rows;
-  for (size_t row = 0; row < kTurretRows; ++row) rows.in[row] = rows_[row].data();
-  for (size_t row = 0; row < kTurretResultRows; ++row) rows.out[row] = turned_[row].data();
-  aimed_ = TurnTurrets(rows, count, lanes);
+  for (size_t row = 0; row < kTurretInputRows; ++row) rows.in[row] = rows_[row].data();
+  for (size_t row = 0; row < kTurretResultRows; ++row) rows.out[row] = results_[row].data();
+  aimed_ = TurnTurretRows(rows, count, lanes);
   return count;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One frame's turn of a computer turret toward its target: the slerp toward the look
-// rotation, in the parent's frame, by a fraction of the way. TurnTurrets turns many at
+// rotation, in the parent's frame, by a fraction of the way. TurnTurretRows turns many at
 // once from rows of floats, four or eight through each arithmetic step together, with
 // results equal to TurnTurret's bit for bit.
 #include <array>
@@ -12,7 +12,7 @@
 
 // The turret's pivot is parent_position + parent * local_position, as its world position
 // is worked out; a turret under a scaled parent gives its world position and no offset.
-struct TurretTurn {
+struct TurretTurnInput {
   engine::Vec3 target;           // the target's world position
   engine::Vec3 parent_position;  // the parent's world position (the origin without one)
   engine::Quat parent;           // the parent's world rotation
@@ -21,12 +21,12 @@ struct TurretTurn {
   float fraction;                // of the way to turn, held to [0, 1]
 };
 
-struct TurretTurned {
+struct TurretTurnResult {
   engine::Quat local;  // the new rotation in the parent's frame, of unit length
   bool aimed;          // the turret's forward axis within about 25 degrees of its target
 };
 
-TurretTurned TurnTurret(const TurretTurn& turn);
+TurretTurnResult TurnTurret(const TurretTurnInput& turn);
 
 // How a batch is turned: each turn alone through TurnTurret, or four or eight together.
 enum class TurretLanes : uint8_t { kNone, kFour, kEight };
@@ -35,20 +35,20 @@ enum class TurretLanes : uint8_t { kNone, kFour, kEight };
 std::span<const TurretLanes> AvailableTurretLanes();
 
 // The rows turns are laid out in for the lanes: one float of every turn each.
-enum TurretRow : uint8_t {
+enum TurretInputRow : uint8_t {
   kTargetX, kTargetY, kTargetZ,
   kParentPositionX, kParentPositionY, kParentPositionZ,
   kParentW, kParentX, kParentY, kParentZ,
   kLocalPositionX, kLocalPositionY, kLocalPositionZ,
   kLocalW, kLocalX, kLocalY, kLocalZ,
   kFraction,
-  kTurretRows
+  kTurretInputRows
 };
-enum TurretResultRow : uint8_t { kTurnedW, kTurnedX, kTurnedY, kTurnedZ, kTurretResultRows };
+enum TurretResultRow : uint8_t { kResultW, kResultX, kResultY, kResultZ, kTurretResultRows };
 
 // Where the rows of some turns begin: each row holds room for whole lanes past the last turn.
 struct TurretRows {
-  std::array<const float*, kTurretRows> in;
+  std::array<const float*, kTurretInputRows> in;
   std::array<float*, kTurretResultRows> out;
   TurretRows at(size_t first) const {
     TurretRows moved = *this;
@@ -56,38 +56,38 @@ struct TurretRows {
     for (auto& row : moved.out) row += first;
     return moved;
   }
-  TurretTurn operator[](size_t i) const;
+  TurretTurnInput operator[](size_t i) const;
 };
 inline constexpr size_t kMaxRowTurns = 32;  // one bit each in the results' masks
 
 // Turns the first count (at most kMaxRowTurns) turns of rows into its results, in the given
 // lanes (available ones); returns the bits of the aimed turns.
-uint32_t TurnTurrets(const TurretRows& rows, size_t count, TurretLanes lanes);
+uint32_t TurnTurretRows(const TurretRows& rows, size_t count, TurretLanes lanes);
 
 // Up to kCapacity turns in arrays of their own. Add the turns, turn them all, read each
 // result by its index.
 class TurretTurnBatch {
  public:
   static constexpr size_t kCapacity = 16;  // a multiple of the widest lanes
-  using Rows = std::array<std::array<float, kCapacity>, kTurretRows>;
+  using Rows = std::array<std::array<float, kCapacity>, kTurretInputRows>;
   using ResultRows = std::array<std::array<float, kCapacity>, kTurretResultRows>;
 
   size_t size() const { return size_; }
   bool full() const { return size_ == kCapacity; }
   // The turn's index; the batch must not be full.
-  size_t add(const TurretTurn& turn);
+  size_t add(const TurretTurnInput& turn);
   // Turns every turn added and empties the batch for the next; returns how many it
   // turned, whose results stay until the next turn(). The lanes must be available.
   size_t turn() { return turn(AvailableTurretLanes().back()); }
   size_t turn(TurretLanes lanes);
-  TurretTurned turned(size_t i) const {
-    return {engine::Quat{turned_[kTurnedW][i], turned_[kTurnedX][i], turned_[kTurnedY][i], turned_[kTurnedZ][i]},
+  TurretTurnResult result(size_t i) const {
+    return {engine::Quat{results_[kResultW][i], results_[kResultX][i], results_[kResultY][i], results_[kResultZ][i]},
             (aimed_ >> i & 1) != 0};
   }
 
  private:
   alignas(32) Rows rows_{};
-  alignas(32) ResultRows turned_{};
+  alignas(32) ResultRows results_{};
   uint32_t aimed_ = 0;  // bit i: turn i is aimed
   size_t size_ = 0;
 };

@@ -65,28 +65,30 @@ Vecs Cross(const Vecs& a, const Vecs& b) { return {a.y * b.z - b.y * a.z, a.z * 
   return {v.x + (uv.x * q.w + uuv.x) * 2.0f, v.y + (uv.y * q.w + uuv.y) * 2.0f, v.z + (uv.z * q.w + uuv.z) * 2.0f};
 }
 
-struct Lanes {
+struct LaneInputs {
   const TurretRows& rows;
   size_t first;
-  F operator[](TurretRow row) const {
+  F operator[](TurretInputRow row) const {
     F v;
     std::memcpy(&v, rows.in[row] + first, sizeof v);
     return v;
   }
-  Vecs vecs(TurretRow x) const { return {(*this)[x], (*this)[TurretRow(x + 1)], (*this)[TurretRow(x + 2)]}; }
-  Quats quats(TurretRow w) const {
-    return {(*this)[w], (*this)[TurretRow(w + 1)], (*this)[TurretRow(w + 2)], (*this)[TurretRow(w + 3)]};
+  Vecs vecs(TurretInputRow x) const {
+    return {(*this)[x], (*this)[TurretInputRow(x + 1)], (*this)[TurretInputRow(x + 2)]};
+  }
+  Quats quats(TurretInputRow w) const {
+    return {(*this)[w], (*this)[TurretInputRow(w + 1)], (*this)[TurretInputRow(w + 2)], (*this)[TurretInputRow(w + 3)]};
   }
 };
 
-struct Turned {
+struct LaneResults {
   Quats local;
   M aimed;
   M unusual;  // lanes the common path does not cover: they take TurnTurret
 };
 
 // valid: the lanes that hold turns; the others' results are not used.
-Turned TurnLanes(const Lanes& in, M valid) {
+LaneResults TurnLanes(const LaneInputs& in, M valid) {
   const F zero = Splat(0.0f), one = Splat(1.0f);
   const Vecs target = in.vecs(kTargetX), parent_position = in.vecs(kParentPositionX);
   const Quats parent = in.quats(kParentW), local = in.quats(kLocalW);
@@ -162,11 +164,11 @@ uint32_t TurnRows(const TurretRows& rows, size_t count, uint32_t& unusual) {
   uint32_t aimed = 0;
   unusual = 0;
   for (size_t first = 0; first < count; first += kLanes) {
-    const Turned out = TurnLanes(Lanes{rows, first}, lane < int32_t(count - first));
-    Store(out.local.w, rows.out[kTurnedW], first);
-    Store(out.local.x, rows.out[kTurnedX], first);
-    Store(out.local.y, rows.out[kTurnedY], first);
-    Store(out.local.z, rows.out[kTurnedZ], first);
+    const LaneResults out = TurnLanes(LaneInputs{rows, first}, lane < int32_t(count - first));
+    Store(out.local.w, rows.out[kResultW], first);
+    Store(out.local.x, rows.out[kResultX], first);
+    Store(out.local.y, rows.out[kResultY], first);
+    Store(out.local.z, rows.out[kResultZ], first);
     aimed |= uint32_t(Bits(out.aimed)) << first;
     unusual |= uint32_t(Bits(out.unusual)) << first;
   }

@@ -59,8 +59,8 @@ TEST(LookRotation, is_the_upright_look_rotation_in_every_direction) {
 // arcs, targets behind, ahead, straight up and on the turret itself, rotated parents, the
 // fraction's ends and beyond, and batches whose last group of four is not full; in every
 // width of lanes the build and the processor offer, and without lanes.
-TEST(TurnTurrets, turns_each_turret_exactly_as_it_turns_alone) {
-  std::vector<TurretTurn> turns;
+TEST(TurnTurretRows, turns_each_turret_exactly_as_it_turns_alone) {
+  std::vector<TurretTurnInput> turns;
   uint32_t state = 12345;
   auto next = [&state] {
     state = state * 1664525u + 1013904223u;
@@ -87,13 +87,13 @@ TEST(TurnTurrets, turns_each_turret_exactly_as_it_turns_alone) {
   for (const TurretLanes lanes : AvailableTurretLanes()) {
     TurretTurnBatch batch;
     for (size_t count : {size_t(1), size_t(3), size_t(5), turns.size()}) {
-      const std::span<const TurretTurn> asked(turns.data() + turns.size() - count, count);
+      const std::span<const TurretTurnInput> asked(turns.data() + turns.size() - count, count);
       for (size_t first = 0; first < count; first += TurretTurnBatch::kCapacity) {
         const size_t size = std::min(count - first, TurretTurnBatch::kCapacity);
         for (size_t i = 0; i < size; ++i) EXPECT_EQ(batch.add(asked[first + i]), i);
         ASSERT_EQ(batch.turn(lanes), size);
         for (size_t i = 0; i < size; ++i) {
-          const TurretTurned alone = TurnTurret(asked[first + i]), together = batch.turned(i);
+          const TurretTurnResult alone = TurnTurret(asked[first + i]), together = batch.result(i);
           const auto where = ::testing::Message() << "lanes " << int(lanes) << ", turn " << first + i << " of " << count;
           EXPECT_EQ(std::memcmp(&alone.local, &together.local, sizeof alone.local), 0) << where;
           EXPECT_EQ(alone.aimed, together.aimed) << where;

@@ -1,4 +1,4 @@
-#include "game/combat/boat_ai/turret_aiming.hpp"
+#include "game/combat/boat_ai/turret_turner.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,26 +15,26 @@ bool tick_before(const AILook* a, const AILook* b) {
 }
 }  // namespace
 
-TurretAiming::TurretAiming() : lanes_(AvailableTurretLanes().back()) {}
+TurretTurner::TurretTurner() : lanes_(AvailableTurretLanes().back()) {}
 
-void TurretAiming::Rows::resize(size_t count) {
+void TurretTurner::Rows::resize(size_t count) {
   const size_t room = (count + kLaneRoom - 1) / kLaneRoom * kLaneRoom + kLaneRoom;
   for (auto& row : in) row.resize(room);
   for (auto& row : out) row.resize(room);
 }
 
-TurretRows TurretAiming::Rows::at(size_t first) {
+TurretRows TurretTurner::Rows::at(size_t first) {
   TurretRows rows;
-  for (size_t r = 0; r < kTurretRows; ++r) rows.in[r] = in[r].data() + first;
+  for (size_t r = 0; r < kTurretInputRows; ++r) rows.in[r] = in[r].data() + first;
   for (size_t r = 0; r < kTurretResultRows; ++r) rows.out[r] = out[r].data() + first;
   return rows;
 }
 
-void TurretAiming::join(AILook& look) {
+void TurretTurner::join(AILook& look) {
   if (std::find(joining_.begin(), joining_.end(), &look) == joining_.end()) joining_.push_back(&look);
 }
 
-void TurretAiming::leave(const AILook& look) {
+void TurretTurner::leave(const AILook& look) {
   std::erase(joining_, &look);
   if (auto it = std::find(looks_.begin(), looks_.end(), &look); it != looks_.end()) {
     *it = nullptr;
@@ -43,7 +43,7 @@ void TurretAiming::leave(const AILook& look) {
 }
 
 // Joins and leaves wait for the next pass, so that the pass never sees its arrays move.
-void TurretAiming::apply_changes() {
+void TurretTurner::apply_changes() {
   if (!leaving_ && joining_.empty()) return;
   std::vector<AILook*> looks;
   std::vector<engine::Quat> locals;
@@ -71,19 +71,19 @@ void TurretAiming::apply_changes() {
   }
 }
 
-void TurretAiming::after_update(engine::World& world) {
+void TurretTurner::after_update(engine::World& world) {
   apply_changes();
   for (size_t first = 0; first < looks_.size(); first += kMaxRowTurns)
     turn_block(first, std::min(kMaxRowTurns, looks_.size() - first), world.time());
 }
 
-void TurretAiming::turn_block(size_t first, size_t count, const engine::Time& clock) {
-  std::array<float*, kTurretRows> in;
-  for (size_t r = 0; r < kTurretRows; ++r) in[r] = rows_.in[r].data() + first;
+void TurretTurner::turn_block(size_t first, size_t count, const engine::Time& clock) {
+  std::array<float*, kTurretInputRows> in;
+  for (size_t r = 0; r < kTurretInputRows; ++r) in[r] = rows_.in[r].data() + first;
   uint32_t turning = 0;
   for (size_t k = 0; k < count; ++k) {
-    TurretTurn turn;
-    if (!looks_[first + k]->Aim(turn, clock)) continue;
+    TurretTurnInput turn;
+    if (!looks_[first + k]->PrepareTurn(turn, clock)) continue;
     turning |= uint32_t(1) << k;
     in[kTargetX][k] = turn.target.x;
     in[kTargetY][k] = turn.target.y;
@@ -102,15 +102,16 @@ void TurretAiming::turn_block(size_t first, size_t count, const engine::Time& cl
   }
   if (turning == 0) return;
   const TurretRows rows = rows_.at(first);
-  const uint32_t aimed = TurnTurrets(rows, count, lanes_);
+  const uint32_t aimed = TurnTurretRows(rows, count, lanes_);
   // Acting on a turn (a shot) neither destroys nor adds a turret before the frame ends.
   for (; turning != 0; turning &= turning - 1) {
     const auto k = size_t(std::countr_zero(turning));
-    const engine::Quat local{rows.out[kTurnedW][k], rows.out[kTurnedX][k], rows.out[kTurnedY][k], rows.out[kTurnedZ][k]};
+    const engine::Quat local{rows.out[kResultW][k], rows.out[kResultX][k], rows.out[kResultY][k],
+                             rows.out[kResultZ][k]};
     in[kLocalW][k] = local.w;
     in[kLocalX][k] = local.x;
     in[kLocalY][k] = local.y;
     in[kLocalZ][k] = local.z;
-    looks_[first + k]->Turned({local, (aimed >> k & 1) != 0}, clock);
+    looks_[first + k]->ApplyTurn({local, (aimed >> k & 1) != 0}, clock);
   }
 }

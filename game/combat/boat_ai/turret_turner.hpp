@@ -1,5 +1,5 @@
 #pragma once
-// TurretAiming: turns every computer turret of the world after the frame's update, in the
+// TurretTurner: turns every computer turret of the world after the frame's update, in the
 // order the world ticks components, and lets each act on where it now points. The turrets'
 // rotations live here across frames, one array per float, so that the lanes read them
 // straight from memory; each frame adds only where targets and parents stand.
@@ -11,9 +11,9 @@
 
 class AILook;
 
-class TurretAiming : public engine::System {
+class TurretTurner : public engine::System {
  public:
-  TurretAiming();
+  TurretTurner();
   // From the next pass on, look turns with the others, from the rotation its object has now;
   // a turret that leaves turns no more (until it joins again).
   void join(AILook& look);
@@ -24,7 +24,7 @@ class TurretAiming : public engine::System {
  private:
   // Rows of floats with room for whole lanes past the last turret.
   struct Rows {
-    std::vector<float> in[kTurretRows];
+    std::vector<float> in[kTurretInputRows];
     std::vector<float> out[kTurretResultRows];
     void resize(size_t count);
     TurretRows at(size_t first);
