@@ -113,25 +113,3 @@ uint32_t TurnTurretRows(const TurretRows& rows, size_t count, TurretLanes lanes)
   }
   return aimed;
 }
-
-size_t TurretTurnBatch::add(const TurretTurnInput& turn) {
-  const size_t i = size_++;
-  const float floats[kTurretInputRows] = {turn.target.x,          turn.target.y,          turn.target.z,
-                                          turn.parent_position.x, turn.parent_position.y, turn.parent_position.z,
-                                          turn.parent.w,          turn.parent.x,          turn.parent.y,
-                                          turn.parent.z,          turn.local_position.x,  turn.local_position.y,
-                                          turn.local_position.z,  turn.local.w,           turn.local.x,
-                                          turn.local.y,           turn.local.z,           turn.fraction};
-  for (size_t row = 0; row < kTurretInputRows; ++row) rows_[row][i] = floats[row];
-  return i;
-}
-
-size_t TurretTurnBatch::turn(TurretLanes lanes) {
-  const size_t count = size_;
-  size_ = 0;
-  TurretRows rows;
-  for (size_t row = 0; row < kTurretInputRows; ++row) rows.in[row] = rows_[row].data();
-  for (size_t row = 0; row < kTurretResultRows; ++row) rows.out[row] = results_[row].data();
-  aimed_ = TurnTurretRows(rows, count, lanes);
-  return count;
-}

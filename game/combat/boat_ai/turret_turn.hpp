@@ -31,7 +31,7 @@ TurretTurnResult TurnTurret(const TurretTurnInput& turn);
 // How a batch is turned: each turn alone through TurnTurret, or four or eight together.
 enum class TurretLanes : uint8_t { kNone, kFour, kEight };
 // The ways this build (SEAWICK_TURRET_LANES) and this processor can turn a batch, narrowest
-// first; the last is the one TurretTurnBatch::turn() takes.
+// first; the last is the one the game turns with.
 std::span<const TurretLanes> AvailableTurretLanes();
 
 // The rows turns are laid out in for the lanes: one float of every turn each.
@@ -64,30 +64,3 @@ inline constexpr size_t kMaxRowTurns = 32;  // one bit each in the results' mask
 // lanes (available ones); returns the bits of the aimed turns.
 uint32_t TurnTurretRows(const TurretRows& rows, size_t count, TurretLanes lanes);
 
-// Up to kCapacity turns in arrays of their own. Add the turns, turn them all, read each
-// result by its index.
-class TurretTurnBatch {
- public:
-  static constexpr size_t kCapacity = 16;  // a multiple of the widest lanes
-  using Rows = std::array<std::array<float, kCapacity>, kTurretInputRows>;
-  using ResultRows = std::array<std::array<float, kCapacity>, kTurretResultRows>;
-
-  size_t size() const { return size_; }
-  bool full() const { return size_ == kCapacity; }
-  // The turn's index; the batch must not be full.
-  size_t add(const TurretTurnInput& turn);
-  // Turns every turn added and empties the batch for the next; returns how many it
-  // turned, whose results stay until the next turn(). The lanes must be available.
-  size_t turn() { return turn(AvailableTurretLanes().back()); }
-  size_t turn(TurretLanes lanes);
-  TurretTurnResult result(size_t i) const {
-    return {engine::Quat{results_[kResultW][i], results_[kResultX][i], results_[kResultY][i], results_[kResultZ][i]},
-            (aimed_ >> i & 1) != 0};
-  }
-
- private:
-  alignas(32) Rows rows_{};
-  alignas(32) ResultRows results_{};
-  uint32_t aimed_ = 0;  // bit i: turn i is aimed
-  size_t size_ = 0;
-};

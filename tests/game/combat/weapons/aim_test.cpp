@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -17,6 +18,47 @@ float Difference(engine::Quat a, engine::Quat b) {
   if (glm::dot(a, b) < 0.0f) b = -b;
   return std::max({std::abs(a.w - b.w), std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(a.z - b.z)});
 }
+
+// Up to kCapacity turns in arrays of their own, turned together as the game's rows are: add
+// the turns, turn them all, read each result by its index.
+class TurretTurnBatch {
+ public:
+  static constexpr size_t kCapacity = 16;  // a multiple of the widest lanes
+
+  // The turn's index; the batch must not be full.
+  size_t add(const TurretTurnInput& turn) {
+    const size_t i = size_++;
+    const float floats[kTurretInputRows] = {turn.target.x,          turn.target.y,          turn.target.z,
+                                            turn.parent_position.x, turn.parent_position.y, turn.parent_position.z,
+                                            turn.parent.w,          turn.parent.x,          turn.parent.y,
+                                            turn.parent.z,          turn.local_position.x,  turn.local_position.y,
+                                            turn.local_position.z,  turn.local.w,           turn.local.x,
+                                            turn.local.y,           turn.local.z,           turn.fraction};
+    for (size_t row = 0; row < kTurretInputRows; ++row) rows_[row][i] = floats[row];
+    return i;
+  }
+  // Turns every turn added in the given (available) lanes and empties the batch; returns how
+  // many it turned, whose results stay until the next turn().
+  size_t turn(TurretLanes lanes) {
+    const size_t count = size_;
+    size_ = 0;
+    TurretRows rows;
+    for (size_t row = 0; row < kTurretInputRows; ++row) rows.in[row] = rows_[row].data();
+    for (size_t row = 0; row < kTurretResultRows; ++row) rows.out[row] = results_[row].data();
+    aimed_ = TurnTurretRows(rows, count, lanes);
+    return count;
+  }
+  TurretTurnResult result(size_t i) const {
+    return {engine::Quat{results_[kResultW][i], results_[kResultX][i], results_[kResultY][i], results_[kResultZ][i]},
+            (aimed_ >> i & 1) != 0};
+  }
+
+ private:
+  alignas(32) std::array<std::array<float, kCapacity>, kTurretInputRows> rows_{};
+  alignas(32) std::array<std::array<float, kCapacity>, kTurretResultRows> results_{};
+  uint32_t aimed_ = 0;  // bit i: turn i is aimed
+  size_t size_ = 0;
+};
 
 // The turret's turn must land where the trigonometric slerp lands, for near and wide arcs,
 // either sign of the quaternion, and the ends of the fraction.
