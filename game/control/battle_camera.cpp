@@ -7,21 +7,32 @@
 #include "engine/input/input.hpp"
 #include "engine/packages/boat/boat.hpp"
 #include "engine/packages/weapons/weapons.hpp"
+#include "engine/render/render.hpp"
 #include "game/combat/setup/islands.hpp"
 #include "game/combat/weapons/target_tags.hpp"
 
 void BattleCamera::start() {
-  auto* follow = object().get_component<engine::CameraFollow>();
   const engine::Object* node = world().find_path(kIslandsNode);
   const auto* land = node ? node->get_component<IslandLand>() : nullptr;
-  if (follow && land && !land->islands.empty())
-    follow->ground_height = [islands = land->islands](engine::Vec2 point) { return IslandGround(islands, point); };
+  if (land && !land->islands.empty())
+    land_ = [islands = land->islands](engine::Vec2 point) { return IslandGround(islands, point); };
 }
+
+namespace {
+// Frames are drawn unless the headless renderer, which draws nothing, stands in (a world with
+// no renderer, as in a test, counts as drawn).
+bool FramesDrawn(const engine::World& world) {
+  return !dynamic_cast<const engine::render::NullRenderer*>(world.service<engine::render::Renderer>());
+}
+}  // namespace
 
 void BattleCamera::update() {
   auto* follow = object().get_component<engine::CameraFollow>();
   const engine::Object* boat = object().parent();
   if (!follow || !boat) return;
+  // The land is handed over (or taken back) only when drawing starts or stops.
+  if (const bool wanted = land_ && FramesDrawn(world()); wanted != bool(follow->ground_height))
+    follow->ground_height = wanted ? land_ : nullptr;
 
   // Sounds of the battle are heard from the camera.
   if (auto* audio = world().service<engine::audio::Audio>(); audio && !object().children().empty()) {

@@ -4,7 +4,10 @@
 // a finger (or the held mouse) over open water or holds a controller's right stick; released,
 // the view swings back behind the boat; near the level's islands the view rises over them and
 // turns towards open water.
-// Presentation only: it reads the battle and moves nothing the rules read.
+// Presentation only: it reads the battle and moves nothing the rules read. Headless, where
+// nothing is drawn, the rig leaves out its look over the land, the costliest part of it.
+#include <functional>
+
 #include "engine/core/core.hpp"
 
 class BattleCamera : public engine::Component {
@@ -21,4 +24,5 @@ class BattleCamera : public engine::Component {
  private:
   int64_t dragging_ = 0;
   bool has_drag_ = false;
+  std::function<float(engine::Vec2)> land_;  // the islands' height, for the rig while frames are drawn
 };
