@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint64_t kPinnedDumpHash = 7481196391902713255ull;
+constexpr uint64_t kPinnedDumpHash = 837019929744807023ull;
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t hash = 0xCBF29CE484222325ull;
@@ -44,7 +44,7 @@ TEST(PinnedBattle, career_level_zero_on_seed_eleven_ends_in_the_pinned_state) {
                                   {"player", player}};
   const nlohmann::json pinned = {{"frames", 2400},
                                  {"kills", 2},
-                                 {"health", 68.0},
+                                 {"health", 72.0},
                                  {"coins", 988},
                                  {"enemies", 1},
                                  {"player", {118.09949493408203, 0.11014365404844284, 769.1072998046875}}};

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/battle/battle_level.hpp"
+#include "game/state/global_constant.hpp"
 
 void AIController::start() {
   if (!agent) agent = object().get_component<engine::nav::NavAgent>();
@@ -48,6 +49,12 @@ engine::Object& AIController::goal_node(engine::Vec3 at) {
 
 void AIController::update() {
   if (boatType == BoatType::Static || !agent) return;
+  // A won battle leaves nothing to chase or guard: each boat comes to a stop where it is, once.
+  if (GlobalConstant::isGameSuccess) {
+    if (!idle_) agent->set_destination(object().position());
+    idle_ = true;
+    return;
+  }
   if (target) {
     // Every frame, so the boat follows a moving target.
     agent->set_destination(target->position());

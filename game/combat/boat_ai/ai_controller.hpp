@@ -1,6 +1,7 @@
 #pragma once
 // AIController: steers a computer boat over the navigation mesh by its role: chase the
-// player, escort or hunt the protected ship, head for a transport goal, wander, or stay.
+// player, escort or hunt the protected ship, head for a transport goal, wander, or stay; once
+// the battle is won, it stops.
 #include <cstdint>
 #include <vector>
 
@@ -31,4 +32,5 @@ class AIController : public engine::Component, public BoatRole {
  private:
   // A fixed goal (the escort's or a transport's) becomes a node that target can follow.
   engine::Object& goal_node(engine::Vec3 at);
+  bool idle_ = false;  // stopped for good: the battle is won
 };

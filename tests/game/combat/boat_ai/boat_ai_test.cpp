@@ -96,6 +96,25 @@ TEST_F(BoatAI, a_chasing_boat_follows_its_moving_target) {
   EXPECT_LT(glm::distance(ai.object().position(), player->position()), 8.0f);
 }
 
+// Won, the battle leaves nothing to chase: a boat after the player and one after the escort
+// each come to a stop near where they were and stay there, whatever their targets do.
+TEST_F(BoatAI, once_the_battle_is_won_the_boats_stop_where_they_are_and_stay) {
+  AIController& chaser = Boat(Type::None, {100, 0, -150}, 5.0f);
+  AIController& hunter = Boat(Type::Destroyer, {-150, 0, -150});
+  Seconds(2.0f);
+  const Vec3 chasing_from = chaser.object().position();
+  ASSERT_GT(glm::distance(chasing_from, Vec3(100, 0, -150)), 5.0f);  // under way
+  GlobalConstant::isGameSuccess = true;
+  Seconds(3.0f);
+  const Vec3 chaser_stop = chaser.object().position(), hunter_stop = hunter.object().position();
+  EXPECT_LT(glm::distance(chaser_stop, chasing_from), 15.0f);
+  player->set_position({-150, 0, 150});
+  escort->set_position({150, 0, 150});
+  Seconds(10.0f);
+  EXPECT_EQ(chaser.object().position(), chaser_stop);
+  EXPECT_EQ(hunter.object().position(), hunter_stop);
+}
+
 // A beat round the island, corner to corner: the boat sails it in a loop while the player
 // keeps away, then chases the player for good once they come near.
 TEST_F(BoatAI, a_patrol_sails_its_beat_round_the_island_until_the_player_comes_near) {
