@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/input/input.hpp"
 #include "engine/nav/nav.hpp"
@@ -38,6 +39,7 @@ constexpr float kShoreSearch = 300.0f;
 constexpr float kLookAhead = 35.0f;
 constexpr float kWaterSearch = 4.0f;
 constexpr double kEmptyStockRecheck = 0.5;  // seconds before an empty weapon's stock is read again
+constexpr size_t kDeadControllersKept = 256;  // beyond this, the entries of sunk enemies are dropped
 
 bool is_ship(Kind kind) {
   return kind == Kind::Crusir || kind == Kind::BattleShip || kind == Kind::Submarine || kind == Kind::Bismark ||
@@ -59,12 +61,12 @@ class Autopilot : public engine::System {
       return;
     }
     repair(world, *input, *boat, now);
-    engine::Object* target = pick_target(world, *boat);
+    bool is_goal = false;
+    engine::Object* target = pick_target(world, *boat, is_goal);
     if (!target) {
       input->set_axis("Vertical", 0.0f);
       return;
     }
-    const bool is_goal = target->get_component<ReachPoint>() != nullptr;
     steer(world, *input, *boat, *target, is_goal, heading_point(world, *boat, *target, now));
     if (!is_goal) shoot(world, *input, *boat, *target, now);
   }
@@ -103,28 +105,52 @@ class Autopilot : public engine::System {
                        [kind](const auto& objective) { return objective.targetType == kind; });
   }
 
-  engine::Object* pick_target(engine::World& world, engine::Object& boat) {
+  // The nearest reach point, else the nearest enemy of a kind the level asks to kill, else the
+  // nearest enemy; is_goal says whether it is a reach point.
+  engine::Object* pick_target(engine::World& world, engine::Object& boat, bool& is_goal) {
     const Vec3 here = boat.position();
     engine::Object* best = nullptr;
     float best_d = 1e30f;
-    auto consider = [&](engine::Object* o) {
+    auto consider = [&](engine::Object* o, bool goal) {
       float d = glm::distance(o->position(), here);
       if (d < best_d) {
         best_d = d;
         best = o;
+        is_goal = goal;
       }
     };
     if (const auto* points = world.service<ReachPoints>())
       for (ReachPoint* point : points->woken)
-        if (!point->is_destroyed() && point->object().active_in_hierarchy()) consider(&point->object());
+        if (!point->is_destroyed() && point->object().active_in_hierarchy()) consider(&point->object(), true);
     // Only a level that asks for kills of some kinds makes an enemy's kind worth looking up.
-    if (const LevelData* record = LevelHandler::Current(); record && !record->targetKillData.empty())
+    if (const LevelData* record = LevelHandler::Current(); record && !record->targetKillData.empty()) {
+      forget_sunk_enemies();
       for (engine::Object* enemy : world.find_with_tag("Enemy"))
-        if (auto* dead = enemy->get_component<DeadController>(); dead && wanted(dead->objectType)) consider(enemy);
+        if (const DeadController* dead = dead_controller(*enemy); dead && wanted(dead->objectType))
+          consider(enemy, false);  // one that is also a reach point was taken as one above
+    }
     if (best) return best;
     if (auto* finder = world.service<engine::weapons::TargetFinder>())
-      return finder->nearest(target_tags::kEnemyId, here, 1e6f);
+      if (engine::Object* enemy = finder->nearest(target_tags::kEnemyId, here, 1e6f)) {
+        is_goal = enemy->get_component<ReachPoint>() != nullptr;
+        return enemy;
+      }
     return nullptr;
+  }
+
+  // An enemy's DeadController (or that it has none), looked up once for as long as it lives
+  // rather than every frame: an enemy gets its components when it is made.
+  DeadController* dead_controller(engine::Object& enemy) {
+    auto [known, added] = dead_controllers_.try_emplace(enemy.id());
+    if (added) known->second = {enemy.get_component<DeadController>(), enemy};
+    return known->second.dead.get();
+  }
+  // Drops what is kept of enemies that are gone, once there are many (and twice as many as
+  // were left the time before, so a large live fleet is not swept every frame).
+  void forget_sunk_enemies() {
+    if (dead_controllers_.size() <= std::max(kDeadControllersKept, 2 * kept_after_forgetting_)) return;
+    std::erase_if(dead_controllers_, [](const auto& entry) { return !entry.second.enemy; });
+    kept_after_forgetting_ = dead_controllers_.size();
   }
 
   static float bearing_degrees(const engine::Object& boat, Vec3 to) {
@@ -228,6 +254,12 @@ class Autopilot : public engine::System {
 
   engine::Handle<LevelHandler> briefing_level_, briefing_done_;
   engine::Handle<engine::Object> path_target_;
+  struct KnownEnemy {
+    engine::Handle<DeadController> dead;  // empty for an enemy without one
+    engine::Handle<engine::Object> enemy;
+  };
+  std::unordered_map<uint64_t, KnownEnemy> dead_controllers_;  // by object id
+  size_t kept_after_forgetting_ = 0;
   std::vector<Vec3> path_;
   double next_path_ = 0.0;
   double briefing_level_since_ = 0.0;
