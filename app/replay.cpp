@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -127,7 +126,7 @@ bool ReadHeaderFields(const json& h, engine::data::JsonReader& reader, ReplayHea
   }
   for (const auto& [key, value] : floats->items()) {
     double number = 0.0;
-    if (!reader.number(value, join_path(join_path(prefs_path, "floats"), key), number, {-FLT_MAX, FLT_MAX})) return false;
+    if (!reader.number(value, join_path(join_path(prefs_path, "floats"), key), number, engine::data::kFloatRange)) return false;
     out.prefs.push_back({key, true, 0, float(number)});
   }
   return true;

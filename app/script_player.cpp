@@ -47,7 +47,7 @@ std::string number(double value) {
 
 // A number that fits a float (JSON's may not).
 bool has_float(const nlohmann::json& e, const char* key) {
-  return e.contains(key) && e[key].is_number() && std::fabs(e[key].get<double>()) <= FLT_MAX;
+  return e.contains(key) && e[key].is_number() && std::fabs(e[key].get<double>()) <= double(FLT_MAX);
 }
 
 // The events only a recorded run writes. False with `error` empty when `e` is none of them.
@@ -190,12 +190,12 @@ std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const s
                             number(clamped));
       event.value = float(clamped);
       if (e.contains("source")) {
-        auto source = e["source"].is_string() ? InputSourceNamed(e["source"].get<std::string>()) : std::nullopt;
-        if (!source) {
+        auto named = e["source"].is_string() ? InputSourceNamed(e["source"].get<std::string>()) : std::nullopt;
+        if (!named) {
           error = path + ".source: expected \"keyboard\", \"gamepad\", \"touch\" or \"program\"";
           return std::nullopt;
         }
-        event.source = *source;
+        event.source = *named;
       }
     } else if (e.contains("press") && e["press"].is_string()) {
       event.kind = Event::Kind::Press;

@@ -85,13 +85,17 @@ bool pump_events(engine::World& world, SDL_Window* window, Devices& devices) {
         break;
     }
   }
-  if (devices.keyboard.take_pause_request() | devices.gamepad.take_pause_request())
-    engine::click_first_visible(world, {"btnPause", "btnResume"});
+  // Both sources are asked every frame, so a request of one is never left pending.
+  const bool keyboard_pause = devices.keyboard.take_pause_request();
+  const bool gamepad_pause = devices.gamepad.take_pause_request();
+  if (keyboard_pause || gamepad_pause) engine::click_first_visible(world, {"btnPause", "btnResume"});
   // In battle the arrows and the pad steer; elsewhere they move the UI focus.
   const bool battle_controls = world.find_component<engine::TouchControls>() != nullptr;
   for (auto direction : {devices.keyboard.take_navigation(), devices.gamepad.take_navigation()})
     if (direction && !battle_controls) engine::move_focus(world, *direction);
-  if ((devices.keyboard.take_submit() | devices.gamepad.take_submit()) && !battle_controls) engine::activate_focus(world);
+  const bool keyboard_submit = devices.keyboard.take_submit();
+  const bool gamepad_submit = devices.gamepad.take_submit();
+  if ((keyboard_submit || gamepad_submit) && !battle_controls) engine::activate_focus(world);
   return open;
 }
 
@@ -153,10 +157,10 @@ int RunWindowed(engine::World& world, const WindowOptions& options,
     FrameState& state = *run;
     // One frame; false once the run is over.
     auto frame = [&world, &state, options, fixed, control, frequency]() {
-      auto& window = *state.window;
+      auto& shown = *state.window;
       if (options.frames && world.time().frame_count >= *options.frames) return false;
       if (options.sim_seconds && state.elapsed + 1e-9 >= *options.sim_seconds) return false;
-      if (!pump_events(world, window.handle(), state.devices)) return false;
+      if (!pump_events(world, shown.handle(), state.devices)) return false;
       if (control && control->quit_requested()) return false;
       const uint64_t now = SDL_GetPerformanceCounter();
       double dt = fixed ? kFixedFrame : std::min(kLongestFrame, double(now - state.last) / double(frequency));
@@ -164,11 +168,11 @@ int RunWindowed(engine::World& world, const WindowOptions& options,
       if (state.before_frame && !state.before_frame(world, state.elapsed, dt)) return false;
       world.step(dt);
       state.elapsed += dt;
-      window.swap();
+      shown.swap();
       if (!fixed) {
         // The settings may change the cap between frames.
-        if (auto* drawing = world.service<engine::render::Renderer>()) window.set_max_fps(drawing->frame_rate_cap());
-        window.limit_frame_rate();
+        if (auto* drawing = world.service<engine::render::Renderer>()) shown.set_max_fps(drawing->frame_rate_cap());
+        shown.limit_frame_rate();
       }
       return !(control && control->quit_requested());
     };

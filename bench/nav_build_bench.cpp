@@ -19,8 +19,7 @@ engine::nav::NavInput battle_sea(float size, float cell) {
 }
 
 void BM_BuildSeaMesh(benchmark::State& state) {
-  engine::World world;
-  engine::nav::Navigation nav(world);
+  engine::nav::Navigation nav;
   auto input = battle_sea(float(state.range(0)), float(state.range(1)) / 10.0f);
   for (auto _ : state) {
     auto report = nav.build(input);

@@ -1,13 +1,12 @@
 # Warnings and sanitizers for the project's own targets (never for imported ones).
 function(seawick_configure_target target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wdouble-promotion
+                                           -Wsign-conversion)
   if(EMSCRIPTEN)
     # Warnings of the browser build's older clang that the native compiler does not give: the
-    # coroutine names it finds through the shim, the deliberate non-short-circuit | and & on
-    # flags, private fields the browser's variants of platform classes leave unused, and
-    # lambda captures of `this` kept for member calls that happen to be static.
-    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine -Wno-bitwise-instead-of-logical
-                                             -Wno-unused-private-field -Wno-unused-lambda-capture)
+    # coroutine names it finds through the shim, and private fields the browser's variants of
+    # platform classes leave unused (the tilt sensor's handle, the ping's port).
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine -Wno-unused-private-field)
   endif()
   # Nothing reads errno after maths: square roots compile to one instruction, with no
   # branch to a library call for negative input.

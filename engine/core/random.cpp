@@ -14,7 +14,7 @@ void Random::reseed(uint64_t seed) {
 Random Random::stream(uint64_t run_seed, std::string_view purpose, uint64_t ordinal) {
   // FNV-1a of the purpose, then splitmix64 to spread seed, name and ordinal over all bits.
   uint64_t h = 0xCBF29CE484222325ull;
-  for (unsigned char c : purpose) h = (h ^ c) * 0x100000001B3ull;
+  for (char c : purpose) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
   uint64_t x = run_seed ^ h ^ (ordinal * 0xD1B54A32D192ED03ull);
   x += 0x9E3779B97F4A7C15ull;
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;

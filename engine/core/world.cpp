@@ -320,7 +320,7 @@ void World::step(double unscaled_seconds) {
 
   fixed_accumulator_ += scaled_seconds;
   int steps = 0;
-  const double fixed = time_.fixed_delta_time;
+  const double fixed = double(time_.fixed_delta_time);
   while (fixed > 0 && fixed_accumulator_ + 1e-9 >= fixed) {
     if (steps == time_.max_fixed_steps_per_frame) {
       fixed_accumulator_ = 0.0;  // drop the backlog of a very slow frame

@@ -285,7 +285,7 @@ bool JsonReader::vec3(const Json& node, std::string_view path, Vec3& out) {
   Vec3 value{0.0f};
   for (int i = 0; i < 3; ++i) {
     double component = 0.0;
-    if (!number(node[size_t(i)], index_path(path, size_t(i)), component, {-FLT_MAX, FLT_MAX})) return false;
+    if (!number(node[size_t(i)], index_path(path, size_t(i)), component, kFloatRange)) return false;
     value[i] = float(component);
   }
   out = value;
@@ -323,7 +323,7 @@ bool JsonReader::read(const Json& object, std::string_view path, std::string_vie
 
 bool JsonReader::read(const Json& object, std::string_view path, std::string_view key, float& out, NumberRange range) {
   double value = 0.0;
-  range = {std::max<double>(range.min, -FLT_MAX), std::min<double>(range.max, FLT_MAX)};
+  range = {std::max(range.min, kFloatRange.min), std::min(range.max, kFloatRange.max)};
   if (!read(object, path, key, value, range)) return false;
   out = float(value);
   return true;

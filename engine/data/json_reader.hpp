@@ -45,9 +45,11 @@ struct IntRange {
   int64_t max = INT32_MAX;
 };
 struct NumberRange {
-  double min = -FLT_MAX;
-  double max = FLT_MAX;
+  double min = -double(FLT_MAX);
+  double max = double(FLT_MAX);
 };
+// Every finite float.
+inline constexpr NumberRange kFloatRange{};
 
 std::string join_path(std::string_view path, std::string_view key);  // "levels[3]" + "time"
 std::string index_path(std::string_view path, size_t index);          // "levels" + 3

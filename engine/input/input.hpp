@@ -311,7 +311,7 @@ class TouchControls : public Component {
   Grip stick_, wheel_, lever_grip_;
   std::map<std::string, Grip, std::less<>> buttons_;
   std::vector<int64_t> claimed_;
-  float wheel_degrees_ = 0.0f, wheel_grab_angle_ = 0.0f, wheel_grab_degrees_ = 0.0f;
+  float wheel_degrees_ = 0.0f, wheel_grab_angle_ = 0.0f;
   float lever_ = 0.0f;
   Vec2 stick_value_{0.0f};
   float last_tilt_ = 0.0f;

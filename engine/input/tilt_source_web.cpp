@@ -24,7 +24,7 @@ EM_BOOL on_motion(int, const EmscriptenDeviceMotionEvent* event, void* user) {
                         event->accelerationIncludingGravityY * std::sin(angle);
   auto& tilt = *static_cast<Tilt*>(user);
   tilt.available = true;
-  tilt.steer = std::clamp(float(across / (SDL_STANDARD_GRAVITY * 0.5)), -1.0f, 1.0f);
+  tilt.steer = std::clamp(float(across / (double(SDL_STANDARD_GRAVITY) * 0.5)), -1.0f, 1.0f);
   return 0;
 }
 

@@ -163,7 +163,7 @@ std::string hex(uint64_t v) {
 
 }  // namespace
 
-Navigation::Navigation(World& world, int max_agents) : world_(world), impl_(std::make_unique<Impl>()) {
+Navigation::Navigation(int max_agents) : impl_(std::make_unique<Impl>()) {
   impl_->max_agents = max_agents > 0 ? max_agents : 512;
   impl_->max_agent_radius = kMaxAgentRadius;
 }
@@ -194,7 +194,7 @@ bool Navigation::install(const MeshTiles& tiles, const NavInput& input, std::str
     return false;
   }
   for (const auto& tile : tiles) {
-    auto* data = static_cast<unsigned char*>(dtAlloc(int(tile.size()), DT_ALLOC_PERM));
+    auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
     if (!data) {
       why = "out of memory";
       return false;

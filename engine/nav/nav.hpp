@@ -88,7 +88,7 @@ class NavAgent;
 // move at frame_begin, with the frame's game time.
 class Navigation : public System {
  public:
-  explicit Navigation(World& world, int max_agents = 512);
+  explicit Navigation(int max_agents = 512);
   ~Navigation() override;
   Navigation(const Navigation&) = delete;
   Navigation& operator=(const Navigation&) = delete;
@@ -119,7 +119,6 @@ class Navigation : public System {
   void grow_crowd();
   void step(float dt);
 
-  World& world_;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -85,8 +85,8 @@ std::string input_fault(const NavInput& in) {
   if (!(in.sea_max.x > in.sea_min.x) || !(in.sea_max.y > in.sea_min.y)) return "the sea rectangle must have a size";
   if (!std::isfinite(in.cell_size) || in.cell_size < kMinCellSize) return "the cell size must be at least 0.01";
   // In double: a tiny cell on a wide sea overflows int, which Recast would not notice.
-  const double width = (double(in.sea_max.x) - in.sea_min.x) / in.cell_size;
-  const double depth = (double(in.sea_max.y) - in.sea_min.y) / in.cell_size;
+  const double width = (double(in.sea_max.x) - double(in.sea_min.x)) / double(in.cell_size);
+  const double depth = (double(in.sea_max.y) - double(in.sea_min.y)) / double(in.cell_size);
   if (width < 1.0 || depth < 1.0) return "the cell size must not exceed the sea's width or depth";
   if (width > kMaxGridCells || depth > kMaxGridCells)
     return "the sea is " + std::to_string(int64_t(std::ceil(width))) + " x " + std::to_string(int64_t(std::ceil(depth))) +

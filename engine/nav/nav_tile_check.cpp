@@ -166,7 +166,7 @@ bool detail_meshes_fit(const std::vector<dtPoly>& polys, const std::vector<dtPol
     if (d.triCount < 1 || size_t(d.triBase) + d.triCount > size_t(h.detailTriCount)) return false;
     bool boundary = false;
     for (size_t t = d.triBase; t < size_t(d.triBase) + d.triCount; ++t) {
-      for (int k = 0; k < 3; ++k)
+      for (size_t k = 0; k < 3; ++k)
         if (tris[t * 4 + k] >= polys[i].vertCount + d.vertCount) return false;
       boundary |= (tris[t * 4 + 3] & kAnyBoundaryEdge) != 0;
     }

@@ -117,7 +117,8 @@ std::string describe_unusable(const fs::path& file) {
 // file:PATH URI for SQLite, with the characters a URI gives meaning to escaped.
 std::string file_uri(const fs::path& file) {
   std::string uri = "file:";
-  for (unsigned char c : file.string()) {
+  for (char ch : file.string()) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
       char escaped[4];
       std::snprintf(escaped, sizeof escaped, "%%%02X", c);

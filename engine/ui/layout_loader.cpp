@@ -37,8 +37,9 @@ class LayoutReader {
     const std::string here = join_path(path, key);
     if (!v.is_array() || v.size() != 2) return reader_.fault(here, "expected [x, y] numbers");
     double x = 0.0, y = 0.0;
-    if (reader_.number(v[0], data::index_path(here, 0), x, range) & reader_.number(v[1], data::index_path(here, 1), y, range))
-      out = {float(x), float(y)};
+    const bool read_x = reader_.number(v[0], data::index_path(here, 0), x, range);
+    const bool read_y = reader_.number(v[1], data::index_path(here, 1), y, range);
+    if (read_x && read_y) out = {float(x), float(y)};
   }
 
   // An optional [r, g, b] or [r, g, b, a] field, channels in 0..1.

@@ -18,7 +18,7 @@ std::vector<std::string> Toasts::visible(double unscaled_now) {
   std::vector<std::string> out;
   std::erase_if(entries_, [&](Entry& e) {
     if (!e.shown_at) e.shown_at = unscaled_now;
-    if (unscaled_now - *e.shown_at >= e.seconds) return true;
+    if (unscaled_now - *e.shown_at >= double(e.seconds)) return true;
     out.push_back(e.text);
     return false;
   });

@@ -75,7 +75,9 @@ int LoadUnitLooks(engine::World& world, const fs::path& content_dir, std::vector
   for (size_t i = 0; i < models->size(); ++i) {
     const std::string path = engine::data::index_path("models", i);
     std::string name, file;
-    if (!(reader.read((*models)[i], path, "name", name) & reader.read((*models)[i], path, "file", file))) continue;
+    const bool read_name = reader.read((*models)[i], path, "name", name);
+    const bool read_file = reader.read((*models)[i], path, "file", file);
+    if (!read_name || !read_file) continue;
     if (name.empty() || name.find('/') != std::string::npos) {
       reader.fault(engine::data::join_path(path, "name"), "a look's name is a word without \"/\"");
       continue;

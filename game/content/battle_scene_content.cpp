@@ -79,9 +79,9 @@ class SceneLoader {
     if (centre && !(centre->is_array() && centre->size() == 2)) reader_.fault(centre_path, "expected [x, z]");
     else if (centre) {
       double x = 0.0, z = 0.0;
-      if (reader_.number((*centre)[0], index_path(centre_path, 0), x, kIslandCentre) &
-          reader_.number((*centre)[1], index_path(centre_path, 1), z, kIslandCentre))
-        out.center = {float(x), float(z)};
+      const bool read_x = reader_.number((*centre)[0], index_path(centre_path, 0), x, kIslandCentre);
+      const bool read_z = reader_.number((*centre)[1], index_path(centre_path, 1), z, kIslandCentre);
+      if (read_x && read_z) out.center = {float(x), float(z)};
     }
     reader_.read(node, path, "radius", out.radius, kIslandRadius);
   }
@@ -148,10 +148,13 @@ class SceneLoader {
     for (size_t k = 0; k < node.size(); ++k) {
       const std::string point_path = index_path(path, k);
       double x = 0.0, z = 0.0;
-      if (!node[k].is_array() || node[k].size() != 2) reader_.fault(point_path, "expected [x, z]");
-      else if (reader_.number(node[k][0], index_path(point_path, 0), x, kIslandCentre) &
-               reader_.number(node[k][1], index_path(point_path, 1), z, kIslandCentre))
-        out.patrol.push_back({float(x), 0.0f, float(z)});
+      if (!node[k].is_array() || node[k].size() != 2) {
+        reader_.fault(point_path, "expected [x, z]");
+        continue;
+      }
+      const bool read_x = reader_.number(node[k][0], index_path(point_path, 0), x, kIslandCentre);
+      const bool read_z = reader_.number(node[k][1], index_path(point_path, 1), z, kIslandCentre);
+      if (read_x && read_z) out.patrol.push_back({float(x), 0.0f, float(z)});
     }
   }
 

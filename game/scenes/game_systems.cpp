@@ -18,7 +18,7 @@ void InstallGameSystems(engine::World& world) {
   world.emplace_service<engine::render::LoadingScreen>(world);
   world.emplace_service<engine::Physics>(world);
   InstallCombatWeapons(world);
-  world.emplace_service<engine::nav::Navigation>(world);
+  world.emplace_service<engine::nav::Navigation>();
   world.emplace_service<engine::WaterLookup>();
   world.emplace_service<ObjectiveIcons>();
   InstallUiArt(world);

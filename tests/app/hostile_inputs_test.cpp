@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         DataFolderCase{"remote_settings_huge_sparse",
                        [](const fs::path& d) { MakeSparse(d / "remote_settings.json", uintmax_t(8) << 30); },
                        "remote_settings.json is larger than 65536 bytes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // What can stand in place of a content file that the sound library would have opened by name.
 struct ContentCase {
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplayCase{"header_line_without_end", nullptr,
                    [](std::string& text) { text = "[\n{\"replay\": \"" + std::string(300000, 'x'); },
                    "damaged replay header: longer than 262144 bytes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // What stands in place of a replay file.
 TEST(HostileReplayFile, a_fifo_device_directory_or_huge_file_is_refused_at_once) {

@@ -276,6 +276,6 @@ TEST_P(Source, works_without_a_mixer_as_in_a_bare_test_world) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, Source, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "with_a_device" : "without_one"; });
+                         [](const auto& test) { return test.param ? "with_a_device" : "without_one"; });
 
 }  // namespace

@@ -24,7 +24,7 @@ uint64_t Fnv1a(const uint8_t* data, size_t size) {
 
 struct Fixture {
   engine::World world;
-  engine::nav::Navigation& nav = world.emplace_service<engine::nav::Navigation>(world, 4);
+  engine::nav::Navigation& nav = world.emplace_service<engine::nav::Navigation>(4);
   engine::nav::NavInput input;
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("seawick-fuzz-nav-" + std::to_string(getpid()));
   engine::Object& boat = world.create("Boat");

@@ -14,7 +14,7 @@ class NavAgentTest : public ::testing::Test {
     input.sea_min = {-200, -200};
     input.sea_max = {200, 200};
     input.islands.push_back(Footprint::box({0, 0}, {30, 30}));
-    nav = &world.emplace_service<Navigation>(world);
+    nav = &world.emplace_service<Navigation>();
     EXPECT_TRUE(nav->build(input).ok);
   }
   NavAgent& boat(Vec3 at, float speed) {

@@ -35,12 +35,11 @@ class NavMeshTest : public ::testing::Test {
     cache_dir = temp.path() / "cache";
   }
   TempDir temp;
-  World world;
   std::filesystem::path cache_dir;
 };
 
 TEST_F(NavMeshTest, nearest_points_stay_on_open_water_within_the_radius_and_the_area_mask) {
-  Navigation nav(world);
+  Navigation nav;
   BuildReport report = nav.build(sea_with_island());
   ASSERT_TRUE(report.ok) << report.error;
   EXPECT_GT(report.polygons, 0);
@@ -60,7 +59,7 @@ TEST_F(NavMeshTest, nearest_points_stay_on_open_water_within_the_radius_and_the_
 }
 
 TEST_F(NavMeshTest, paths_go_around_islands) {
-  Navigation nav(world);
+  Navigation nav;
   ASSERT_TRUE(nav.build(sea_with_island()).ok);
   auto path = nav.find_path({-100, 0, 0}, {100, 0, 0});
   ASSERT_GE(path.size(), 3u);  // at least one corner at the island
@@ -68,7 +67,7 @@ TEST_F(NavMeshTest, paths_go_around_islands) {
 }
 
 TEST_F(NavMeshTest, bad_input_is_refused_with_a_reason_and_leaves_no_mesh) {
-  Navigation nav(world);
+  Navigation nav;
   NavInput flat = sea_with_island();
   flat.sea_max = flat.sea_min;
   LogCapture log;
@@ -96,7 +95,7 @@ TEST_F(NavMeshTest, a_grid_recast_cannot_hold_is_refused_before_recast_sees_it) 
       {"wide radius", [](NavInput& in) { in.agent_radius = 1e20f; }},
       {"far island", [](NavInput& in) { in.islands.push_back(Footprint::box({1e30f, 0}, {1, 1})); }},
   };
-  Navigation nav(world);
+  Navigation nav;
   for (const auto& c : cases) {
     NavInput input = sea_with_island();
     c.spoil(input);
@@ -112,13 +111,13 @@ TEST_F(NavMeshTest, a_grid_recast_cannot_hold_is_refused_before_recast_sees_it) 
 TEST_F(NavMeshTest, the_cache_is_used_for_the_same_input_and_rebuilt_for_changed_content) {
   NavInput input = sea_with_island();
   {
-    Navigation nav(world);
+    Navigation nav;
     BuildReport first = nav.load_or_build(input, cache_dir);
     ASSERT_TRUE(first.ok);
     EXPECT_FALSE(first.from_cache);
     EXPECT_TRUE(std::filesystem::exists(Navigation::cache_file(cache_dir, input)));
   }
-  Navigation nav(world);
+  Navigation nav;
   BuildReport again = nav.load_or_build(input, cache_dir);
   EXPECT_TRUE(again.ok && again.from_cache);
   EXPECT_TRUE(nav.nearest_point({100, 0, -100}, 5.0f));
@@ -132,7 +131,7 @@ TEST_F(NavMeshTest, the_cache_is_used_for_the_same_input_and_rebuilt_for_changed
 TEST_F(NavMeshTest, a_damaged_cache_is_rebuilt_never_used) {
   NavInput input = sea_with_island();
   {
-    Navigation nav(world);
+    Navigation nav;
     ASSERT_TRUE(nav.load_or_build(input, cache_dir).ok);
   }
   auto file = Navigation::cache_file(cache_dir, input);
@@ -148,7 +147,7 @@ TEST_F(NavMeshTest, a_damaged_cache_is_rebuilt_never_used) {
       std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a mesh";
     }
     LogCapture log;
-    Navigation nav(world);
+    Navigation nav;
     BuildReport report = nav.load_or_build(input, cache_dir);
     EXPECT_TRUE(report.ok) << damage;
     EXPECT_FALSE(report.from_cache) << damage;
@@ -164,7 +163,7 @@ TEST_F(NavMeshTest, a_baked_mesh_serves_its_content_and_changed_content_is_built
   std::string error;
   ASSERT_TRUE(bake(input, baked_dir, error)) << error;
   {
-    Navigation nav(world);
+    Navigation nav;
     BuildReport first = nav.load_or_build(input, cache_dir, baked_dir);
     EXPECT_TRUE(first.ok && first.from_baked);
     EXPECT_TRUE(nav.nearest_point({100, 0, -100}, 5.0f));
@@ -181,7 +180,7 @@ TEST_F(NavMeshTest, a_baked_mesh_serves_its_content_and_changed_content_is_built
     EXPECT_FALSE(std::filesystem::exists(Navigation::cache_file(cache_dir, input)));
   }
   input.islands.push_back(Footprint::box({-120, -120}, {10, 10}));
-  Navigation nav(world);
+  Navigation nav;
   BuildReport changed = nav.load_or_build(input, cache_dir, baked_dir);
   EXPECT_TRUE(changed.ok);
   EXPECT_FALSE(changed.from_cache || changed.from_baked);
@@ -228,7 +227,7 @@ struct Tile {
 TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuilt) {
   NavInput input = sea_with_island();
   {
-    Navigation nav(world);
+    Navigation nav;
     ASSERT_TRUE(nav.load_or_build(input, cache_dir).ok);
   }
   const auto file = Navigation::cache_file(cache_dir, input);
@@ -318,7 +317,7 @@ TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuil
     std::memcpy(bytes.data() + 32, &sum, sizeof sum);
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
     LogCapture log;
-    Navigation nav(world);
+    Navigation nav;
     BuildReport report = nav.load_or_build(input, cache_dir);
     EXPECT_TRUE(report.ok) << lie.what;
     EXPECT_FALSE(report.from_cache) << lie.what;

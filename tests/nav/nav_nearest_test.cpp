@@ -47,7 +47,7 @@ class PlainDetour {
     params.maxPolys = 4096;
     ok_ = !tiles.empty() && dtStatusSucceed(mesh_->init(&params));
     for (const auto& tile : tiles) {
-      auto* data = static_cast<unsigned char*>(dtAlloc(int(tile.size()), DT_ALLOC_PERM));
+      auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
       std::memcpy(data, tile.data(), tile.size());
       if (!ok_ || dtStatusFailed(mesh_->addTile(data, int(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
         dtFree(data);
@@ -85,7 +85,6 @@ class PlainDetour {
 // radius, across an area border and with each area mask.
 TEST(NearestPoint, is_the_point_detour_finds_searching_the_whole_box) {
   TempDir temp;
-  World world;
   NavInput input;
   input.sea_min = {-200, -200};
   input.sea_max = {200, 200};
@@ -93,7 +92,7 @@ TEST(NearestPoint, is_the_point_detour_finds_searching_the_whole_box) {
   input.islands.push_back(Footprint{{{-150, 60}, {-90, 140}, {-60, 80}}});
   input.areas.push_back({Footprint::box({150, 150}, {30, 30}), 1});
   input.cell_size = 2.0f;
-  Navigation nav(world);
+  Navigation nav;
   ASSERT_TRUE(nav.load_or_build(input, temp.path()).ok);
   const PlainDetour plain(Navigation::cache_file(temp.path(), input));
   ASSERT_TRUE(plain.ok());

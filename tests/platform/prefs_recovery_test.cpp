@@ -115,7 +115,7 @@ TEST_P(PrefsRecovery, a_damaged_store_is_kept_aside_and_a_fresh_one_started) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, PrefsRecovery, ::testing::ValuesIn(kDamage),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PrefsRecoveryNames, a_second_damaged_file_in_the_same_second_gets_its_own_name) {
   TempDir dir;

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "larger than 4096 bytes"},
         FailureCase{"too_slow", {.body = "late", .delay_ms = 3000}, 1000, "timed out"},
         FailureCase{"redirect_to_a_file", {.status = 302, .location = "file:///etc/passwd"}, 1000, "rotocol"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WebTest, a_refused_connection_is_an_error) {
   engine::Web web;

@@ -56,7 +56,7 @@ struct Shot {
   }
   // Share of horizontally neighbouring pixel pairs that are identical (high when upscaled).
   double repeated_pairs(int x0, int y0, int x1, int y1) const {
-    return share(x0, y0, x1 - 1, y1, [this](const uint8_t* p) { return std::equal(p, p + 3, p + 3); });
+    return share(x0, y0, x1 - 1, y1, [](const uint8_t* p) { return std::equal(p, p + 3, p + 3); });
   }
 };
 

@@ -76,14 +76,14 @@ struct AdState {
       return;
     }
     AdPlatform& platform = n->platform();
-    platform.after(n->settings().load_seconds, [weak = std::weak_ptr<Self>(self), finished] {
+    platform.after(double(n->settings().load_seconds), [weak = std::weak_ptr<Self>(self), finished] {
       auto live = weak.lock();
       if (!live || live->destroyed || !live->loading) return;
-      DisplayNetwork* network = live->live_network();
-      if (!network) return;
+      DisplayNetwork* serving = live->live_network();
+      if (!serving) return;
       live->loading = false;
-      const bool filled = network->platform().chance(network->settings().fill_rate);
-      const Creative* picked = filled ? network->platform().pick_creative() : nullptr;
+      const bool filled = serving->platform().chance(serving->settings().fill_rate);
+      const Creative* picked = filled ? serving->platform().pick_creative() : nullptr;
       live->creative = picked;
       finished(picked, picked ? "" : kNoFill);
     });
@@ -249,7 +249,7 @@ void RewardedAd::Show() {
   // The video keeps its advert's notifications alive until it closes, even if the game
   // dropped the advert meanwhile.
   std::shared_ptr<State> keep = state_;
-  detail::play_video(platform, *state_->creative, network->settings().video_seconds, true,
+  detail::play_video(platform, *state_->creative, double(network->settings().video_seconds), true,
                      network->pause_while_showing(), false, [keep, &platform](bool finished) {
                        if (finished) notify(platform, keep, [](State& st) { fire(st.events.earned_reward, Reward{}); });
                        platform.queue().post([keep] { fire(keep->events.closed); });

@@ -35,7 +35,7 @@ void VideoNetwork::load(const std::shared_ptr<Placement>& placement) {
   if (placement->loading || placement->ready) return;
   placement->loading = true;
   // A placement that finds no video tries again after the same wait.
-  platform_.after(settings_.load_seconds, [this, weak = std::weak_ptr<Placement>(placement)] {
+  platform_.after(double(settings_.load_seconds), [this, weak = std::weak_ptr<Placement>(placement)] {
     auto live = weak.lock();
     if (!live) return;
     live->loading = false;
@@ -69,7 +69,7 @@ void VideoNetwork::Show(std::string_view name, std::function<void(ShowResult)> r
     return;
   }
   // The video takes the screen the way the network's own player would: the game pauses.
-  detail::play_video(platform_, *placement->creative, settings_.video_seconds, placement->rewarded, true, test_mode_,
+  detail::play_video(platform_, *placement->creative, double(settings_.video_seconds), placement->rewarded, true, test_mode_,
                      [this, report, weak = std::weak_ptr<Placement>(placement)](bool finished) {
                        auto live = weak.lock();
                        if (!live) return;  // the network is gone

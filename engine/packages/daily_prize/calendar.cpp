@@ -29,11 +29,11 @@ Calendar evaluate(const ClaimRecord& record, int64_t now) {
     // Waiting: this cycle's claimed days stay marked (after day 7, all seven).
     calendar.claimable = false;
     calendar.seconds_to_wait = kClaimInterval - elapsed;
-    for (int d = 1; d <= record.last_day; ++d) calendar.days[d - 1] = DayState::Claimed;
+    for (int d = 1; d <= record.last_day; ++d) calendar.days[size_t(d - 1)] = DayState::Claimed;
     return calendar;
   }
-  for (int d = 1; d < calendar.prize_day; ++d) calendar.days[d - 1] = DayState::Claimed;
-  calendar.days[calendar.prize_day - 1] = DayState::Today;
+  for (int d = 1; d < calendar.prize_day; ++d) calendar.days[size_t(d - 1)] = DayState::Claimed;
+  calendar.days[size_t(calendar.prize_day - 1)] = DayState::Today;
   return calendar;
 }
 

@@ -29,8 +29,8 @@ const char* state_text(DayState state) {
 std::string wait_text(int64_t seconds_to_wait) {
   const int64_t seconds = std::max<int64_t>(seconds_to_wait - 1, 0);
   char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "Next prize in %02lld:%02lld:%02lld", (long long)(seconds / 3600),
-                (long long)(seconds / 60 % 60), (long long)(seconds % 60));
+  std::snprintf(buffer, sizeof buffer, "Next prize in %02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
   return buffer;
 }
 
@@ -150,7 +150,7 @@ void DailyPrize::refresh() {
   for (int d = 1; d <= kDays; ++d) {
     Object* cell = find_named(root, "day" + std::to_string(d));
     if (!cell) continue;
-    const DayState state = calendar.days[d - 1];
+    const DayState state = calendar.days[size_t(d - 1)];
     if (auto* background = cell->get_component<ui::Panel>())
       background->color = state == DayState::Claimed ? kClaimedColor : state == DayState::Today ? kTodayColor : kLockedColor;
     if (auto* text = text_named(cell, "state")) text->text = state_text(state);

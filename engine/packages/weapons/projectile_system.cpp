@@ -143,9 +143,9 @@ void ProjectileSystem::steer(size_t i, const Motion& motion, Payload& payload, f
   if (!target || !carries_target_tag(motion, *target) || !target->active_in_hierarchy()) {
     target = nullptr;
     float best = payload.seek_range;
-    for (uint8_t i = 0; i < motion.tag_count; ++i) {
+    for (uint8_t t = 0; t < motion.tag_count; ++t) {
       float d = 0.0f;
-      if (Object* found = finder_.nearest(motion.tags[i], position, best, &d)) {
+      if (Object* found = finder_.nearest(motion.tags[t], position, best, &d)) {
         target = found;
         best = d;
       }

@@ -112,7 +112,7 @@ void TargetFinder::insert(Object& object, TagId tag) {
   float radius = volume ? volume->radius : 0.0f;
   Vec3 p = object.position();
   set.entries.push_back({p, radius, cell_of(p), kNone, kNone, object.id(), &object});
-  set.volume_count += volume ? 1 : 0;
+  if (volume) ++set.volume_count;
   set.volumes.push_back(std::move(volume));
   if (set.entries.size() > set.buckets.size())
     rebucket(set);
@@ -131,7 +131,7 @@ void TargetFinder::remove(const Object& object) {
   slots_.erase(it);
   TagSet& set = tags_[tag];
   unlink(set, index);
-  set.volume_count -= set.volumes[index] ? 1 : 0;
+  if (set.volumes[index]) --set.volume_count;
   auto last = uint32_t(set.entries.size() - 1);
   if (index != last) {
     // The last entry takes the freed place: its neighbours and bucket point at it there.
@@ -151,7 +151,7 @@ void TargetFinder::set_volume(const Object& object, const HitVolume& volume) {
   if (it == slots_.end()) return;
   TagSet& set = tags_[it->second.tag];
   auto& held = set.volumes[it->second.index];
-  set.volume_count += held ? 0 : 1;
+  if (!held) ++set.volume_count;
   held = Handle<const HitVolume>(&volume);
   set.entries[it->second.index].radius = volume.radius;
   set.max_radius = std::max(set.max_radius, volume.radius);
@@ -173,7 +173,7 @@ void TargetFinder::refresh() {
         }
     for (uint32_t i = 0; i < count; ++i) set.entries[i].position = set.entries[i].object->position();
     // An entry that changed cell moves to its new bucket, in order; the cells four at a time.
-    auto place = [this, &set](uint32_t i, Cell cell) {
+    auto place = [&set](uint32_t i, Cell cell) {
       if (cell == set.entries[i].cell) return;
       unlink(set, i);
       set.entries[i].cell = cell;

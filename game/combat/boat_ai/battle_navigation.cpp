@@ -21,8 +21,9 @@ bool read_vec2(ContentReader& reader, const nlohmann::json& node, const std::str
     return false;
   }
   double x = 0.0, z = 0.0;
-  if (!(reader.number(node[0], index_path(path, 0), x, kCoordinate) & reader.number(node[1], index_path(path, 1), z, kCoordinate)))
-    return false;
+  const bool read_x = reader.number(node[0], index_path(path, 0), x, kCoordinate);
+  const bool read_z = reader.number(node[1], index_path(path, 1), z, kCoordinate);
+  if (!read_x || !read_z) return false;
   out = {float(x), float(z)};
   return true;
 }

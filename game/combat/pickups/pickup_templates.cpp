@@ -58,8 +58,9 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
 
   if (const auto* node = reader.field(*root, "", "reachPoint")) {
     GoalRecord goal;
-    bool ok = reader.read(*node, "reachPoint", "name", goal.name) & reader.read(*node, "reachPoint", "radius", goal.radius, kRadius) &
-              reader.read(*node, "reachPoint", "mesh", goal.mesh);
+    bool ok = reader.read(*node, "reachPoint", "name", goal.name);
+    ok &= reader.read(*node, "reachPoint", "radius", goal.radius, kRadius);
+    ok &= reader.read(*node, "reachPoint", "mesh", goal.mesh);
     if (ok && known_mesh(world, reader, "reachPoint", goal.mesh))
       world.register_template(goal.name, [goal](engine::Object& o) {
         o.set_name(goal.name);
@@ -72,11 +73,13 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
   if (const auto* node = reader.field(*root, "", "seaMine")) {
     MineRecord mine;
     const char* path = "seaMine";
-    bool ok = reader.read(*node, path, "name", mine.name) & reader.read(*node, path, "mesh", mine.mesh) &
-              reader.read(*node, path, "effect", mine.effect) & reader.read(*node, path, "sensorRadius", mine.sensorRadius, kRadius) &
-              reader.read(*node, path, "triggerRadius", mine.triggerRadius, kRadius) &
-              reader.read(*node, path, "blastRadius", mine.blastRadius, kRadius) &
-              reader.read(*node, path, "damage", mine.damage, kMineDamage);
+    bool ok = reader.read(*node, path, "name", mine.name);
+    ok &= reader.read(*node, path, "mesh", mine.mesh);
+    ok &= reader.read(*node, path, "effect", mine.effect);
+    ok &= reader.read(*node, path, "sensorRadius", mine.sensorRadius, kRadius);
+    ok &= reader.read(*node, path, "triggerRadius", mine.triggerRadius, kRadius);
+    ok &= reader.read(*node, path, "blastRadius", mine.blastRadius, kRadius);
+    ok &= reader.read(*node, path, "damage", mine.damage, kMineDamage);
     if (ok && known_mesh(world, reader, path, mine.mesh))
       world.register_template(mine.name, [mine](engine::Object& o) {
         o.set_name(mine.name);
@@ -97,10 +100,12 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
   if (const auto* node = reader.field(*root, "", "coins")) {
     CoinsRecord coins;
     const char* path = "coins";
-    bool ok = reader.read(*node, path, "name", coins.name) & reader.read(*node, path, "mesh", coins.mesh) &
-              reader.read(*node, path, "burst", coins.burst) & reader.read(*node, path, "radius", coins.radius, kRadius) &
-              reader.read(*node, path, "speed", coins.speed, kCoinSpeed) &
-              reader.read(*node, path, "count", coins.count, kCoinCount);
+    bool ok = reader.read(*node, path, "name", coins.name);
+    ok &= reader.read(*node, path, "mesh", coins.mesh);
+    ok &= reader.read(*node, path, "burst", coins.burst);
+    ok &= reader.read(*node, path, "radius", coins.radius, kRadius);
+    ok &= reader.read(*node, path, "speed", coins.speed, kCoinSpeed);
+    ok &= reader.read(*node, path, "count", coins.count, kCoinCount);
     if (ok && known_mesh(world, reader, path, coins.mesh))
       world.register_template(coins.name, [coins](engine::Object& o) {
         o.set_name(coins.name);

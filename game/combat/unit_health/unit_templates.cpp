@@ -165,7 +165,8 @@ int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& con
       const Json& node = (*effects)[i];
       const std::string path = index_path("effects", i);
       EffectRecord effect;
-      bool ok = reader.read(node, path, "name", effect.name) & reader.read(node, path, "lifetime", effect.lifetime, {0.05, 60.0});
+      bool ok = reader.read(node, path, "name", effect.name);
+      ok &= reader.read(node, path, "lifetime", effect.lifetime, {0.05, 60.0});
       if (reader.read(node, path, "particle", effect.particle) && !is_particle_kind(effect.particle)) {
         reader.fault(join_path(path, "particle"), "no particle effect named \"" + effect.particle + "\"");
         ok = false;

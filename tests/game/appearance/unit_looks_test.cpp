@@ -113,8 +113,8 @@ class BrokenModels : public ::testing::Test {
 
 TEST_F(BrokenModels, each_fault_names_the_model_file_and_where_in_it_and_nothing_crashes) {
   const nlohmann::json cruiser = Read("models/cruiser.gltf");
-  const int indices = cruiser["meshes"][0]["primitives"][0]["indices"];
-  const int positions = cruiser["meshes"][0]["primitives"][0]["attributes"]["POSITION"];
+  const size_t indices = cruiser["meshes"][0]["primitives"][0]["indices"];
+  const size_t positions = cruiser["meshes"][0]["primitives"][0]["attributes"]["POSITION"];
   const std::string index_path = "models/cruiser.gltf: $.accessors[" + std::to_string(indices) + "]";
   struct Case {
     std::string name;

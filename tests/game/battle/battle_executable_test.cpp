@@ -219,7 +219,7 @@ TEST(BattleExecutable, level_flag_selects_the_level_of_the_scenes_mode) {
     EXPECT_EQ(run.dump["global"]["selectedLevel"], c.level) << c.scene;
     EXPECT_EQ(run.dump["prefs"]["Mode"], c.mode) << c.scene;
     EXPECT_EQ(run.dump["prefs"]["CurrentLevel"], c.level) << c.scene;
-    EXPECT_EQ(Label(run.dump, "Canvas/briefingPanel/objectiveText"), levels[size_t(c.level)]["StartObjective"][0])
+    EXPECT_EQ(Label(run.dump, "Canvas/briefingPanel/objectiveText"), levels[size_t(c.level)]["StartObjective"][0].get<std::string>())
         << c.scene;
   }
 

@@ -135,8 +135,8 @@ TEST_P(Campaign, the_autopilot_wins_with_time_to_spare_and_an_idle_player_is_not
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Campaign, ::testing::ValuesIn(CampaignLevels()),
-                         [](const ::testing::TestParamInfo<Level>& info) {
-                           return info.param.scene + std::to_string(info.param.index);
+                         [](const ::testing::TestParamInfo<Level>& test) {
+                           return test.param.scene + std::to_string(test.param.index);
                          });
 
 }  // namespace

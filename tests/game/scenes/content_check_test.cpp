@@ -253,9 +253,9 @@ TEST_F(ContentCheck, a_too_long_looping_or_escaping_file_name_is_a_fault_naming_
   };
   const nlohmann::json levels = Read("levels/career_mode.json"), units = Read("units/units.json");
   // The links themselves are told as files of the folder that cannot be read.
-  int faults = 0;
-  const std::string links = Check(faults);
-  EXPECT_EQ(faults, 3) << links;
+  int link_faults = 0;
+  const std::string links = Check(link_faults);
+  EXPECT_EQ(link_faults, 3) << links;
   EXPECT_NE(links.find("ui/icons/loop.png: $: a symlink loop\n"), std::string::npos) << links;
   EXPECT_NE(links.find("ui/icons/outside.png: $: it leads out of the content folder\n"), std::string::npos) << links;
   EXPECT_NE(links.find("audio/loop.wav: $: a symlink loop\n"), std::string::npos) << links;

@@ -188,7 +188,7 @@ TEST_F(ContinueAfterDefeat, the_play_parts_of_the_hud_leave_every_panel_alone_an
   Frames(0.1);
   EXPECT_TRUE(Shown("Canvas/completeTitle"));
   EXPECT_EQ(PlayPartsShown(), "") << "under the victory title";
-  Frames(GamePlay::kVictoryDelay);
+  Frames(double(GamePlay::kVictoryDelay));
   ASSERT_TRUE(Shown("Canvas/gameSuccessPanel"));
   EXPECT_EQ(PlayPartsShown(), "") << "under the results";
 
@@ -265,7 +265,7 @@ TEST_F(ContinueAfterDefeat, a_second_sinking_offers_no_second_revive) {
   EXPECT_EQ(Label("Canvas/watchVideoToContinue/continueTitle"), "NO CONTINUE LEFT");
   play->gameplayBtnClick("btnWatchVideoToCountinue");
   EXPECT_EQ(videos->shown, 1);
-  Frames(GamePlay::kDefeatDelay - 2.5 + 0.1);
+  Frames(double(GamePlay::kDefeatDelay) - 2.5 + 0.1);
   EXPECT_TRUE(Shown("Canvas/gameOverPanel"));
   EXPECT_FALSE(Shown("Canvas/watchVideoToContinue"));
 }
@@ -278,7 +278,7 @@ TEST_F(ContinueAfterDefeat, an_idle_player_sees_the_countdown_then_the_defeat_pa
   Frames(2.0 / 60);  // the boat's frame sees it sink, the HUD's sees the defeat
   ASSERT_TRUE(Shown("Canvas/watchVideoToContinue"));
   EXPECT_TRUE(Shown("Canvas/watchVideoToContinue/btnWatchVideoToCountinue"));
-  Frames(GamePlay::kDefeatDelay - 0.2 - 1.0 / 60);
+  Frames(double(GamePlay::kDefeatDelay) - 0.2 - 1.0 / 60);
   EXPECT_FALSE(Shown("Canvas/gameOverPanel"));
   EXPECT_EQ(Label("Canvas/watchVideoToContinue/countDownTimeText"), "0");
   Frames(0.3);
@@ -342,7 +342,7 @@ TEST_F(ContinueAfterDefeat, defeats_by_the_clock_or_the_escort_offer_no_revive) 
     play->gameplayBtnClick("btnWatchVideoToCountinue");
     EXPECT_TRUE(log.contains("Continue: this defeat cannot be undone by a video"));
     EXPECT_EQ(videos->shown, 0);
-    Frames(GamePlay::kDefeatDelay);
+    Frames(double(GamePlay::kDefeatDelay));
     EXPECT_TRUE(Shown("Canvas/gameOverPanel"));
     EXPECT_TRUE(GlobalConstant::isGameOver);
   }

@@ -130,8 +130,8 @@ TEST_P(HudLayout, the_level_timer_stays_clear_of_the_banner_advert) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
                          ::testing::Values(Screen{1280, 720}, Screen{2340, 1080}, Screen{2048, 1536}, Screen{1920, 1080}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& test) {
+                           return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
                          });
 
 }  // namespace

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PriorityCase{"unknown_first", {7, 1, 2, 3}, {}, 0},
                       PriorityCase{"unknown_second", {0, -1, 2, 3}, {"admob?"}, 1},
                       PriorityCase{"four_is_not_a_network", {4, 1, 2, 3}, {}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct PingCase {
   const char* name;
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdscallerPing,
                                            PingCase{"ms120_fails", 120, true, "admob!"},
                                            PingCase{"failed_ping_fails", -1, true, "admob!"},
                                            PingCase{"still_running_after_a_second_fails", 5, false, "admob!"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdscallerTest, a_second_break_while_the_ping_runs_is_dropped) {
   fakes.pings.finishes = false;

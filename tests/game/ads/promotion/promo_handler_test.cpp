@@ -289,6 +289,6 @@ INSTANTIATE_TEST_SUITE_P(
                       return s.url("/big.json");
                     },
                     "download larger than 1000 bytes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -21,7 +21,7 @@ class BoatAI : public CombatWorld {
  protected:
   void SetUp() override {
     CombatWorld::SetUp();
-    nav = &world.emplace_service<engine::nav::Navigation>(world);
+    nav = &world.emplace_service<engine::nav::Navigation>();
     engine::nav::NavInput sea;
     sea.sea_min = {-200, -200};
     sea.sea_max = {200, 200};

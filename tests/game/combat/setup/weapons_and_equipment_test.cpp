@@ -99,7 +99,7 @@ TEST(BattleSea, every_battle_scene_has_a_sea_that_builds_and_is_cached) {
     ASSERT_TRUE(sea) << scene << ": " << (faults.empty() ? "" : faults.front());
     engine::World world;
     world.emplace_service<engine::AppPaths>(engine::AppPaths{SEAWICK_TEST_CONTENT_DIR, dir.path()});
-    world.emplace_service<engine::nav::Navigation>(world);
+    world.emplace_service<engine::nav::Navigation>();
     auto first = BuildBattleNavigation(world, *sea);
     ASSERT_TRUE(first.ok) << scene << ": " << first.error;
     EXPECT_TRUE(BuildBattleNavigation(world, *sea).from_cache) << scene;
