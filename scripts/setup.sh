@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Seawick builds on (only those missing), then configures
 # and builds the given CMake preset (default: release). Further arguments go to the
-# configure step, e.g. scripts/setup.sh release -DSEAWICK_WERROR=ON.
+# configure step, e.g. scripts/setup.sh release -DSEAWICK_WERROR=ON. A clang preset also
+# installs clang-16; "scripts/setup.sh lint" installs only what scripts/lint.sh needs
+# (clang-tidy-16) and builds nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset="${1:-release}"
+shift || true
 
 packages=(
   build-essential cmake pkg-config
@@ -13,6 +17,10 @@ packages=(
   libcpp-httplib-dev libtinygltf-dev strace python3
   python3-numpy python3-pil
 )
+case "$preset" in
+  lint) packages+=(clang-tidy-16) ;;
+  *clang*) packages+=(clang-16) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,8 +34,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
-preset="${1:-release}"
-shift || true
+[ "$preset" = lint ] && exit 0
 jobs="$(nproc)"
 cmake --preset "$preset" "$@" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"

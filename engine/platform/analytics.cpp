@@ -10,13 +10,13 @@ namespace engine {
 Analytics::Analytics(const std::filesystem::path& data_dir, const Time* time)
     : file_(data_dir / kFileName), time_(time) {}
 
-void Analytics::custom_event(std::string_view name, std::vector<std::pair<std::string, std::string>> params) {
+void Analytics::custom_event(std::string_view name, const std::vector<std::pair<std::string, std::string>>& params) {
   std::string error;
   try {
     nlohmann::ordered_json line;
     line["event"] = name;
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-    for (auto& [key, value] : params) fields[key] = value;
+    for (const auto& [key, value] : params) fields[key] = value;
     line["params"] = std::move(fields);
     if (time_) line["time"] = time_->unscaled_time;
     // Invalid UTF-8 is replaced rather than refused: an event is never lost to its text.

@@ -20,7 +20,7 @@ class Analytics {
   explicit Analytics(const std::filesystem::path& data_dir, const Time* time = nullptr);
 
   // Never throws; the first failed write is logged, later ones are silent.
-  void custom_event(std::string_view name, std::vector<std::pair<std::string, std::string>> params = {});
+  void custom_event(std::string_view name, const std::vector<std::pair<std::string, std::string>>& params = {});
   const std::filesystem::path& file() const { return file_; }
 
  private:

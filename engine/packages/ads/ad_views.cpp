@@ -103,8 +103,8 @@ Object& build_banner(AdPlatform& platform, const Creative& creative, AdSize size
 
 // [3] ------------------------------------------------------------------------------------
 
-void show_interstitial(AdPlatform& platform, const Creative& creative, bool pause_game, std::function<void()> closed,
-                       std::function<void()> acted) {
+void show_interstitial(AdPlatform& platform, const Creative& creative, bool pause_game, const std::function<void()>& closed,
+                       const std::function<void()>& acted) {
   Object& root = full_screen_root(platform, "AdInterstitial", {0, 0, 0, 0.82f});
   Object& card = ui::make_panel(root, "card", {{0.5f, 0.5f}, {0, 0}, {860, 540}}, kCard);
   picture(card, creative, {{0.5f, 0.5f}, {-230, 0}, {320, 320}});
@@ -159,7 +159,7 @@ void show_interstitial(AdPlatform& platform, const Creative& creative, bool paus
 // [4] ------------------------------------------------------------------------------------
 
 void play_video(AdPlatform& platform, const Creative& creative, double seconds, bool rewarded, bool pause_game,
-                bool test_mode, std::function<void(bool finished)> done) {
+                bool test_mode, const std::function<void(bool finished)>& done) {
   Object& root = full_screen_root(platform, "AdVideo", {0.02f, 0.04f, 0.08f, 0.97f});
   picture(root, creative, {{0.5f, 0.5f}, {0, -70}, {340, 340}});
   label(root, "title", {{0.5f, 0.5f}, {0, 150}, {1000, 50}}, creative.title, 38);

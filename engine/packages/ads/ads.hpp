@@ -401,7 +401,7 @@ class VideoNetwork {
   bool IsReady(std::string_view placement = kDefaultPlacement) const;
   // Plays the placement's video ("AdsCanvas/AdVideo"); the result arrives on the main
   // thread. A placement that is not ready reports Failed.
-  void Show(std::string_view placement, std::function<void(ShowResult)> result = {});
+  void Show(std::string_view placement, const std::function<void(ShowResult)>& result = {});
 
   struct Placement;
 

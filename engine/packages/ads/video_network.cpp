@@ -52,7 +52,7 @@ bool VideoNetwork::IsReady(std::string_view placement) const {
   return false;
 }
 
-void VideoNetwork::Show(std::string_view name, std::function<void(ShowResult)> result) {
+void VideoNetwork::Show(std::string_view name, const std::function<void(ShowResult)>& result) {
   auto report = [this, result](ShowResult outcome) {
     if (result) platform_.queue().post([result, outcome] { result(outcome); });
   };

@@ -106,7 +106,7 @@ void ProjectileSystem::launch(const ProjectileDesign& design, Vec3 position, Vec
   flight_.tag_set.push_back(set == tag_sets_.end() ? kNoTagSet : int32_t(set - tag_sets_.begin()));
   flight_.alone.push_back(motion.missile || motion.has_body ? -1 : 0);
   state_.push_back(motion);
-  payload_.push_back(std::move(payload));
+  payload_.push_back(payload);
   ++launched_;
 }
 
@@ -293,7 +293,7 @@ void ProjectileSystem::step_one(size_t i, float dt) {
     flight_.alone[i] = -1;
     ++finished_;
     const Motion done = motion;
-    const Payload payload = std::move(payload_[i]);
+    const Payload payload = payload_[i];
     finish(done, payload, where, hit);
     return;
   }

@@ -113,7 +113,7 @@ void TargetFinder::insert(Object& object, TagId tag) {
   Vec3 p = object.position();
   set.entries.push_back({p, radius, cell_of(p), kNone, kNone, object.id(), &object});
   if (volume) ++set.volume_count;
-  set.volumes.push_back(std::move(volume));
+  set.volumes.push_back(volume);
   if (set.entries.size() > set.buckets.size())
     rebucket(set);
   else
@@ -137,7 +137,7 @@ void TargetFinder::remove(const Object& object) {
     // The last entry takes the freed place: its neighbours and bucket point at it there.
     unlink(set, last);
     set.entries[index] = set.entries[last];
-    set.volumes[index] = std::move(set.volumes[last]);
+    set.volumes[index] = set.volumes[last];
     slots_[set.entries[index].object].index = index;
     link(set, index);
   }

@@ -63,7 +63,7 @@ void InstallAdNetworks(engine::World& world, AdsSettings settings, std::vector<e
   });
   platform.set_availability(
       [&world](const engine::ads::Creative& creative) { return HouseAdNeedMet(world, creative.needs); });
-  world.emplace_service<engine::ads::DisplayNetwork>(platform, settings.adMob).set_ad_choices_logo(ad_choices);
+  world.emplace_service<engine::ads::DisplayNetwork>(platform, settings.adMob).set_ad_choices_logo(std::move(ad_choices));
   world.emplace_service<engine::ads::VideoNetwork>(platform, settings.video);
   world.set_service<BannerAdService>(std::make_unique<AdMobBanner>());
   world.set_service<RewardedVideoService>(std::make_unique<RewardedAdsService>());

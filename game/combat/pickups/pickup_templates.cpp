@@ -114,9 +114,11 @@ void RegisterPickupTemplates(engine::World& world, const std::filesystem::path& 
         pickup.speed = coins.speed;
         pickup.particle = coins.burst;
         o.add_component<CoinsRotator>();
+        // The coins in a row centred on the pickup, the middle one (of an odd count) at its centre.
+        const int32_t middle = coins.count / 2;
         for (int32_t i = 0; i < coins.count; ++i) {
           engine::Object& coin = o.world().create("Coin" + std::to_string(i), &o);
-          coin.set_local_position({float(i - coins.count / 2) * 2.5f, 1.5f, 0.0f});
+          coin.set_local_position({float(i - middle) * 2.5f, 1.5f, 0.0f});
           coin.add_component<engine::render::MeshRenderer>(coins.mesh, engine::Vec4{0.95f, 0.78f, 0.2f, 1.0f});
         }
       });
