@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of every battle scene at its start, mid-fight and at the results, at 16:9,
-# 19.5:9 and 4:3, written to docs/battle_<scene>_<moment>_<shape>.png. Each shot is its own
+# 19.5:9 and 4:3, written to docs/battle_<scene>_<moment>_<shape>.png (or into ${DOCS_DIR}, as
+# scripts/docs_pictures.sh asks). Each shot is its own
 # run of the game in a window under Xvfb, driven by the autopilot from a fresh data folder
 # (the same seed gives the same battle as a headless run).
 # The results shots close the interstitial advert that a battle's end shows, as a player would.
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 exe="${1:-build/release/app/seawick}"
 jobs="${2:-4}"
 moments="${3:-start mid results}"
-out=docs
+out="${DOCS_DIR:-docs}"
 mkdir -p "$out"
 
 # scene: seconds to the results panel (loading, briefing, the autopilot's battle, the delay);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of every menu panel and overlay, each from a fresh data directory under Xvfb:
 #   scripts/menu_screenshots.sh [path/to/seawick] [WxH ...]
-# With no sizes: 1280x720 into docs/menu_<name>.png. With sizes (e.g. 1024x768 1280x720
-# 1560x720 2340x1080): into ${OUT:-/tmp/seawick_menu_shots}/menu_<name>_<WxH>.png.
+# With no sizes: 1280x720 into docs/menu_<name>.png (or ${DOCS_DIR}/, as scripts/docs_pictures.sh
+# asks). With sizes (e.g. 1024x768 1280x720 1560x720 2340x1080): into
+# ${OUT:-/tmp/seawick_menu_shots}/menu_<name>_<WxH>.png.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 exe="${1:-$root/build/release/app/seawick}"
@@ -18,7 +19,7 @@ past_start='{"at": 0.1, "click": "btnAcceptPolicy"}, {"at": 0.15, "click": "btnC
 shot() {  # name, script events after $past_start (or "fresh" for a first launch as it opens), [coins], [scene]
   local name="$1" events="$2" coins="${3:-}" scene="${4:-Menu}"
   for size in "${sizes[@]:-1280x720}"; do
-    local data="$work/$name-$size" file="$root/docs/menu_$name.png"
+    local data="$work/$name-$size" file="${DOCS_DIR:-$root/docs}/menu_$name.png"
     [ ${#sizes[@]} -gt 0 ] && { mkdir -p "${OUT:-/tmp/seawick_menu_shots}"; file="${OUT:-/tmp/seawick_menu_shots}/menu_${name}_$size.png"; }
     mkdir -p "$data"
     if [ -n "$coins" ]; then  # a rich player: the store's money set headless first

@@ -1,11 +1,11 @@
 #!/bin/sh
 # Screenshots of the achievements panel and the main menu's badge in a window under Xvfb,
-# into docs/. Six days of prizes are claimed headless first on a fresh data directory, which
+# into docs/ (or ${DOCS_DIR}, as scripts/docs_pictures.sh asks). Six days of prizes are claimed headless first on a fresh data directory, which
 # gives every boat and so a claimable achievement. Usage: scripts/meta_panel_shots.sh [build dir]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 exe=${1:-$root/build/release}/app/seawick
-out=$root/docs
+out=${DOCS_DIR:-$root/docs}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 accept='{"at": 0.2, "click": "btnAcceptPolicy"}'
