@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
     const std::vector<Island> islands = island_lattice(count, sea);
     engine::World world;
     world.emplace_service<engine::Physics>(world);
-    auto& nav = world.emplace_service<engine::nav::Navigation>(world);
+    auto& nav = world.emplace_service<engine::nav::Navigation>();
     auto start = std::chrono::steady_clock::now();
     const engine::nav::BuildReport report = nav.build(SeaWithIslands(sea, islands));
     const double mesh = seconds_since(start);

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "is not a regular file (a directory)"},
                       ContentCase{"clip_huge_sparse", [](const fs::path& f) { MakeSparse(f, uintmax_t(8) << 30); },
                                   "is larger than 33554432 bytes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A replay as this build records it, changed by `edit` (the header's JSON, the file's text).
 struct ReplayCase {

@@ -174,7 +174,7 @@ TEST_F(NavMeshTest, a_baked_mesh_serves_its_content_and_changed_content_is_built
     std::filesystem::create_directories(cache_dir);
     std::ofstream(Navigation::cache_file(cache_dir, input), std::ios::binary) << "SWNAVMSH of an older format";
     LogCapture log;
-    Navigation nav(world);
+    Navigation nav;
     EXPECT_TRUE(nav.load_or_build(input, cache_dir, baked_dir).from_baked);
     EXPECT_TRUE(log.contains("is unusable"));
     EXPECT_FALSE(std::filesystem::exists(Navigation::cache_file(cache_dir, input)));
@@ -297,7 +297,7 @@ TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuil
       {"two tiles at one place of the grid",
        [](Tile& t) {
          const uint32_t size = t.read<uint32_t>(Tile::kFileHeader);
-         t.file.insert(t.file.end(), t.file.begin() + Tile::kFileHeader, t.file.begin() + Tile::kStart + size);
+         t.file.insert(t.file.end(), t.file.begin() + Tile::kFileHeader, t.file.begin() + std::ptrdiff_t(Tile::kStart + size));
        },
        "two tiles at one place of the grid"},
       {"a tile's size past the end of the file",

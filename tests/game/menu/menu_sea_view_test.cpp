@@ -64,8 +64,8 @@ TEST_P(MenuSeaViewTest,
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuSeaViewTest,
                          ::testing::Values(Screen{1024, 768}, Screen{1280, 720}, Screen{1560, 720}, Screen{2340, 1080}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& test) {
+                           return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
                          });
 
 }  // namespace
