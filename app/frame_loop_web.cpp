@@ -53,11 +53,13 @@ void FollowFrameRateCap(Loop& loop) {
 }
 Loop* g_loop = nullptr;
 
+EM_JS(void, note_drawn_frame, (double frame), { Module.lastDrawnFrame = frame; });
+
 // Draws the frame (the browser shows it when this task ends; the page's tests read its
 // number as Module.lastDrawnFrame), then ends the run if the game has.
 void Show(Loop& loop) {
   if (auto* renderer = loop.world->service<engine::render::Renderer>()) renderer->draw(*loop.world);
-  EM_ASM({ Module.lastDrawnFrame = $0; }, double(loop.world->time().frame_count));
+  note_drawn_frame(double(loop.world->time().frame_count));
   if (!loop.drawn) {
     loop.drawn = true;
     EM_ASM({
