@@ -28,8 +28,8 @@ int main(int argc, char* argv[]) {
     std::vector<std::string> faults;
     auto sea = LoadBattleSea(content, mode.scene, faults);
     // Template names are the content check's to judge; here only the islands matter.
-    auto levels = LoadBattleSceneContent(content / mode.content_file, std::string(mode.content_file),
-                                         [](std::string_view) { return true; }, faults);
+    auto levels = LoadBattleSceneContent(
+        content / mode.content_file, std::string(mode.content_file), [](std::string_view) { return true; }, faults);
     if (!sea || !levels) {
       for (const auto& fault : faults) std::fprintf(stderr, "%s\n", fault.c_str());
       ++failures;

@@ -52,7 +52,8 @@ int main(int argc, char* argv[]) {
   CLI11_PARSE(cli, argc, argv);
 
   options.data_dir = data_dir.empty() ? engine::default_data_directory() : std::filesystem::path(data_dir);
-  options.content_dir = content_dir.empty() ? std::filesystem::path(SEAWICK_CONTENT_DIR) : std::filesystem::path(content_dir);
+  options.content_dir = content_dir.empty() ? std::filesystem::path(SEAWICK_CONTENT_DIR)
+                                            : std::filesystem::path(content_dir);
   options.baked_dir = SEAWICK_BAKED_DIR;
   char x = 0;
   std::sscanf(size.c_str(), "%d%c%d", &options.width, &x, &options.height);

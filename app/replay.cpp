@@ -79,7 +79,8 @@ bool ReadHeaderFields(const json& h, engine::data::JsonReader& reader, ReplayHea
     value = number;
     return true;
   };
-  if (!reader.read(h, at, "version", out.version) || !reader.read(h, at, "content_hash", out.content_hash)) return false;
+  if (!reader.read(h, at, "version", out.version) || !reader.read(h, at, "content_hash", out.content_hash))
+    return false;
   const json* seed = reader.field(h, at, "seed");
   if (!seed) return false;
   if (!seed->is_number_unsigned() && !(seed->is_number_integer() && seed->get<int64_t>() >= 0)) {
@@ -88,7 +89,8 @@ bool ReadHeaderFields(const json& h, engine::data::JsonReader& reader, ReplayHea
   }
   out.seed = seed->get<uint64_t>();
   if (!reader.read(h, at, "scene", out.scene)) return false;
-  if (!optional_int("level", out.level, {0, INT32_MAX}) || !optional_int("boat", out.boat, {0, INT32_MAX})) return false;
+  if (!optional_int("level", out.level, {0, INT32_MAX}) || !optional_int("boat", out.boat, {0, INT32_MAX}))
+    return false;
   if (h.contains("autopilot") && !reader.read(h, at, "autopilot", out.autopilot)) return false;
   if (h.contains("now") && !h["now"].is_null()) {
     int64_t now = 0;
@@ -121,12 +123,14 @@ bool ReadHeaderFields(const json& h, engine::data::JsonReader& reader, ReplayHea
   if (!ints || !floats) return false;
   for (const auto& [key, value] : ints->items()) {
     int64_t number = 0;
-    if (!reader.integer(value, join_path(join_path(prefs_path, "ints"), key), number, {INT32_MIN, INT32_MAX})) return false;
+    if (!reader.integer(value, join_path(join_path(prefs_path, "ints"), key), number, {INT32_MIN, INT32_MAX}))
+      return false;
     out.prefs.push_back({key, false, int32_t(number), 0.0f});
   }
   for (const auto& [key, value] : floats->items()) {
     double number = 0.0;
-    if (!reader.number(value, join_path(join_path(prefs_path, "floats"), key), number, engine::data::kFloatRange)) return false;
+    if (!reader.number(value, join_path(join_path(prefs_path, "floats"), key), number, engine::data::kFloatRange))
+      return false;
     out.prefs.push_back({key, true, 0, float(number)});
   }
   return true;
@@ -175,7 +179,8 @@ std::optional<ReplayHeader> ParseReplayHeader(std::string_view text, const std::
     error = source + ": damaged replay header: longer than " + std::to_string(kMaxReplayHeaderBytes) + " bytes";
     return std::nullopt;
   }
-  std::string_view line = head.substr(open_end + 1, line_end == std::string_view::npos ? line_end : line_end - open_end - 1);
+  std::string_view line = head.substr(open_end + 1,
+                                      line_end == std::string_view::npos ? line_end : line_end - open_end - 1);
   if (!line.empty() && line.back() == ',') line.remove_suffix(1);
   std::vector<std::string> faults;
   engine::data::JsonReader reader("damaged replay header", faults);
@@ -261,8 +266,9 @@ ReplayRecorder::ReplayRecorder(engine::World& world, ReplayHeader header)
   });
   if (auto* input = world.service<engine::Input>()) input->set_listener(on_input);
   engine::Pointers::of(world).set_listener(on_input);
-  world.emplace_service<engine::ui::ClickListener>().on_click =
-      outside_frames([this](const engine::ui::Button& b) { add(EventText(now_, {{"click", b.object().path()}})); });
+  world.emplace_service<engine::ui::ClickListener>().on_click = outside_frames([this](const engine::ui::Button& b) {
+    add(EventText(now_, {{"click", b.object().path()}}));
+  });
 }
 
 ReplayRecorder::~ReplayRecorder() {

@@ -30,8 +30,8 @@ struct ReplayHeader {
   std::optional<int32_t> level;
   bool autopilot = false;
   std::optional<int32_t> boat;
-  std::optional<int64_t> now;  // the wall clock at start, seconds since 1970
-  std::optional<bool> offline;  // offline play (unknown in replays older than the field)
+  std::optional<int64_t> now;      // the wall clock at start, seconds since 1970
+  std::optional<bool> offline;     // offline play (unknown in replays older than the field)
   int width = 1280, height = 720;  // the window's size, which shapes the canvas and where touches land
   std::vector<engine::Prefs::Entry> prefs;
 };
@@ -92,8 +92,8 @@ class ReplayRecorder : public engine::System {
   engine::World& world_;
   std::string header_text_;
   std::vector<std::string> events_;
-  double now_ = 0.0;                // start of the coming frame
-  double frame_start_ = 0.0;        // start of the frame running or last run
+  double now_ = 0.0;               // start of the coming frame
+  double frame_start_ = 0.0;       // start of the frame running or last run
   std::optional<double> seconds_;  // length of the last frame
   std::optional<float> tilt_;      // the last tilt reading written
   bool follow_system_clock_ = false;

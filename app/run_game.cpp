@@ -19,8 +19,8 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/network_pacing.hpp"
 #include "engine/platform/network_services.hpp"
-#include "engine/platform/platform_settings.hpp"
 #include "engine/platform/platform_services.hpp"
+#include "engine/platform/platform_settings.hpp"
 #include "engine/platform/prefs.hpp"
 #include "engine/platform/wall_clock.hpp"
 #include "engine/render/render.hpp"
@@ -34,8 +34,8 @@
 #include "game/state/global_constant.hpp"
 #include "game/state/modes.hpp"
 #include "game/state/pref_keys.hpp"
-#include "game/state/stored_values.hpp"
 #include "game/state/progress_warning.hpp"
+#include "game/state/stored_values.hpp"
 
 namespace {
 
@@ -106,8 +106,8 @@ bool InstallServices(engine::World& world, const AppOptions& options, const Repl
   for (const std::string& fault : binding_faults) engine::log_warning(fault);
   if (options.autopilot) InstallAutopilot(world);
   // A replay plays on the store as it was recorded, in memory: it never touches progress.
-  std::unique_ptr<engine::Prefs> prefs =
-      replay ? engine::Prefs::open_in_memory(replay->prefs) : engine::Prefs::open(options.data_dir);
+  std::unique_ptr<engine::Prefs> prefs = replay ? engine::Prefs::open_in_memory(replay->prefs)
+                                                : engine::Prefs::open(options.data_dir);
   if (!prefs) {
     std::fprintf(stderr, "seawick: the preference store in %s cannot be opened\n", options.data_dir.c_str());
     return false;
@@ -261,9 +261,18 @@ int RunGame(const AppOptions& given) {
     GlobalConstant::seletedPlayer = *options.boat;
   }
   // The store as this run found it, before the first scene writes anything.
-  ReplayHeader header{SEAWICK_VERSION, "", options.seed, start, options.level, options.autopilot, options.boat,
-                      options.now, world.service<engine::PlatformSettings>()->network_offline,
-                      options.width, options.height, world.service<engine::Prefs>()->entries()};
+  ReplayHeader header{SEAWICK_VERSION,
+                      "",
+                      options.seed,
+                      start,
+                      options.level,
+                      options.autopilot,
+                      options.boat,
+                      options.now,
+                      world.service<engine::PlatformSettings>()->network_offline,
+                      options.width,
+                      options.height,
+                      world.service<engine::Prefs>()->entries()};
   engine::ui::set_canvas_for_window(world, options.width, options.height);
   world.load_scene(start);
   StartAdvertising(world);
@@ -297,8 +306,9 @@ int RunGame(const AppOptions& given) {
     window.sim_seconds = options.sim_seconds;
     window.frames = options.frames;
     // "QualityLevel" is stored as 1..3; the renderer's levels are 0..2.
-    window.quality =
-        StoredChoice(*world.service<engine::Prefs>(), pref_keys::QualityLevel, pref_keys::kQualityLevelDefault, 1, 3) - 1;
+    window.quality = StoredChoice(*world.service<engine::Prefs>(), pref_keys::QualityLevel,
+                                  pref_keys::kQualityLevelDefault, 1, 3) -
+                     1;
     window.max_fps = pref_keys::ValidFrameRateCap(
         world.service<engine::Prefs>()->get_int(pref_keys::FrameRateCap, pref_keys::kFrameRateCapDefault));
     code = RunWindowed(world, window, [&](engine::World& w, double elapsed, double& seconds) {

@@ -2,8 +2,8 @@
 
 #include "engine/core/core.hpp"
 #include "engine/platform/prefs.hpp"
-#include "game/scenes/battle_scenes.hpp"
 #include "game/menu/menu_scenes.hpp"
+#include "game/scenes/battle_scenes.hpp"
 #include "game/state/modes.hpp"
 
 void RegisterScenes(engine::World& world) {

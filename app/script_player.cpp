@@ -4,8 +4,8 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/replay_pings.hpp"
 #include "engine/core/core.hpp"
@@ -51,7 +51,8 @@ bool has_float(const nlohmann::json& e, const char* key) {
 }
 
 // The events only a recorded run writes. False with `error` empty when `e` is none of them.
-bool ParseRecordedEvent(const nlohmann::json& e, ScriptPlayer::Event& event, const std::string& path, std::string& error) {
+bool ParseRecordedEvent(const nlohmann::json& e, ScriptPlayer::Event& event, const std::string& path,
+                        std::string& error) {
   using Kind = ScriptPlayer::Event::Kind;
   if (e.contains("hold") && e["hold"].is_string()) {
     event.kind = Kind::Hold;
@@ -89,8 +90,8 @@ bool ParseRecordedEvent(const nlohmann::json& e, ScriptPlayer::Event& event, con
     event.value = e["tilt"].get<float>();
   } else if (e.contains("step")) {
     if (!e["step"].is_number() || !(e["step"].get<double>() >= kShortestStep) || e["step"].get<double>() > 1.0) {
-      error = path + ".step: expected a frame length in seconds, from " + number(kShortestStep) +
-              " (at most " + std::to_string(kMaxFramesPerSecond) + " frames a simulated second) to 1";
+      error = path + ".step: expected a frame length in seconds, from " + number(kShortestStep) + " (at most " +
+              std::to_string(kMaxFramesPerSecond) + " frames a simulated second) to 1";
       return false;
     }
     event.kind = Kind::Step;
@@ -147,7 +148,8 @@ std::string listed(const std::array<std::string_view, N>& names) {
 
 }  // namespace
 
-std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const std::string& source, std::string& error) {
+std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const std::string& source,
+                                                std::string& error) {
   using nlohmann::json;
   std::vector<std::string> faults;
   engine::data::JsonReader reader(source, faults);
@@ -180,7 +182,8 @@ std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const s
       event.kind = Event::Kind::Axis;
       event.name = e["axis"].get<std::string>();
       if (!known(kAxes, event.name)) {
-        engine::log_error(path + ": unknown axis \"" + event.name + "\" (known: " + listed(kAxes) + "); event left out");
+        engine::log_error(path + ": unknown axis \"" + event.name + "\" (known: " + listed(kAxes) +
+                          "); event left out");
         continue;
       }
       const double value = e["value"].get<double>();
@@ -201,7 +204,8 @@ std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const s
       event.kind = Event::Kind::Press;
       event.name = e["press"].get<std::string>();
       if (!known(kButtons, event.name)) {
-        engine::log_error(path + ": unknown button \"" + event.name + "\" (known: " + listed(kButtons) + "); event left out");
+        engine::log_error(path + ": unknown button \"" + event.name + "\" (known: " + listed(kButtons) +
+                          "); event left out");
         continue;
       }
     } else if (e.contains("click") && e["click"].is_string()) {
@@ -248,18 +252,14 @@ bool ScriptPlayer::apply_until(engine::World& world, double seconds) {
         if (event.name == "up") pointers.up(event.pointer, at);
         break;
       }
-      case Event::Kind::Wheel:
-        engine::Pointers::of(world).wheel({event.x, event.y}, event.value);
-        break;
+      case Event::Kind::Wheel: engine::Pointers::of(world).wheel({event.x, event.y}, event.value); break;
       case Event::Kind::Tilt: {
         auto& tilt = world.installed<engine::Tilt>("tilt sensor");
         tilt.available = true;
         tilt.steer = event.value;
         break;
       }
-      case Event::Kind::Step:
-        step_ = event.step;
-        break;
+      case Event::Kind::Step: step_ = event.step; break;
       case Event::Kind::Click:
         // Nothing is on screen before the first frame: a click due then waits for it.
         if (world.time().frame_count == 0) {
@@ -269,7 +269,8 @@ bool ScriptPlayer::apply_until(engine::World& world, double seconds) {
         click(world, event.name);
         break;
       case Event::Kind::Ping:
-        if (auto* feed = world.service<ReplayedPingFeed>(); feed && feed->pings) feed->pings->finish_next(int32_t(event.pointer));
+        if (auto* feed = world.service<ReplayedPingFeed>(); feed && feed->pings)
+          feed->pings->finish_next(int32_t(event.pointer));
         break;
       case Event::Kind::Clock:
         if (auto* clock = world.service<engine::WallClock>())
@@ -277,8 +278,7 @@ bool ScriptPlayer::apply_until(engine::World& world, double seconds) {
         else
           world.emplace_service<engine::WallClock>(event.clock, world.time());
         break;
-      case Event::Kind::Quit:
-        return false;
+      case Event::Kind::Quit: return false;
     }
   }
   return true;
@@ -300,9 +300,8 @@ void ScriptPlayer::click(engine::World& world, const std::string& target) {
   if (!object) {
     // Only hidden objects carry the name: say so rather than that nothing does.
     const auto& all = world.objects();
-    const bool hidden = std::any_of(all.begin(), all.end(), [&](const auto& o) {
-      return !o->is_destroyed() && o->name() == target;
-    });
+    const bool hidden = std::any_of(all.begin(), all.end(),
+                                    [&](const auto& o) { return !o->is_destroyed() && o->name() == target; });
     engine::log_error("script: click \"" + target + "\": " + (hidden ? "hidden" : "no such object"));
     return;
   }

@@ -34,9 +34,22 @@ class ScriptPlayer {
  public:
   struct Event {
     double at = 0;
-    enum class Kind { Axis, Press, Hold, Release, Click, Pointer, Wheel, Tilt, Step, Ping, Clock, Quit } kind = Kind::Quit;
+    enum class Kind {
+      Axis,
+      Press,
+      Hold,
+      Release,
+      Click,
+      Pointer,
+      Wheel,
+      Tilt,
+      Step,
+      Ping,
+      Clock,
+      Quit
+    } kind = Kind::Quit;
     std::string name;  // axis, button, click target or pointer action
-    float value = 0;  // axis value, wheel pixels or tilt reading
+    float value = 0;   // axis value, wheel pixels or tilt reading
     engine::InputSource source = engine::InputSource::Program;
     int64_t pointer = 0;
     float x = 0, y = 0;

@@ -13,18 +13,12 @@ namespace {
 
 nlohmann::json DumpGlobalConstant() {
   return {
-      {"isGameOver", GlobalConstant::isGameOver},
-      {"isNextLevelCome", GlobalConstant::isNextLevelCome},
-      {"isGameSuccess", GlobalConstant::isGameSuccess},
-      {"currentHealth", GlobalConstant::currentHealth},
-      {"TotalKill", GlobalConstant::TotalKill},
-      {"cashModeCash", GlobalConstant::cashModeCash},
-      {"selectedLevel", GlobalConstant::selectedLevel},
-      {"seletedPlayer", GlobalConstant::seletedPlayer},
-      {"missileAmmo", GlobalConstant::missileAmmo},
-      {"healthKit", GlobalConstant::healthKit},
-      {"helpCount", GlobalConstant::helpCount},
-      {"watchVideoIndex", GlobalConstant::watchVideoIndex},
+      {"isGameOver", GlobalConstant::isGameOver},       {"isNextLevelCome", GlobalConstant::isNextLevelCome},
+      {"isGameSuccess", GlobalConstant::isGameSuccess}, {"currentHealth", GlobalConstant::currentHealth},
+      {"TotalKill", GlobalConstant::TotalKill},         {"cashModeCash", GlobalConstant::cashModeCash},
+      {"selectedLevel", GlobalConstant::selectedLevel}, {"seletedPlayer", GlobalConstant::seletedPlayer},
+      {"missileAmmo", GlobalConstant::missileAmmo},     {"healthKit", GlobalConstant::healthKit},
+      {"helpCount", GlobalConstant::helpCount},         {"watchVideoIndex", GlobalConstant::watchVideoIndex},
   };
 }
 

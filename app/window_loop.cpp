@@ -46,9 +46,7 @@ bool pump_events(engine::World& world, SDL_Window* window, Devices& devices) {
   bool open = true;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
-      case SDL_QUIT:
-        open = false;
-        break;
+      case SDL_QUIT: open = false; break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // Touches also arrive as fingers; their mouse copies are skipped.
@@ -71,7 +69,8 @@ bool pump_events(engine::World& world, SDL_Window* window, Devices& devices) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        const engine::Vec2 at{event.tfinger.x * engine::ui::canvas_size(world).x, event.tfinger.y * engine::ui::canvas_size(world).y};
+        const engine::Vec2 at{event.tfinger.x * engine::ui::canvas_size(world).x,
+                              event.tfinger.y * engine::ui::canvas_size(world).y};
         const int64_t id = int64_t(event.tfinger.fingerId);
         if (event.type == SDL_FINGERDOWN) pointers.down(id, at);
         if (event.type == SDL_FINGERMOTION) pointers.move(id, at);
@@ -146,9 +145,9 @@ int RunWindowed(engine::World& world, const WindowOptions& options,
     auto& tilt = world.installed<engine::Tilt>("tilt sensor");
     // What the frames use, on the heap: in the browser the frames run on after this returns.
     // Built in place: the gamepad source owns its open controllers and is not copied.
-    std::unique_ptr<FrameState> run(
-        new FrameState{std::move(window), Devices(world.installed<engine::InputBindings>("input bindings")),
-                       before_frame, 0.0, SDL_GetPerformanceCounter()});
+    std::unique_ptr<FrameState> run(new FrameState{std::move(window),
+                                                   Devices(world.installed<engine::InputBindings>("input bindings")),
+                                                   before_frame, 0.0, SDL_GetPerformanceCounter()});
     if (sensors) run->devices.tilt.emplace(tilt);
 
     const bool fixed = options.sim_seconds || options.frames;

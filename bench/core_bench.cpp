@@ -28,8 +28,8 @@ void BM_FrameOverComponents(benchmark::State& state) {
   world.step(1.0 / 60);
   for (auto _ : state) world.step(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * count);
-  state.counters["ns_per_component"] =
-      benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] = benchmark::Counter(
+      double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOverComponents)->Arg(10000);
 

@@ -12,9 +12,9 @@ engine::nav::NavInput battle_sea(float size, float cell) {
   input.cell_size = cell;
   engine::Random rng(3);
   for (int i = 0; i < 12; ++i)
-    input.islands.push_back(engine::nav::Footprint::box(
-        {rng.range(-size * 0.4f, size * 0.4f), rng.range(-size * 0.4f, size * 0.4f)},
-        {rng.range(size * 0.01f, size * 0.05f), rng.range(size * 0.01f, size * 0.05f)}));
+    input.islands.push_back(
+        engine::nav::Footprint::box({rng.range(-size * 0.4f, size * 0.4f), rng.range(-size * 0.4f, size * 0.4f)},
+                                    {rng.range(size * 0.01f, size * 0.05f), rng.range(size * 0.01f, size * 0.05f)}));
   return input;
 }
 
@@ -28,7 +28,12 @@ void BM_BuildSeaMesh(benchmark::State& state) {
   }
 }
 // Sea side in units, cell size in tenths of a unit.
-BENCHMARK(BM_BuildSeaMesh)->Args({400, 10})->Args({1000, 10})->Args({2000, 20})->Args({2000, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSeaMesh)
+    ->Args({400, 10})
+    ->Args({1000, 10})
+    ->Args({2000, 20})
+    ->Args({2000, 10})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,7 +14,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libglm-dev
   libbullet-dev librecast-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libstb-dev
   libcli11-dev xvfb xauth fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev libtinygltf-dev strace python3
+  libcpp-httplib-dev libtinygltf-dev strace python3 clang-format
   python3-numpy python3-pil
 )
 case "$preset" in

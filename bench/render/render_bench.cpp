@@ -1,9 +1,9 @@
 // Frame cost of the renderer under the machine's GL (llvmpipe under Xvfb here): a battle at
 // each quality level, and the busiest UI panel (layout and draw) over an empty sea.
 #include <SDL2/SDL.h>
-#include <time.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <time.h>
 
 #include "engine/input/input.hpp"
 #include "engine/render/render.hpp"
@@ -92,16 +92,18 @@ void build_busy_panel(engine::World& world) {
   auto& scroll = ui::make_scroll_view(panel, "cards", {{0.5f, 0.35f}, {0, 0}, {1200, 230}}, 24 * 190.0f);
   scroll.content->get_component<ui::LayoutGroup>()->spacing = 10;
   for (int i = 0; i < 24; ++i) {
-    auto& card = ui::make_panel(*scroll.content, "card" + std::to_string(i), {{0, 0.5f}, {0, 0}, {180, 220}}, {0.2f, 0.3f, 0.45f, 1});
+    auto& card = ui::make_panel(*scroll.content, "card" + std::to_string(i), {{0, 0.5f}, {0, 0}, {180, 220}},
+                                {0.2f, 0.3f, 0.45f, 1});
     ui::make_image(card, "icon", {{0.5f, 0.3f}, {0, 0}, {120, 80}}, {0.8f, 0.7f, 0.3f, 1});
     ui::make_text(card, "name", {{0.5f, 0.62f}, {0, 0}, {170, 30}}, "Patrol boat " + std::to_string(i), 20);
     ui::make_text(card, "price", {{0.5f, 0.75f}, {0, 0}, {170, 26}}, std::to_string(500 * (i + 1)) + " coins", 18);
     ui::make_button(card, "btnBuy", {{0.5f, 0.9f}, {0, 0}, {140, 34}}, "BUY");
   }
   for (int i = 0; i < 24; ++i) {
-    auto& b = ui::make_button(panel, "pack" + std::to_string(i),
-                              {{0, 0}, {60.0f + float(i % 8) * 150.0f, 430.0f + float(i / 8) * 70.0f}, {140, 60}, {0, 0}},
-                              "Pack " + std::to_string(i));
+    auto& b = ui::make_button(
+        panel, "pack" + std::to_string(i),
+        {{0, 0}, {60.0f + float(i % 8) * 150.0f, 430.0f + float(i / 8) * 70.0f}, {140, 60}, {0, 0}},
+        "Pack " + std::to_string(i));
     b.interactable = i % 5 != 0;
   }
   for (int i = 0; i < 3; ++i)

@@ -110,7 +110,8 @@ std::shared_ptr<const AudioClip> Audio::silent_clip(std::string name, SDL_RWops*
     return nullptr;
   }
   SDL_FreeWAV(samples);
-  const int bytes_per_second = std::max(1, wav_format.freq * wav_format.channels * int(SDL_AUDIO_BITSIZE(wav_format.format) / 8));
+  const int bytes_per_second = std::max(
+      1, wav_format.freq * wav_format.channels * int(SDL_AUDIO_BITSIZE(wav_format.format) / 8));
   return std::make_shared<const AudioClip>(std::move(name), nullptr, double(bytes) / bytes_per_second);
 }
 
@@ -136,7 +137,8 @@ std::shared_ptr<const AudioClip> Audio::clip(std::string_view name) {
   return clip;
 }
 
-std::shared_ptr<const AudioClip> Audio::clip_from_wav(std::string name, std::span<const uint8_t> wav, std::string& error) {
+std::shared_ptr<const AudioClip> Audio::clip_from_wav(std::string name, std::span<const uint8_t> wav,
+                                                      std::string& error) {
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), int(wav.size()));
   if (!mixing_) {
     std::string why;

@@ -33,7 +33,8 @@ enum class Bus { Effects, Music };
 
 class AudioClip {
  public:
-  AudioClip(std::string name, Mix_Chunk* chunk, double seconds) : name_(std::move(name)), chunk_(chunk), seconds_(seconds) {}
+  AudioClip(std::string name, Mix_Chunk* chunk, double seconds)
+      : name_(std::move(name)), chunk_(chunk), seconds_(seconds) {}
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
@@ -51,7 +52,7 @@ struct AudioConfig {
   std::string driver;  // empty: SDL's choice (SDL_AUDIODRIVER wins when set)
   int frequency = 44100;
   int output_channels = 2;  // 1 mono, 2 stereo
-  int channels = 32;   // mixing channels; one-shots take free ones
+  int channels = 32;        // mixing channels; one-shots take free ones
   // Samples the device asks for at a time. The silent driver sleeps this long between
   // requests, and closing the device waits out that sleep.
   int buffer_samples = 1024;

@@ -10,7 +10,8 @@ constexpr float kReleaseSeconds = 0.12f;
 }
 
 Limiter::Limiter(int frequency, int channels)
-    : channels_(std::max(1, channels)), release_(1.0f - std::exp(-1.0f / (kReleaseSeconds * float(std::max(frequency, 1))))) {}
+    : channels_(std::max(1, channels)),
+      release_(1.0f - std::exp(-1.0f / (kReleaseSeconds * float(std::max(frequency, 1))))) {}
 
 void Limiter::process(std::span<int16_t> samples) {
   constexpr float kFull = 32767.0f;

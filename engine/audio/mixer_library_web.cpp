@@ -4,10 +4,10 @@
 namespace engine::audio {
 
 const MixerFunctions* mixer_functions(const char** why) {
-  static const MixerFunctions functions{&::Mix_OpenAudio,   &::Mix_QuerySpec,    &::Mix_AllocateChannels,
-                                        &::Mix_HaltChannel, &::Mix_CloseAudio,   &::Mix_FreeChunk,
-                                        &::Mix_LoadWAV_RW,  &::Mix_Volume,       &::Mix_PlayChannelTimed,
-                                        &::Mix_SetPosition, &::Mix_Playing,      &::Mix_SetPostMix};
+  static const MixerFunctions functions{&::Mix_OpenAudio,   &::Mix_QuerySpec,  &::Mix_AllocateChannels,
+                                        &::Mix_HaltChannel, &::Mix_CloseAudio, &::Mix_FreeChunk,
+                                        &::Mix_LoadWAV_RW,  &::Mix_Volume,     &::Mix_PlayChannelTimed,
+                                        &::Mix_SetPosition, &::Mix_Playing,    &::Mix_SetPostMix};
   if (why) *why = "";
   return &functions;
 }

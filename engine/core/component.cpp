@@ -28,8 +28,8 @@ void Component::stop_all_routines() {
 
 void Component::schedule_invoke(std::string name, float delay, float repeat, std::function<void(Component&)> call) {
   World& w = world();
-  w.add_delayed_call({Handle<Component>(this), this, std::move(name), w.time().time + double(delay), repeat, 0,
-                      std::move(call)});
+  w.add_delayed_call(
+      {Handle<Component>(this), this, std::move(name), w.time().time + double(delay), repeat, 0, std::move(call)});
 }
 
 void Component::cancel_invoke(std::string_view name) { world().cancel_delayed_calls(this, name, false); }

@@ -90,13 +90,13 @@ class Component : public Trackable {
   void schedule_invoke(std::string name, float delay, float repeat, std::function<void(Component&)> call);
 
   Object* object_ = nullptr;
-  uint64_t sequence_ = 0;       // creation order, for deterministic iteration
-  uint32_t type_id_ = 0;        // the concrete class, for Object::as
+  uint64_t sequence_ = 0;  // creation order, for deterministic iteration
+  uint32_t type_id_ = 0;   // the concrete class, for Object::as
   int execution_order_ = 0;
-  uint8_t hooks_ = 0;           // which tick hooks the class overrides
+  uint8_t hooks_ = 0;  // which tick hooks the class overrides
   bool enabled_ = true;
   bool awakened_ = false;
-  bool live_ = false;           // on_enable delivered, on_disable not yet
+  bool live_ = false;  // on_enable delivered, on_disable not yet
   bool started_ = false;
   bool start_queued_ = false;
   bool destroyed_ = false;

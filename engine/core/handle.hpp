@@ -69,8 +69,7 @@ class Handle {
   }
   Handle(T& target) : Handle(&target) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : Handle(other.get()) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.get()) {}
 
   T* get() const { return target_ && detail::life_generation(slot_) == generation_ ? target_ : nullptr; }
   T* operator->() const { return get(); }

@@ -15,8 +15,6 @@ using Mat4 = glm::mat4;
 inline const Quat kIdentityRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 // Rotation from Euler angles in degrees (pitch about X, yaw about Y, roll about Z).
-inline Quat euler_degrees(float x, float y, float z) {
-  return Quat(glm::radians(Vec3{x, y, z}));
-}
+inline Quat euler_degrees(float x, float y, float z) { return Quat(glm::radians(Vec3{x, y, z})); }
 
 }  // namespace engine

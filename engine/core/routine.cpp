@@ -133,8 +133,7 @@ void Scheduler::resume_end_of_frame() {
   in_end_of_frame_ = true;
   for (size_t i = 0; i < tasks_.size(); ++i) {
     RoutineTask& task = *tasks_[i];
-    if (is_live(task) && task.wait == WaitKind::EndOfFrame && task.wake_frame <= time_.frame_count)
-      run(task);
+    if (is_live(task) && task.wait == WaitKind::EndOfFrame && task.wake_frame <= time_.frame_count) run(task);
   }
   in_end_of_frame_ = false;
   compact();

@@ -12,13 +12,13 @@
 // destroyed without resuming) when the owner's object is destroyed or deactivated, or on
 // stop_routine / stop_all_routines. Ready routines are resumed from the scheduler's loop,
 // never recursively, so long chains of awaits do not grow the stack.
-#include "engine/core/coroutine.hpp"
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
+#include "engine/core/coroutine.hpp"
 
 #include "engine/core/handle.hpp"
 #include "engine/core/time.hpp"

@@ -13,9 +13,9 @@ struct Time {
   double unscaled_time = 0.0;        // unscaled seconds since the world started
   float time_scale = 1.0f;
   float fixed_delta_time = 0.02f;
-  double fixed_time = 0.0;           // game time of the last physics step
-  int64_t frame_count = 0;           // frames begun so far: the current frame's number inside one
-  int max_fixed_steps_per_frame = 8; // keeps a slow frame from spiralling
+  double fixed_time = 0.0;            // game time of the last physics step
+  int64_t frame_count = 0;            // frames begun so far: the current frame's number inside one
+  int max_fixed_steps_per_frame = 8;  // keeps a slow frame from spiralling
 };
 
 }  // namespace engine

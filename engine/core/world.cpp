@@ -356,9 +356,8 @@ void World::register_pending_components() {
   for (Component* c : pending) {
     if (c->destroyed_) continue;
     auto insert = [c](std::vector<Component*>& list) {
-      auto at = std::upper_bound(list.begin(), list.end(), c, [](const Component* a, const Component* b) {
-        return tick_before(a, b);
-      });
+      auto at = std::upper_bound(list.begin(), list.end(), c,
+                                 [](const Component* a, const Component* b) { return tick_before(a, b); });
       list.insert(at, c);
     };
     if ((c->hooks_ & kHookUpdate) && c->needs_update()) insert(update_list_);
@@ -499,7 +498,8 @@ void World::sweep() {
   std::erase_if(fixed_update_list_, dead);
   std::erase_if(pending_register_, dead);
   std::erase_if(start_queue_, dead);
-  for (auto& o : objects_) std::erase_if(o->components_, [](const auto& c) { return c->destroyed_ && !c->object_->destroyed_; });
+  for (auto& o : objects_)
+    std::erase_if(o->components_, [](const auto& c) { return c->destroyed_ && !c->object_->destroyed_; });
   std::erase_if(objects_, [](const auto& o) { return o->destroyed_ && o->handles_expired(); });
 }
 

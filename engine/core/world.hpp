@@ -61,8 +61,7 @@ class World {
 
   // Objects.
   Object& create(std::string name, Object* parent = nullptr);
-  Object& spawn(const Template& tmpl, Vec3 position, Quat rotation, Object* parent = nullptr,
-                std::string name = "");
+  Object& spawn(const Template& tmpl, Vec3 position, Quat rotation, Object* parent = nullptr, std::string name = "");
   // Spawns a registered template by name; nullptr (and an error line) when unknown.
   Object* spawn(std::string_view template_name, Vec3 position, Quat rotation, Object* parent = nullptr);
   void register_template(std::string name, Template tmpl);
@@ -76,10 +75,10 @@ class World {
   // Queries (destroyed objects are never returned).
   std::vector<Object*> find_with_tag(std::string_view tag) const;  // active only, creation order; never "Untagged"
   Object* find_first_with_tag(std::string_view tag) const;
-  Object* find_path(std::string_view path) const;       // "Root/Child/Leaf", any activation
+  Object* find_path(std::string_view path) const;  // "Root/Child/Leaf", any activation
   std::vector<Object*> find_active_named(std::string_view name) const;
   template <class T>
-  T* find_component() const;   // first live component of type T on an active object
+  T* find_component() const;  // first live component of type T on an active object
   template <class T>
   std::vector<T*> find_components() const;
   const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
@@ -113,7 +112,9 @@ class World {
   template <class T>
   T& set_service(std::unique_ptr<T> service);
   template <class T, class... Args>
-  T& emplace_service(Args&&... args) { return set_service(std::make_unique<T>(std::forward<Args>(args)...)); }
+  T& emplace_service(Args&&... args) {
+    return set_service(std::make_unique<T>(std::forward<Args>(args)...));
+  }
   template <class T>
   T* service() const;
   // The service a system or component cannot do without. The program installs every such

@@ -52,8 +52,8 @@ struct NumberRange {
 inline constexpr NumberRange kFloatRange{};
 
 std::string join_path(std::string_view path, std::string_view key);  // "levels[3]" + "time"
-std::string index_path(std::string_view path, size_t index);          // "levels" + 3
-std::string shown_path(std::string_view path);                        // "levels[3]" -> "$.levels[3]"
+std::string index_path(std::string_view path, size_t index);         // "levels" + 3
+std::string shown_path(std::string_view path);                       // "levels[3]" -> "$.levels[3]"
 
 // The whole file, or nothing with error set ("cannot open PATH: reason", "PATH is larger
 // than N bytes", "PATH is not a regular file (a FIFO)"). It never blocks on opening and

@@ -56,7 +56,9 @@ bool GamepadSource::handle(const SDL_Event& event, Input& input) {
       const float v = shape(event.caxis.value);
       switch (event.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX: input.set_axis("Horizontal", v, InputSource::Gamepad); return true;
-        case SDL_CONTROLLER_AXIS_LEFTY: input.set_axis("Vertical", -v, InputSource::Gamepad); return true;  // stick up is negative
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          input.set_axis("Vertical", -v, InputSource::Gamepad);
+          return true;  // stick up is negative
         case SDL_CONTROLLER_AXIS_RIGHTX: input.set_axis(kCameraLookAxis, v, InputSource::Gamepad); return true;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
@@ -93,8 +95,7 @@ bool GamepadSource::handle(const SDL_Event& event, Input& input) {
         default: return false;
       }
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -44,11 +44,11 @@ enum class InputSource : uint8_t { Program, Keyboard, Gamepad, Touch };
 // One call made on Input or Pointers, as a listener sees it (to record a run).
 struct InputEvent {
   enum class Kind { Axis, Tap, Press, Release, PointerDown, PointerMove, PointerUp, Wheel } kind = Kind::Axis;
-  std::string_view name;  // axis or button
-  float value = 0.0f;     // axis value, or the wheel's scroll in reference pixels
+  std::string_view name;                      // axis or button
+  float value = 0.0f;                         // axis value, or the wheel's scroll in reference pixels
   InputSource source = InputSource::Program;  // who wrote the axis
-  int64_t pointer = 0;    // finger id
-  Vec2 position{0.0f};    // finger (or wheel) position, reference pixels
+  int64_t pointer = 0;                        // finger id
+  Vec2 position{0.0f};                        // finger (or wheel) position, reference pixels
 };
 using InputListener = std::function<void(const InputEvent&)>;
 
@@ -105,9 +105,9 @@ struct Finger {
   int64_t id = 0;
   Vec2 position{0.0f};
   Vec2 start{0.0f};
-  Vec2 delta{0.0f};     // movement in this frame
-  bool began = false;   // touched down in this frame
-  bool ended = false;   // lifted in this frame (still listed for this one frame)
+  Vec2 delta{0.0f};    // movement in this frame
+  bool began = false;  // touched down in this frame
+  bool ended = false;  // lifted in this frame (still listed for this one frame)
 };
 
 // Fingers as of the current frame. Events between frames are applied at frame_begin,
@@ -207,7 +207,7 @@ class KeyboardSource {
 
  private:
   std::vector<std::pair<int, std::string>> buttons_;  // scancode -> virtual button
-  std::map<int, bool> held_;  // scancode -> down
+  std::map<int, bool> held_;                          // scancode -> down
   bool pause_ = false, submit_ = false;
   std::optional<Vec2> navigation_;
 };
@@ -233,7 +233,7 @@ class GamepadSource {
 
  private:
   std::map<int, std::string> buttons_;  // SDL controller button -> virtual button
-  std::map<int, void*> open_;  // instance id -> SDL_GameController*
+  std::map<int, void*> open_;           // instance id -> SDL_GameController*
   float shoulders_[2] = {0, 0};
   float triggers_[2] = {0, 0};
   bool pause_ = false, submit_ = false;
@@ -244,8 +244,8 @@ class GamepadSource {
 // `available` stays false and tilt controls fall back to the stick.
 struct Tilt {
   bool available = false;
-  float steer = 0.0f;            // -1 (left) .. 1 (right)
-  bool fallback_noticed = false; // the one-time toast was shown
+  float steer = 0.0f;             // -1 (left) .. 1 (right)
+  bool fallback_noticed = false;  // the one-time toast was shown
 };
 
 // Opens the first accelerometer SDL knows and turns its readings into Tilt::steer.

@@ -15,12 +15,18 @@ struct AxisKey {
   float value;
 };
 constexpr std::array<AxisKey, 12> kAxisKeys{{
-    {SDL_SCANCODE_W, "Vertical", 1},      {SDL_SCANCODE_S, "Vertical", -1},
-    {SDL_SCANCODE_UP, "Vertical", 1},     {SDL_SCANCODE_DOWN, "Vertical", -1},
-    {SDL_SCANCODE_A, "Horizontal", -1},   {SDL_SCANCODE_D, "Horizontal", 1},
-    {SDL_SCANCODE_LEFT, "Horizontal", -1}, {SDL_SCANCODE_RIGHT, "Horizontal", 1},
-    {SDL_SCANCODE_Q, "BowThruster", -1},  {SDL_SCANCODE_E, "BowThruster", 1},
-    {SDL_SCANCODE_Z, "SternThruster", -1}, {SDL_SCANCODE_C, "SternThruster", 1},
+    {SDL_SCANCODE_W, "Vertical", 1},
+    {SDL_SCANCODE_S, "Vertical", -1},
+    {SDL_SCANCODE_UP, "Vertical", 1},
+    {SDL_SCANCODE_DOWN, "Vertical", -1},
+    {SDL_SCANCODE_A, "Horizontal", -1},
+    {SDL_SCANCODE_D, "Horizontal", 1},
+    {SDL_SCANCODE_LEFT, "Horizontal", -1},
+    {SDL_SCANCODE_RIGHT, "Horizontal", 1},
+    {SDL_SCANCODE_Q, "BowThruster", -1},
+    {SDL_SCANCODE_E, "BowThruster", 1},
+    {SDL_SCANCODE_Z, "SternThruster", -1},
+    {SDL_SCANCODE_C, "SternThruster", 1},
 }};
 
 }  // namespace
@@ -43,9 +49,15 @@ bool KeyboardSource::handle(const SDL_Event& event, Input& input) {
   bool mapped = false;
   if (down) {
     switch (key) {
-      case SDL_SCANCODE_ESCAPE: pause_ = true; mapped = true; break;
+      case SDL_SCANCODE_ESCAPE:
+        pause_ = true;
+        mapped = true;
+        break;
       case SDL_SCANCODE_RETURN:
-      case SDL_SCANCODE_KP_ENTER: submit_ = true; mapped = true; break;
+      case SDL_SCANCODE_KP_ENTER:
+        submit_ = true;
+        mapped = true;
+        break;
       case SDL_SCANCODE_UP: navigation_ = Vec2{0, -1}; break;
       case SDL_SCANCODE_DOWN: navigation_ = Vec2{0, 1}; break;
       case SDL_SCANCODE_LEFT: navigation_ = Vec2{-1, 0}; break;

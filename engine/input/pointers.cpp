@@ -6,9 +6,7 @@
 
 namespace engine {
 
-Pointers& Pointers::of(World& world) {
-  return world.installed<Pointers>("pointers");
-}
+Pointers& Pointers::of(World& world) { return world.installed<Pointers>("pointers"); }
 
 void Pointers::down(int64_t id, Vec2 p) {
   tell(InputEvent::Kind::PointerDown, id, p);

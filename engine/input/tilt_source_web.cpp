@@ -30,9 +30,7 @@ EM_BOOL on_motion(int, const EmscriptenDeviceMotionEvent* event, void* user) {
 
 }  // namespace
 
-TiltSource::TiltSource(Tilt& tilt) : tilt_(tilt) {
-  emscripten_set_devicemotion_callback(&tilt_, 0, on_motion);
-}
+TiltSource::TiltSource(Tilt& tilt) : tilt_(tilt) { emscripten_set_devicemotion_callback(&tilt_, 0, on_motion); }
 
 TiltSource::~TiltSource() { emscripten_set_devicemotion_callback(nullptr, 0, nullptr); }
 

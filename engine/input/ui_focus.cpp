@@ -13,9 +13,7 @@ std::vector<ui::Button*> clickable(World& world) {
   return out;
 }
 
-UiFocus& focus_of(World& world) {
-  return world.installed<UiFocus>("interface focus");
-}
+UiFocus& focus_of(World& world) { return world.installed<UiFocus>("interface focus"); }
 
 }  // namespace
 

@@ -17,8 +17,8 @@ namespace {
 // again only when its target has moved a share of the way left to sail.
 constexpr float kReplanDistance = 0.5f;
 constexpr float kReplanShare = 0.02f;
-constexpr float kArrivalDistance = 0.1f;  // closer than this counts as there
-constexpr float kTeleportDistance = 1.0f; // an object moved by others this far is re-placed
+constexpr float kArrivalDistance = 0.1f;   // closer than this counts as there
+constexpr float kTeleportDistance = 1.0f;  // an object moved by others this far is re-placed
 constexpr int kQueryNodes = 4096;
 constexpr float kMaxAgentRadius = 8.0f;
 // Slots of a new crowd; it doubles when more agents join (a battle has a handful).
@@ -325,13 +325,15 @@ std::vector<Vec3> Navigation::find_path(Vec3 from, Vec3 to) const {
   if (!start || !end) return corners;
   std::vector<dtPolyRef> polys(256);
   int count = 0;
-  if (dtStatusFailed(impl_->query->findPath(start, end, start_pt, end_pt, &filter, polys.data(), &count, int(polys.size()))) ||
+  if (dtStatusFailed(
+          impl_->query->findPath(start, end, start_pt, end_pt, &filter, polys.data(), &count, int(polys.size()))) ||
       count == 0)
     return corners;
   std::vector<float> points(256 * 3);
   int n = 0;
   impl_->query->findStraightPath(start_pt, end_pt, polys.data(), count, points.data(), nullptr, nullptr, &n, 256);
-  for (int i = 0; i < n; ++i) corners.push_back({points[size_t(i) * 3], points[size_t(i) * 3 + 1], points[size_t(i) * 3 + 2]});
+  for (int i = 0; i < n; ++i)
+    corners.push_back({points[size_t(i) * 3], points[size_t(i) * 3 + 1], points[size_t(i) * 3 + 2]});
   return corners;
 }
 
@@ -402,8 +404,8 @@ void Navigation::step(float dt) {
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 2.0f;
     const bool avoid = !at_rest && needs_avoidance(a.crowd_index_ >= 0 ? crowd->getAgent(a.crowd_index_) : nullptr);
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
-                         (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                         DT_CROWD_SEPARATION | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     params.obstacleAvoidanceType = kAvoidanceType;
     // Moved by someone else (spawned, teleported): place it again where it stands now.
     Vec3 offset = at - a.placed_at_;
@@ -488,8 +490,8 @@ void NavAgent::set_destination(Vec3 destination) {
   destination_ = destination;
   Vec3 moved = destination - requested_;
   Vec3 left = requested_ - object().position();
-  const float keep = std::max(kReplanDistance,
-                              kReplanShare * std::max(0.0f, std::sqrt(left.x * left.x + left.z * left.z) - stopping_distance));
+  const float keep = std::max(
+      kReplanDistance, kReplanShare * std::max(0.0f, std::sqrt(left.x * left.x + left.z * left.z) - stopping_distance));
   if (!has_destination_ || moved.x * moved.x + moved.z * moved.z > keep * keep) {
     request_pending_ = true;
     stopped_ = false;

@@ -58,7 +58,7 @@ struct NavInput {
 struct BuildReport {
   bool ok = false;
   bool from_cache = false;
-  bool from_baked = false;  // read from the meshes baked at build time
+  bool from_baked = false;    // read from the meshes baked at build time
   double milliseconds = 0.0;  // wall time of the build or the cache read
   int polygons = 0;
   std::string error;
@@ -130,7 +130,7 @@ class NavAgent : public Component {
   float acceleration = 8.0f;
   float stopping_distance = 0.0f;  // it stops this close to the destination
   float radius = 2.0f;
-  bool update_rotation = true;     // turn the object to face where it goes
+  bool update_rotation = true;  // turn the object to face where it goes
 
   void set_destination(Vec3 destination);
   Vec3 destination() const { return destination_; }
@@ -151,7 +151,7 @@ class NavAgent : public Component {
   Vec3 target_{0.0f};  // where the path ends
   float remaining_ = 0.0f;
   float applied_speed_ = -1.0f;
-  bool avoiding_ = true;  // whether the crowd steers it clear of neighbours and shores
+  bool avoiding_ = true;                  // whether the crowd steers it clear of neighbours and shores
   std::optional<Vec3> carried_velocity_;  // kept across a move to a larger crowd
   int crowd_index_ = -1;
   bool has_destination_ = false;

@@ -77,7 +77,8 @@ uint64_t input_hash(const NavInput& input) {
 
 std::string input_fault(const NavInput& in) {
   auto placed = [](Vec2 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate;
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxCoordinate &&
+           std::fabs(p.y) <= kMaxCoordinate;
   };
   if (!placed(in.sea_min) || !placed(in.sea_max) || !placed({in.water_height, 0.0f}))
     return "the sea's corners and water height must be numbers within " + std::to_string(int(kMaxCoordinate)) +
@@ -89,17 +90,21 @@ std::string input_fault(const NavInput& in) {
   const double depth = (double(in.sea_max.y) - double(in.sea_min.y)) / double(in.cell_size);
   if (width < 1.0 || depth < 1.0) return "the cell size must not exceed the sea's width or depth";
   if (width > kMaxGridCells || depth > kMaxGridCells)
-    return "the sea is " + std::to_string(int64_t(std::ceil(width))) + " x " + std::to_string(int64_t(std::ceil(depth))) +
-           " cells at this cell size; at most " + std::to_string(kMaxGridCells) + " a side";
-  if (!std::isfinite(in.agent_radius) || in.agent_radius < 0.0f || in.agent_radius / in.cell_size > kMaxAgentRadiusCells)
+    return "the sea is " + std::to_string(int64_t(std::ceil(width))) + " x " +
+           std::to_string(int64_t(std::ceil(depth))) + " cells at this cell size; at most " +
+           std::to_string(kMaxGridCells) + " a side";
+  if (!std::isfinite(in.agent_radius) || in.agent_radius < 0.0f ||
+      in.agent_radius / in.cell_size > kMaxAgentRadiusCells)
     return "the agent radius must be 0 or more and at most " + std::to_string(kMaxAgentRadiusCells) + " cells";
   for (const auto& island : in.islands)
     for (Vec2 corner : island.corners)
-      if (!placed(corner)) return "island corners must be numbers within " + std::to_string(int(kMaxCoordinate)) + " of the origin";
+      if (!placed(corner))
+        return "island corners must be numbers within " + std::to_string(int(kMaxCoordinate)) + " of the origin";
   for (const auto& region : in.areas) {
     if (region.area < 1 || region.area > kMaxArea) return "area regions take areas 1 to 15";
     for (Vec2 corner : region.footprint.corners)
-      if (!placed(corner)) return "area corners must be numbers within " + std::to_string(int(kMaxCoordinate)) + " of the origin";
+      if (!placed(corner))
+        return "area corners must be numbers within " + std::to_string(int(kMaxCoordinate)) + " of the origin";
   }
   return {};
 }
@@ -130,7 +135,8 @@ int most_islands_in_a_tile(const NavInput& in, const TileGrid& grid) {
   std::vector<int> count(size_t(grid.columns) * size_t(grid.rows), 0);
   int most = 0;
   for (const auto& island : in.islands)
-    for_each_tile_reached(island, grid, tile_reach(grid, in.cell_size), [&](size_t k) { most = std::max(most, ++count[k]); });
+    for_each_tile_reached(island, grid, tile_reach(grid, in.cell_size),
+                          [&](size_t k) { most = std::max(most, ++count[k]); });
   return most;
 }
 
@@ -152,8 +158,8 @@ TileGrid tile_grid(const NavInput& in) {
   };
   // Never more than kMaxTilesASide tiles a side, and tiles at least as wide as their border,
   // so that no tile's grid outgrows a few times its own.
-  const int narrowest = std::max({kMinTileCells, (std::max(width, depth) + kMaxTilesASide - 1) / kMaxTilesASide,
-                                  grid.border_cells});
+  const int narrowest = std::max(
+      {kMinTileCells, (std::max(width, depth) + kMaxTilesASide - 1) / kMaxTilesASide, grid.border_cells});
   // Tiles halved while one would hold many islands: Recast's polygon build costs about the
   // cube of a region's outline, and a region of open water wraps every island inside it.
   size_tiles(std::max(kMaxTileCells, narrowest));
@@ -250,7 +256,8 @@ TileData build_tile(const NavInput& in, const TileGrid& grid, int tx, int ty, co
     return tile_fail("tracing the region contours failed");
   if (contours->nconts == 0) return {};
   RecastPtr<rcPolyMesh> poly(rcAllocPolyMesh());
-  if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return tile_fail("building polygons failed");
+  if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly))
+    return tile_fail("building polygons failed");
   if (poly->npolys == 0) return {};
   RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
   if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))

@@ -25,27 +25,27 @@ struct Navigation::Impl {
   std::unique_ptr<dtNavMeshQuery, DetourFree> query;
   std::unique_ptr<dtCrowd, DetourFree> crowd;
   std::vector<Handle<NavAgent>> agents;  // in the order they joined
-  int max_agents = 512;      // the most the crowd may grow to
-  int crowd_capacity = 0;    // the crowd's slots now: a crowd's update walks all of them
+  int max_agents = 512;                  // the most the crowd may grow to
+  int crowd_capacity = 0;                // the crowd's slots now: a crowd's update walks all of them
   float max_agent_radius = 2.0f;
-  CrowdAvoidance avoidance;  // of the input the mesh was made from
+  CrowdAvoidance avoidance;             // of the input the mesh was made from
   std::array<float, 2> mesh_heights{};  // the lowest and highest vertex of the mesh
-  bool settled = false;      // the last crowd update found every agent at rest and nothing changed
+  bool settled = false;                 // the last crowd update found every agent at rest and nothing changed
 };
 
 // The mesh is a grid of square tiles from the sea's near corner, each built from the islands
 // that reach into it, so a sea of many islands costs about the sum of its tiles.
-inline constexpr int kMaxTileCells = 256;    // cells a side of a tile where islands are few
-inline constexpr int kMinTileCells = 16;     // where they are many
+inline constexpr int kMaxTileCells = 256;  // cells a side of a tile where islands are few
+inline constexpr int kMinTileCells = 16;   // where they are many
 inline constexpr int kMostIslandsInATile = 8;
-inline constexpr int kMaxTilesASide = 32;    // with kMaxTilePolygons, fits Detour's 32-bit polygon refs
+inline constexpr int kMaxTilesASide = 32;  // with kMaxTilePolygons, fits Detour's 32-bit polygon refs
 inline constexpr int kMaxTilePolygons = 4096;
 struct TileGrid {
-  Vec2 origin{0.0f};      // the sea's near corner
-  Vec2 far_corner{0.0f};  // where the sea's last cells end
-  int tile_cells = 0;     // cells a side of a tile
-  int border_cells = 0;   // cells each tile is built with round it
-  float tile_size = 0.0f; // metres a side of a tile
+  Vec2 origin{0.0f};       // the sea's near corner
+  Vec2 far_corner{0.0f};   // where the sea's last cells end
+  int tile_cells = 0;      // cells a side of a tile
+  int border_cells = 0;    // cells each tile is built with round it
+  float tile_size = 0.0f;  // metres a side of a tile
   int columns = 0;
   int rows = 0;
 };
@@ -71,6 +71,7 @@ bool write_cache(const std::filesystem::path& file, uint64_t hash, const MeshTil
 
 // Whether the bytes are one whole Detour tile of input's tile grid that Detour can set up,
 // link to its neighbours and query without reading outside them (why says not when false).
-bool tile_is_whole(const std::vector<unsigned char>& bytes, const NavInput& input, const TileGrid& grid, std::string& why);
+bool tile_is_whole(const std::vector<unsigned char>& bytes, const NavInput& input, const TileGrid& grid,
+                   std::string& why);
 
 }  // namespace engine::nav

@@ -63,8 +63,8 @@ bool header_fits(const dtMeshHeader& h, const NavInput& sea, const TileGrid& gri
   // Detour writes a free list into the links, starting at the last one, so there is at least one.
   if (h.polyCount < 1 || h.polyCount > kMaxTilePolygons || h.vertCount < 3 || h.maxLinkCount < 1) return false;
   if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount || h.detailMeshCount != h.polyCount) return false;
-  if (!finite({h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bmin[1], h.bmax[1]}) || !(h.bvQuantFactor > 0.0f) ||
-      !std::isfinite(h.bvQuantFactor))
+  if (!finite({h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bmin[1], h.bmax[1]}) ||
+      !(h.bvQuantFactor > 0.0f) || !std::isfinite(h.bvQuantFactor))
     return false;
   // Queries visit every grid cell of the tile's size that their box touches: a tile much
   // smaller than its place would make one query take forever.
@@ -145,7 +145,8 @@ bool polygons_tile_the_sea(const std::vector<dtPoly>& polys, const std::vector<f
       if (nei - 1 == i) return false;
       bool shared = false;
       for (int m = 0; m < q.vertCount && !shared; ++m)
-        shared = q.verts[m] == p.verts[(j + 1) % n] && q.verts[(m + 1) % q.vertCount] == p.verts[j] && q.neis[m] == i + 1;
+        shared = q.verts[m] == p.verts[(j + 1) % n] && q.verts[(m + 1) % q.vertCount] == p.verts[j] &&
+                 q.neis[m] == i + 1;
       if (!shared) return false;
     }
   }
@@ -158,8 +159,8 @@ bool polygons_tile_the_sea(const std::vector<dtPoly>& polys, const std::vector<f
 // the nearest boundary edge, and has none to take otherwise).
 bool detail_meshes_fit(const std::vector<dtPoly>& polys, const std::vector<dtPolyDetail>& details,
                        const unsigned char* tris, const dtMeshHeader& h) {
-  constexpr unsigned char kAnyBoundaryEdge =
-      DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) | (DT_DETAIL_EDGE_BOUNDARY << 4);
+  constexpr unsigned char kAnyBoundaryEdge = DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) |
+                                             (DT_DETAIL_EDGE_BOUNDARY << 4);
   for (size_t i = 0; i < details.size(); ++i) {
     const dtPolyDetail& d = details[i];
     if (size_t(d.vertBase) + d.vertCount > size_t(h.detailVertCount)) return false;
@@ -186,7 +187,8 @@ bool bv_tree_fits(const std::vector<dtBVNode>& nodes, const dtMeshHeader& h) {
 
 }  // namespace
 
-bool tile_is_whole(const std::vector<unsigned char>& bytes, const NavInput& sea, const TileGrid& grid, std::string& why) {
+bool tile_is_whole(const std::vector<unsigned char>& bytes, const NavInput& sea, const TileGrid& grid,
+                   std::string& why) {
   why = "the mesh bytes do not describe a whole tile";
   if (bytes.size() < sizeof(dtMeshHeader)) return false;
   dtMeshHeader h;

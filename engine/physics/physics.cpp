@@ -40,9 +40,7 @@ Physics::~Physics() {
   impl_->entries.clear();
 }
 
-Physics& Physics::of(World& world) {
-  return world.installed<Physics>("physics");
-}
+Physics& Physics::of(World& world) { return world.installed<Physics>("physics"); }
 
 Vec3 Physics::gravity() const { return from_bt(impl_->dynamics.getGravity()); }
 void Physics::set_gravity(Vec3 gravity) {
@@ -189,8 +187,8 @@ void Physics::Impl::push_to_bullet() {
     }
     // A kinematic body follows every move of its object, however small; one standing still
     // keeps the pose it was given.
-    const bool kinematic_moved =
-        b->is_kinematic && (e.object->position() != e.pose_position || e.object->rotation() != e.pose_rotation);
+    const bool kinematic_moved = b->is_kinematic &&
+                                 (e.object->position() != e.pose_position || e.object->rotation() != e.pose_rotation);
     if (kinematic_moved || (!b->is_kinematic && (moved(e.object->position(), e.pose_position) ||
                                                  turned(e.object->rotation(), e.pose_rotation)))) {
       btTransform pose = body_transform(e);

@@ -149,8 +149,8 @@ class RigidBody : public Component {
   float drag = 0.0f;
   float angular_drag = 0.05f;
   bool use_gravity = true;
-  bool is_kinematic = false;      // follows its object's transform, pushes others
-  Vec3 center_of_mass{0.0f};      // local; read when the body is built
+  bool is_kinematic = false;  // follows its object's transform, pushes others
+  Vec3 center_of_mass{0.0f};  // local; read when the body is built
 
   // Forces are gathered and applied in the next physics step.
   void add_force(Vec3 force, ForceMode mode = ForceMode::Force);

@@ -21,8 +21,8 @@ inline Quat from_bt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.
 // One object's share of the Bullet world: its shape and its collision object.
 struct Entry {
   Object* object = nullptr;
-  RigidBody* body = nullptr;        // null for static, kinematic-by-transform or sensor shapes
-  uint64_t body_sequence = 0;       // identifies the body component without reading it
+  RigidBody* body = nullptr;   // null for static, kinematic-by-transform or sensor shapes
+  uint64_t body_sequence = 0;  // identifies the body component without reading it
   bool trigger = false;
   std::vector<Collider*> colliders;  // child i of the compound shape is colliders[i]
   std::vector<std::unique_ptr<btCollisionShape>> shapes;

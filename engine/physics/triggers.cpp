@@ -24,13 +24,15 @@ struct TouchCollector : btCollisionWorld::ContactResultCallback {
   // Two shapes without a body report nothing to each other: their contact is not worked out.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!ContactResultCallback::needsCollision(proxy)) return false;
-    const auto* other = static_cast<const Entry*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    const auto* other = static_cast<const Entry*>(
+        static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
     return self_has_body || !other || other->body;
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     if (cp.getDistance() > 0.0f) return 0;
-    const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+    const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject()
+                                                                     : a->getCollisionObject();
     if (auto* e = static_cast<const Entry*>(other->getUserPointer())) touched.push_back(e);
     return 0;
   }

@@ -28,7 +28,8 @@ bool file_exists(const std::filesystem::path& path);
 // error says which.
 std::optional<std::string> read_all_text(const std::filesystem::path& path, size_t max_bytes, std::string& error);
 std::optional<std::string> read_all_text(const std::filesystem::path& path, size_t max_bytes);
-std::optional<std::vector<uint8_t>> read_all_bytes(const std::filesystem::path& path, size_t max_bytes, std::string& error);
+std::optional<std::vector<uint8_t>> read_all_bytes(const std::filesystem::path& path, size_t max_bytes,
+                                                   std::string& error);
 std::optional<std::vector<uint8_t>> read_all_bytes(const std::filesystem::path& path, size_t max_bytes);
 bool write_all_text(const std::filesystem::path& path, std::string_view text, std::string& error);
 bool write_all_text(const std::filesystem::path& path, std::string_view text);

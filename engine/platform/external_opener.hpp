@@ -3,9 +3,9 @@
 // directly with the address as its one argument: no shell ever sees the address.
 // Implemented: spawning and reaping the opener. Not implemented: knowing whether the
 // address was shown (the opener reports nothing back).
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "engine/core/world.hpp"

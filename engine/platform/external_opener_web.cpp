@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 EM_JS(int, open_in_browser, (const char* address), {
-  if (typeof window === 'undefined') return 0;
+  if (typeof window == = 'undefined') return 0;
   window.open(UTF8ToString(address), "_blank", "noopener");
   return 1;
 });

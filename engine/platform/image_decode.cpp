@@ -17,7 +17,9 @@ bool starts_with(std::span<const uint8_t> bytes, const uint8_t (&signature)[N]) 
   return bytes.size() >= N && std::memcmp(bytes.data(), signature, N) == 0;
 }
 
-uint32_t big_endian(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t big_endian(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 // The bytes a PNG's pixel data inflates to at most: one filter byte and the packed samples of
 // each row, plus the extra rows and byte roundings of the seven interlace passes.

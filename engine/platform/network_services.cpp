@@ -26,8 +26,8 @@ void install_network_services(World& world) {
   }
   if (!world.service<PingService>()) world.set_service<PingService>(make_ping_service(world));
   if (world.service<RemoteSettings>()) return;
-  auto& remote = static_cast<RemoteSettingsStore&>(world.set_service<RemoteSettings>(
-      std::make_unique<RemoteSettingsStore>(paths->data_dir / kRemoteSettingsCache)));
+  auto& remote = static_cast<RemoteSettingsStore&>(
+      world.set_service<RemoteSettings>(std::make_unique<RemoteSettingsStore>(paths->data_dir / kRemoteSettingsCache)));
   if (!offline && !settings->remote_settings_address.empty())
     world.scheduler().start(
         remote.fetch(*world.service<Web>(), settings->remote_settings_address, settings->download_timeout_seconds),

@@ -51,7 +51,8 @@ void TcpPing::run(const std::string& host, int port, double timeout_seconds) {
   socket_.fd = socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address->ai_protocol);
   if (socket_.fd < 0) return;
   const auto start = Clock::now();
-  const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout_seconds));
+  const auto deadline = start +
+                        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout_seconds));
   if (connect(socket_.fd, address->ai_addr, address->ai_addrlen) != 0) {
     if (errno != EINPROGRESS) return;
     for (;;) {

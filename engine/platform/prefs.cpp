@@ -70,11 +70,16 @@ enum class OpenResult { Ok, Damaged, Failed };
 // failure (a value SQLite refuses) only loses that one write.
 bool is_storage_failure(int rc) {
   switch (rc & 0xff) {
-    case SQLITE_FULL: case SQLITE_IOERR: case SQLITE_READONLY: case SQLITE_CANTOPEN:
-    case SQLITE_PERM: case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_CORRUPT: case SQLITE_NOTADB:
-      return true;
-    default:
-      return false;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return true;
+    default: return false;
   }
 }
 
@@ -145,7 +150,8 @@ Prefs::Entry row_entry(sqlite3_stmt* row) {
 // Every entry of an open database, oversized rows left out.
 std::vector<Prefs::Entry> read_entries(sqlite3* db) {
   std::vector<Prefs::Entry> out;
-  const std::string sql = "SELECT key, is_float, value FROM prefs WHERE NOT (" + oversized_condition() + ") ORDER BY key";
+  const std::string sql = "SELECT key, is_float, value FROM prefs WHERE NOT (" + oversized_condition() +
+                          ") ORDER BY key";
   sqlite3_stmt* all = nullptr;
   if (sqlite3_prepare_v2(db, sql.c_str(), -1, &all, nullptr) == SQLITE_OK)
     while (sqlite3_step(all) == SQLITE_ROW) out.push_back(row_entry(all));
@@ -491,8 +497,7 @@ std::unique_ptr<Prefs> Prefs::open(const fs::path& data_dir) {
   }
   if (result != OpenResult::Ok) {
     std::string plain = describe_unusable(impl->file);
-    return in_memory(read_untouched(impl->file),
-                     "it cannot be opened (" + (plain.empty() ? why : plain) + ")");
+    return in_memory(read_untouched(impl->file), "it cannot be opened (" + (plain.empty() ? why : plain) + ")");
   }
   if (sqlite3_db_readonly(impl->db, "main") == 1) impl->turn_to_memory("it is read-only");
   return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
@@ -521,8 +526,9 @@ int32_t Prefs::get_int_within(std::string_view key, int32_t default_value, int32
   double float_value = 0;
   if (!impl_->read(key, is_float, int_value, float_value) || is_float) return default_value;
   if (int_value >= min_value && int_value <= max_value) return int32_t(int_value);
-  const int32_t held = outside == OutOfRange::Default ? default_value
-                                                      : int32_t(std::clamp<sqlite3_int64>(int_value, min_value, max_value));
+  const int32_t held = outside == OutOfRange::Default
+                           ? default_value
+                           : int32_t(std::clamp<sqlite3_int64>(int_value, min_value, max_value));
   impl_->warn_out_of_range(key, int_value, held);
   return held;
 }

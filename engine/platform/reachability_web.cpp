@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-EM_JS(int, browser_online, (), { return (typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0; });
+EM_JS(int, browser_online, (), { return (typeof navigator == = 'undefined' || navigator.onLine) ? 1 : 0; });
 
 }  // namespace
 

@@ -7,7 +7,8 @@
 namespace engine {
 namespace {
 
-EM_JS(int, storage_refused, (), { return typeof Module !== 'undefined' && Module.storagePersisted === false ? 1 : 0; });
+EM_JS(int, storage_refused, (),
+      { return typeof Module != = 'undefined' && Module.storagePersisted == = false ? 1 : 0; });
 
 }  // namespace
 

@@ -12,7 +12,6 @@
 // (the platform setting) every download fails at once, in the frame it was asked for. Not
 // implemented: uploads, caching, cookies.
 #include <atomic>
-#include "engine/core/coroutine.hpp"
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -20,6 +19,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "engine/core/coroutine.hpp"
 
 #include "engine/core/time.hpp"
 #include "engine/platform/platform_settings.hpp"
@@ -31,9 +31,7 @@ struct WebResponse {
   std::string body;   // the received bytes, unchanged
   long status = 0;    // HTTP status, 0 when none arrived
   bool ok() const { return error.empty(); }
-  std::span<const uint8_t> bytes() const {
-    return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
-  }
+  std::span<const uint8_t> bytes() const { return {reinterpret_cast<const uint8_t*>(body.data()), body.size()}; }
 };
 
 struct WebLimits {

@@ -53,7 +53,7 @@ EM_JS(void, abort_request, (unsigned id), {
 });
 
 // Node has no XMLHttpRequest: downloads fail there as if offline.
-EM_JS(int, requests_possible, (), { return typeof XMLHttpRequest !== 'undefined' ? 1 : 0; });
+EM_JS(int, requests_possible, (), { return typeof XMLHttpRequest != = 'undefined' ? 1 : 0; });
 
 std::string too_large_text(const WebTransfer& t) {
   return "download larger than " + std::to_string(t.limits.max_bytes) + " bytes: " + t.url;

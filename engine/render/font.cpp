@@ -39,8 +39,8 @@ uint32_t next_code_point(std::string_view s, size_t& i) {
 }
 
 std::unique_ptr<Font> Font::load_default(std::string& error) {
-  const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                              "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
+  const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+                              "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
   for (const char* path : candidates)
     if (std::filesystem::exists(path)) return load(path, error);
   error = "the DejaVu Sans font is missing (install fonts-dejavu-core)";
@@ -80,14 +80,15 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
   constexpr int kPatch = 4;
   bool corner_free = true;
   for (int y = kAtlasSize - kPatch; y < kAtlasSize; ++y)
-    for (int x = kAtlasSize - kPatch; x < kAtlasSize; ++x) corner_free &= coverage[size_t(y) * kAtlasSize + size_t(x)] == 0;
+    for (int x = kAtlasSize - kPatch; x < kAtlasSize; ++x)
+      corner_free &= coverage[size_t(y) * kAtlasSize + size_t(x)] == 0;
   if (corner_free) {
     for (int y = kAtlasSize - kPatch; y < kAtlasSize; ++y)
-      for (int x = kAtlasSize - kPatch; x < kAtlasSize; ++x) font->atlas_[(size_t(y) * kAtlasSize + size_t(x)) * 4 + 3] = 255;
+      for (int x = kAtlasSize - kPatch; x < kAtlasSize; ++x)
+        font->atlas_[(size_t(y) * kAtlasSize + size_t(x)) * 4 + 3] = 255;
     font->white_uv_ = Vec2{float(kAtlasSize - kPatch / 2) / kAtlasSize, float(kAtlasSize - kPatch / 2) / kAtlasSize};
   }
-  for (auto& p : packed)
-    font->chars_.push_back({p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xadvance, p.xoff2, p.yoff2});
+  for (auto& p : packed) font->chars_.push_back({p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xadvance, p.xoff2, p.yoff2});
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   font->ascent_ = float(ascent) / float(ascent - descent);
@@ -125,12 +126,14 @@ std::vector<std::string> Font::wrap(std::string_view text, float size, float max
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
-    std::string_view paragraph = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view paragraph = text.substr(start,
+                                             end == std::string_view::npos ? std::string_view::npos : end - start);
     std::string line;
     size_t pos = 0;
     while (pos <= paragraph.size()) {
       size_t space = paragraph.find(' ', pos);
-      std::string_view word = paragraph.substr(pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
+      std::string_view word = paragraph.substr(pos,
+                                               space == std::string_view::npos ? std::string_view::npos : space - pos);
       std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
       if (!line.empty() && measure(candidate, size) > max_width) {
         lines.push_back(line);

@@ -3,9 +3,9 @@
 // text measuring and line breaking; the renderer uploads the atlas and draws the quads.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 #include <vector>
 
 #include "engine/core/math.hpp"

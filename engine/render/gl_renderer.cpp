@@ -134,7 +134,8 @@ bool GlRenderer::save_screenshot(const std::string& path, std::string& error) {
   const size_t stride = size_t(last_width_) * 4;
   std::vector<uint8_t> flipped(last_frame_.size());
   for (int y = 0; y < last_height_; ++y)
-    std::copy_n(last_frame_.data() + size_t(last_height_ - 1 - y) * stride, stride, flipped.data() + size_t(y) * stride);
+    std::copy_n(last_frame_.data() + size_t(last_height_ - 1 - y) * stride, stride,
+                flipped.data() + size_t(y) * stride);
   for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
   if (!stbi_write_png(path.c_str(), last_width_, last_height_, 4, flipped.data(), int(stride))) {
     error = "cannot write " + path;

@@ -4,9 +4,7 @@ namespace engine::render {
 
 LoadingScreen::LoadingScreen(World& world) : world_(world) {}
 
-LoadingScreen& LoadingScreen::of(World& world) {
-  return world.installed<LoadingScreen>("loading screen");
-}
+LoadingScreen& LoadingScreen::of(World& world) { return world.installed<LoadingScreen>("loading screen"); }
 
 void LoadingScreen::build_panel() {
   Object& canvas = ui::make_canvas(world_, "LoadingScreen", 1000);
@@ -44,16 +42,14 @@ bool LoadingScreen::load(std::string_view scene) {
 
 void LoadingScreen::frame_begin(World& world) {
   switch (stage_) {
-    case Stage::Idle:
-      return;
+    case Stage::Idle: return;
     case Stage::Showing:
       // The panel has been drawn once at 0; the scene is built at the end of this frame.
       set_progress(0.1f);
       stage_ = Stage::Building;
       world.load_scene(scene_);
       return;
-    case Stage::Building:
-      return;  // scene_loaded moves on
+    case Stage::Building: return;  // scene_loaded moves on
     case Stage::Preparing: {
       auto* renderer = world.service<Renderer>();
       if (renderer) renderer->prepare_some(world);

@@ -56,7 +56,8 @@ void for_each_arc(Vec3 from, Vec3 to, float radius, int segments, Arc arc) {
   if (glm::length(axis) < 1e-6f) return;
   Vec3 u, v;
   basis(glm::normalize(axis), u, v);
-  for (int i = 0; i < segments; ++i) arc(ring_offset(u, v, radius, i, segments), ring_offset(u, v, radius, i + 1, segments));
+  for (int i = 0; i < segments; ++i)
+    arc(ring_offset(u, v, radius, i, segments), ring_offset(u, v, radius, i + 1, segments));
 }
 }  // namespace
 
@@ -95,7 +96,8 @@ void MeshBuilder::hull(float length, float beam, float freeboard, float draft, f
   // The keel line is narrower and shorter than the deck.
   auto deck = [&](size_t i) { return Vec3{outline[i].x, freeboard, outline[i].y + z_offset}; };
   auto keel = [&](size_t i) {
-    return Vec3{outline[i].x * 0.45f, -draft, outline[i].y * 0.9f + z_offset + (outline[i].y > 0 ? -length * 0.03f : 0.0f)};
+    return Vec3{outline[i].x * 0.45f, -draft,
+                outline[i].y * 0.9f + z_offset + (outline[i].y > 0 ? -length * 0.03f : 0.0f)};
   };
   for (size_t i = 0; i < n; ++i) {
     size_t j = (i + 1) % n;

@@ -27,8 +27,8 @@ class MeshBuilder {
   void cone(Vec3 base, Vec3 tip, float radius, int segments, Vec4 color);
   // A ship's hull: deck at y = freeboard, keel at y = -draft; the bow narrows over
   // bow_fraction of the length; the stern is square (transom) with the given width share.
-  void hull(float length, float beam, float freeboard, float draft, float bow_fraction, float stern_share,
-            Vec4 color, Vec4 deck_color, float z_offset = 0.0f);
+  void hull(float length, float beam, float freeboard, float draft, float bow_fraction, float stern_share, Vec4 color,
+            Vec4 deck_color, float z_offset = 0.0f);
   // A low sphere (an octahedron subdivided once).
   void ball(Vec3 center, float radius, Vec4 color);
   // A gun turret with `barrels` barrels pointing along +Z (rotated by yaw).

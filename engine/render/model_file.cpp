@@ -50,7 +50,8 @@ struct AccessorData {
 
 bool read_accessor(const tinygltf::Model& model, int index, const std::string& path, int wanted_type, Checker& check,
                    AccessorData& out) {
-  if (index < 0 || size_t(index) >= model.accessors.size()) return check.fault(path, "no accessor " + std::to_string(index));
+  if (index < 0 || size_t(index) >= model.accessors.size())
+    return check.fault(path, "no accessor " + std::to_string(index));
   const tinygltf::Accessor& accessor = model.accessors[size_t(index)];
   const std::string apath = at("accessors", size_t(index));
   if (accessor.sparse.isSparse) return check.fault(apath, "sparse accessors are not supported");
@@ -69,10 +70,13 @@ bool read_accessor(const tinygltf::Model& model, int index, const std::string& p
                       tinygltf::GetNumComponentsInType(uint32_t(accessor.type));
   if (stride <= 0 || element <= 0) return check.fault(apath, "has an invalid component type or stride");
   if (accessor.count > view.byteLength)  // every element takes a byte at least
-    return check.fault(apath + ".count", std::to_string(accessor.count) + " elements reach past the end of its buffer view");
-  if (accessor.count > 0 && (accessor.byteOffset > view.byteLength ||
-                             (accessor.count - 1) * size_t(stride) + size_t(element) > view.byteLength - accessor.byteOffset))
-    return check.fault(apath + ".count", std::to_string(accessor.count) + " elements reach past the end of its buffer view");
+    return check.fault(apath + ".count",
+                       std::to_string(accessor.count) + " elements reach past the end of its buffer view");
+  if (accessor.count > 0 &&
+      (accessor.byteOffset > view.byteLength ||
+       (accessor.count - 1) * size_t(stride) + size_t(element) > view.byteLength - accessor.byteOffset))
+    return check.fault(apath + ".count",
+                       std::to_string(accessor.count) + " elements reach past the end of its buffer view");
   out.bytes = buffer.data.data() + view.byteOffset + accessor.byteOffset;
   out.stride = size_t(stride);
   out.count = accessor.count;
@@ -90,7 +94,8 @@ Mat4 node_matrix(const tinygltf::Node& node) {
   if (node.translation.size() == 3)
     m = glm::translate(m, Vec3(float(node.translation[0]), float(node.translation[1]), float(node.translation[2])));
   if (node.rotation.size() == 4)
-    m *= glm::mat4_cast(Quat(float(node.rotation[3]), float(node.rotation[0]), float(node.rotation[1]), float(node.rotation[2])));
+    m *= glm::mat4_cast(
+        Quat(float(node.rotation[3]), float(node.rotation[0]), float(node.rotation[1]), float(node.rotation[2])));
   if (node.scale.size() == 3) m = glm::scale(m, Vec3(float(node.scale[0]), float(node.scale[1]), float(node.scale[2])));
   return m;
 }
@@ -139,7 +144,8 @@ class PartBuilder {
       return;
     }
     AccessorData pos;
-    if (!read_accessor(model_, position->second, path + ".attributes.POSITION", TINYGLTF_TYPE_VEC3, check_, pos)) return;
+    if (!read_accessor(model_, position->second, path + ".attributes.POSITION", TINYGLTF_TYPE_VEC3, check_, pos))
+      return;
     if (pos.component != TINYGLTF_COMPONENT_TYPE_FLOAT) {
       check_.fault(at("accessors", size_t(position->second)) + ".componentType", "positions must be floats");
       return;
@@ -152,15 +158,19 @@ class PartBuilder {
       for (size_t i = 0; i < idx.count; ++i) {
         const unsigned char* e = idx.bytes + i * idx.stride;
         uint32_t v = 0;
-        if (idx.component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) v = *e;
-        else if (idx.component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) v = uint32_t(e[0] | (e[1] << 8));
-        else if (idx.component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) std::memcpy(&v, e, 4);
+        if (idx.component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE)
+          v = *e;
+        else if (idx.component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
+          v = uint32_t(e[0] | (e[1] << 8));
+        else if (idx.component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
+          std::memcpy(&v, e, 4);
         else {
           check_.fault(ipath + ".componentType", "indices must be unsigned bytes, shorts or ints");
           return;
         }
         if (v >= pos.count) {
-          check_.fault(ipath, "index " + std::to_string(v) + " is past the " + std::to_string(pos.count) + " positions");
+          check_.fault(ipath,
+                       "index " + std::to_string(v) + " is past the " + std::to_string(pos.count) + " positions");
           return;
         }
         indices.push_back(v);
@@ -238,7 +248,8 @@ std::optional<std::vector<ModelPart>> load_model_file(const std::filesystem::pat
   }
   if (files_read)
     for (const auto& buffer : model.buffers)
-      if (!buffer.uri.empty() && buffer.uri.rfind("data:", 0) != 0) files_read->push_back(file.parent_path() / buffer.uri);
+      if (!buffer.uri.empty() && buffer.uri.rfind("data:", 0) != 0)
+        files_read->push_back(file.parent_path() / buffer.uri);
   std::vector<int> roots;
   if (!model.scenes.empty()) {
     const size_t scene = model.defaultScene >= 0 ? size_t(model.defaultScene) : 0;

@@ -118,7 +118,8 @@ std::vector<HealthBarPlacement> health_bars_in_view(const World& world, const Ma
   return bars;
 }
 
-std::vector<RangeChevron> range_chevrons_in_view(const World& world, const Mat4& view_projection, Vec3 eye, Vec2 canvas) {
+std::vector<RangeChevron> range_chevrons_in_view(const World& world, const Mat4& view_projection, Vec3 eye,
+                                                 Vec2 canvas) {
   std::vector<RangeChevron> chevrons;
   if (!unit_overlays_shown(world)) return chevrons;
   const float scale = canvas.y / ui::kReferenceSize.y;
@@ -132,8 +133,10 @@ std::vector<RangeChevron> range_chevrons_in_view(const World& world, const Mat4&
     const Vec3 ndc = Vec3(clip) / clip.w;
     if (std::abs(ndc.x) > 1.0f || std::abs(ndc.y) > 1.0f) continue;
     const float size = marker->size * scale;
-    chevrons.push_back({{(ndc.x * 0.5f + 0.5f) * canvas.x, (0.5f - ndc.y * 0.5f) * canvas.y - marker->clearance * scale},
-                        size, marker->color});
+    chevrons.push_back(
+        {{(ndc.x * 0.5f + 0.5f) * canvas.x, (0.5f - ndc.y * 0.5f) * canvas.y - marker->clearance * scale},
+         size,
+         marker->color});
   }
   return chevrons;
 }
@@ -161,8 +164,7 @@ void stack_health_bars(std::vector<HealthBarPlacement>& bars) {
   }
 }
 
-std::vector<ThreatArrow> threat_arrows_in_view(const World& world, const Mat4& view_projection, Vec3 eye,
-                                               Vec2 canvas) {
+std::vector<ThreatArrow> threat_arrows_in_view(const World& world, const Mat4& view_projection, Vec3 eye, Vec2 canvas) {
   // Far enough from the edges and the controls for the drawn arrow, turned any way, to stay clear.
   constexpr float kInset = 34.0f;
   std::vector<ThreatArrow> arrows;
@@ -175,8 +177,8 @@ std::vector<ThreatArrow> threat_arrows_in_view(const World& world, const Mat4& v
       for (const auto* map : world.find_components<MinimapController>())
         if (map->enabled()) keep_clear->push_back(map->rect());
     }
-    const auto arrow =
-        place_edge_arrow(view_projection, marker->object().position(), canvas, ui::safe_area(world), kInset, *keep_clear);
+    const auto arrow = place_edge_arrow(view_projection, marker->object().position(), canvas, ui::safe_area(world),
+                                        kInset, *keep_clear);
     if (arrow) arrows.push_back({*arrow, marker->color});
   }
   return arrows;

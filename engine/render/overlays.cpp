@@ -2,13 +2,11 @@
 
 namespace engine::render {
 
-void ParticleEffect::on_enable() {
-  ++play_count_;
-}
+void ParticleEffect::on_enable() { ++play_count_; }
 
 std::span<const std::string_view> particle_kinds() {
-  static constexpr std::string_view kinds[] = {"muzzle_flash", "explosion", "fire", "smoke", "wake", "money",
-                                                 "trail", "splash", "sparks"};
+  static constexpr std::string_view kinds[] = {"muzzle_flash", "explosion", "fire",   "smoke", "wake",
+                                               "money",        "trail",     "splash", "sparks"};
   return kinds;
 }
 

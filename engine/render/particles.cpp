@@ -34,8 +34,8 @@ void ParticleSystem::update(const World& world, float dt, float density) {
     if (inserted) emitter.effect = effect;
     // A looping burst replays every two seconds of game time.
     const double now = world.time().time;
-    const bool is_burst = effect->effect == "muzzle_flash" || effect->effect == "explosion" || effect->effect == "money" ||
-                          effect->effect == "splash" || effect->effect == "sparks";
+    const bool is_burst = effect->effect == "muzzle_flash" || effect->effect == "explosion" ||
+                          effect->effect == "money" || effect->effect == "splash" || effect->effect == "sparks";
     const bool restarted = emitter.play_seen != effect->play_count() ||
                            (effect->loop && is_burst && now - emitter.burst_at > 2.0);
     emitter.play_seen = effect->play_count();
@@ -67,31 +67,87 @@ void ParticleSystem::emit(const ParticleEffect& effect, Emitter& emitter, bool r
     if (!restarted) return;
     const Vec3 f = o.forward();
     for (int i = burst(14); i > 0; --i)
-      spawn({at, (f * random(8, 22) + random_direction() * 3.0f) * s, 0, random(0.08f, 0.2f), 1.2f * s, 3.0f * s,
-             {1.0f, 0.95f, 0.6f, 1.0f}, {1.0f, 0.5f, 0.1f, 0.0f}, 0, 1});
+      spawn({at,
+             (f * random(8, 22) + random_direction() * 3.0f) * s,
+             0,
+             random(0.08f, 0.2f),
+             1.2f * s,
+             3.0f * s,
+             {1.0f, 0.95f, 0.6f, 1.0f},
+             {1.0f, 0.5f, 0.1f, 0.0f},
+             0,
+             1});
     for (int i = burst(6); i > 0; --i)
-      spawn({at, (f * random(2, 5) + Vec3{0, 1, 0}) * s, 0, random(0.5f, 0.9f), 1.0f * s, 3.5f * s,
-             {0.75f, 0.75f, 0.72f, 0.6f}, {0.6f, 0.6f, 0.6f, 0.0f}, -0.5f, 0});
+      spawn({at,
+             (f * random(2, 5) + Vec3{0, 1, 0}) * s,
+             0,
+             random(0.5f, 0.9f),
+             1.0f * s,
+             3.5f * s,
+             {0.75f, 0.75f, 0.72f, 0.6f},
+             {0.6f, 0.6f, 0.6f, 0.0f},
+             -0.5f,
+             0});
   } else if (kind == "explosion") {
     if (!restarted) return;
     lights_.push_back({at + Vec3{0.0f, 3.0f * s, 0.0f}, 0.0f, 0.8f, 45.0f * s, Vec3{2.4f, 1.5f, 0.6f}});
     for (int i = burst(45); i > 0; --i)
-      spawn({at, (random_direction() * random(4, 16) + Vec3{0, 6, 0}) * s, 0, random(0.5f, 1.1f), 3.0f * s, 9.0f * s,
-             {1.0f, 0.85f, 0.35f, 1.0f}, {0.8f, 0.15f, 0.02f, 0.0f}, 2.0f, 1});
+      spawn({at,
+             (random_direction() * random(4, 16) + Vec3{0, 6, 0}) * s,
+             0,
+             random(0.5f, 1.1f),
+             3.0f * s,
+             9.0f * s,
+             {1.0f, 0.85f, 0.35f, 1.0f},
+             {0.8f, 0.15f, 0.02f, 0.0f},
+             2.0f,
+             1});
     for (int i = burst(24); i > 0; --i)
-      spawn({at + random_direction() * 2.0f * s, (random_direction() * random(2, 6) + Vec3{0, 4, 0}) * s, 0,
-             random(1.5f, 2.8f), 4.0f * s, 15.0f * s, {0.25f, 0.23f, 0.22f, 0.8f}, {0.45f, 0.45f, 0.45f, 0.0f}, -0.5f, 0});
+      spawn({at + random_direction() * 2.0f * s,
+             (random_direction() * random(2, 6) + Vec3{0, 4, 0}) * s,
+             0,
+             random(1.5f, 2.8f),
+             4.0f * s,
+             15.0f * s,
+             {0.25f, 0.23f, 0.22f, 0.8f},
+             {0.45f, 0.45f, 0.45f, 0.0f},
+             -0.5f,
+             0});
     for (int i = burst(16); i > 0; --i)
-      spawn({at, (random_direction() * random(8, 20) + Vec3{0, 10, 0}) * s, 0, random(0.8f, 1.6f), 0.6f * s,
-             0.3f * s, {1.0f, 0.7f, 0.3f, 1.0f}, {0.4f, 0.1f, 0.0f, 1.0f}, 20.0f, 1});
+      spawn({at,
+             (random_direction() * random(8, 20) + Vec3{0, 10, 0}) * s,
+             0,
+             random(0.8f, 1.6f),
+             0.6f * s,
+             0.3f * s,
+             {1.0f, 0.7f, 0.3f, 1.0f},
+             {0.4f, 0.1f, 0.0f, 1.0f},
+             20.0f,
+             1});
   } else if (kind == "fire") {
     for (int i = continuous(40.0f); i > 0; --i)
-      spawn({at + Vec3{random(-1, 1), 0, random(-1, 1)} * 2.0f * s, Vec3{random(-0.6f, 0.6f), random(3, 6), random(-0.6f, 0.6f)} * s,
-             0, random(0.4f, 0.8f), 2.5f * s, 1.0f * s, {1.0f, 0.75f, 0.25f, 0.9f}, {0.9f, 0.2f, 0.05f, 0.0f}, -1.0f, 1});
+      spawn({at + Vec3{random(-1, 1), 0, random(-1, 1)} * 2.0f * s,
+             Vec3{random(-0.6f, 0.6f), random(3, 6), random(-0.6f, 0.6f)} * s,
+             0,
+             random(0.4f, 0.8f),
+             2.5f * s,
+             1.0f * s,
+             {1.0f, 0.75f, 0.25f, 0.9f},
+             {0.9f, 0.2f, 0.05f, 0.0f},
+             -1.0f,
+             1});
   } else if (kind == "smoke") {
     for (int i = continuous(14.0f); i > 0; --i)
-      spawn({at + Vec3{random(-1, 1), 0, random(-1, 1)} * s, Vec3{random(-0.5f, 0.5f) + 1.0f, random(2.5f, 4.0f), random(-0.5f, 0.5f)} * s,
-             0, random(2.5f, 4.0f), 3.0f * s, 14.0f * s, {0.12f, 0.11f, 0.10f, 0.75f}, {0.35f, 0.35f, 0.36f, 0.0f}, -0.2f, 0});
+      spawn({at + Vec3{random(-1, 1), 0, random(-1, 1)} * s,
+             Vec3{random(-0.5f, 0.5f) + 1.0f, random(2.5f, 4.0f), random(-0.5f, 0.5f)} * s,
+             0,
+             random(2.5f, 4.0f),
+             3.0f * s,
+             14.0f * s,
+             {0.12f, 0.11f, 0.10f, 0.75f},
+             {0.35f, 0.35f, 0.36f, 0.0f},
+             -0.2f,
+             0});
   } else if (kind == "wake") {
     // Foam only while moving; more and wider the faster the boat goes.
     const float speed = dt > 0.0f ? glm::length(Vec3{moved.x, 0, moved.z}) / dt : 0.0f;
@@ -100,39 +156,87 @@ void ParticleSystem::emit(const ParticleEffect& effect, Emitter& emitter, bool r
     for (int i = continuous(std::min(60.0f, speed * 4.0f)); i > 0; --i) {
       Vec3 p = at + side * random(-1.0f, 1.0f) * s;
       p.y = at.y + 0.45f;  // above the drawn waves
-      spawn({p, side * random(-1.5f, 1.5f), 0, random(2.0f, 3.2f), 1.5f * s, 6.0f * s, {0.95f, 0.97f, 1.0f, 0.45f},
-             {0.85f, 0.9f, 0.95f, 0.0f}, 0.0f, 2});
+      spawn({p,
+             side * random(-1.5f, 1.5f),
+             0,
+             random(2.0f, 3.2f),
+             1.5f * s,
+             6.0f * s,
+             {0.95f, 0.97f, 1.0f, 0.45f},
+             {0.85f, 0.9f, 0.95f, 0.0f},
+             0.0f,
+             2});
     }
   } else if (kind == "trail") {
     // A missile's smoke: puffs left along the way it flew this frame.
     const float travelled = glm::length(moved);
     if (travelled < 0.05f) return;
     for (int i = continuous(std::min(90.0f, travelled / std::max(dt, 1e-3f) * 0.8f)); i > 0; --i)
-      spawn({at - moved * random(0.0f, 1.0f), random_direction() * 0.4f, 0, random(1.2f, 2.0f), 0.6f * s, 3.2f * s,
-             {0.85f, 0.85f, 0.82f, 0.55f}, {0.6f, 0.6f, 0.62f, 0.0f}, -0.3f, 0});
+      spawn({at - moved * random(0.0f, 1.0f),
+             random_direction() * 0.4f,
+             0,
+             random(1.2f, 2.0f),
+             0.6f * s,
+             3.2f * s,
+             {0.85f, 0.85f, 0.82f, 0.55f},
+             {0.6f, 0.6f, 0.62f, 0.0f},
+             -0.3f,
+             0});
   } else if (kind == "splash") {
     // A shell into the sea: a white column and a ring of foam.
     if (!restarted) return;
     for (int i = burst(26); i > 0; --i)
-      spawn({at, Vec3{random(-1.5f, 1.5f), random(7, 14), random(-1.5f, 1.5f)} * s, 0, random(0.7f, 1.2f), 1.0f * s,
-             2.5f * s, {0.95f, 0.97f, 1.0f, 0.85f}, {0.85f, 0.9f, 0.95f, 0.0f}, 14.0f, 0});
+      spawn({at,
+             Vec3{random(-1.5f, 1.5f), random(7, 14), random(-1.5f, 1.5f)} * s,
+             0,
+             random(0.7f, 1.2f),
+             1.0f * s,
+             2.5f * s,
+             {0.95f, 0.97f, 1.0f, 0.85f},
+             {0.85f, 0.9f, 0.95f, 0.0f},
+             14.0f,
+             0});
     for (int i = burst(10); i > 0; --i) {
       const Vec3 d = random_direction();
-      spawn({Vec3{at.x, at.y + 0.45f, at.z}, Vec3{d.x, 0, d.z} * 3.0f * s, 0, random(1.0f, 1.6f), 1.0f * s, 5.0f * s,
-             {0.95f, 0.97f, 1.0f, 0.5f}, {0.85f, 0.9f, 0.95f, 0.0f}, 0.0f, 2});
+      spawn({Vec3{at.x, at.y + 0.45f, at.z},
+             Vec3{d.x, 0, d.z} * 3.0f * s,
+             0,
+             random(1.0f, 1.6f),
+             1.0f * s,
+             5.0f * s,
+             {0.95f, 0.97f, 1.0f, 0.5f},
+             {0.85f, 0.9f, 0.95f, 0.0f},
+             0.0f,
+             2});
     }
   } else if (kind == "sparks") {
     // A shell on armour: a short hot flash and sparks.
     if (!restarted) return;
     spawn({at, Vec3{0.0f}, 0, 0.12f, 3.0f * s, 5.0f * s, {1.0f, 0.9f, 0.6f, 1.0f}, {1.0f, 0.5f, 0.1f, 0.0f}, 0.0f, 1});
     for (int i = burst(18); i > 0; --i)
-      spawn({at, (random_direction() * random(6, 16) + Vec3{0, 4, 0}) * s, 0, random(0.25f, 0.6f), 0.35f * s, 0.15f * s,
-             {1.0f, 0.85f, 0.4f, 1.0f}, {1.0f, 0.4f, 0.05f, 0.6f}, 18.0f, 1});
+      spawn({at,
+             (random_direction() * random(6, 16) + Vec3{0, 4, 0}) * s,
+             0,
+             random(0.25f, 0.6f),
+             0.35f * s,
+             0.15f * s,
+             {1.0f, 0.85f, 0.4f, 1.0f},
+             {1.0f, 0.4f, 0.05f, 0.6f},
+             18.0f,
+             1});
   } else if (kind == "money") {
     if (!restarted) return;
     for (int i = burst(36); i > 0; --i)
-      spawn({at + Vec3{0, 2, 0}, (random_direction() * random(3, 8) + Vec3{0, 12, 0}) * s, 0, random(1.2f, 2.0f),
-             1.2f * s, 0.9f * s, {1.0f, 0.85f, 0.2f, 1.0f}, {0.9f, 0.7f, 0.1f, 0.8f}, 14.0f, 0});
+      spawn({at + Vec3{0, 2, 0},
+             (random_direction() * random(3, 8) + Vec3{0, 12, 0}) * s,
+             0,
+             random(1.2f, 2.0f),
+             1.2f * s,
+             0.9f * s,
+             {1.0f, 0.85f, 0.2f, 1.0f},
+             {0.9f, 0.7f, 0.1f, 0.8f},
+             14.0f,
+             0});
   }
 }
 

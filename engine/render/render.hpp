@@ -121,7 +121,7 @@ class WaterSurface : public Component {
   std::shared_ptr<Material> material = std::make_shared<Material>();
   Color deep_color{0.03f, 0.16f, 0.30f, 1.0f};
   Color shallow_color{0.10f, 0.38f, 0.52f, 1.0f};
-  float wave_height = 0.35f;  // drawn only
+  float wave_height = 0.35f;    // drawn only
   float texture_scale = 40.0f;  // metres per texture repeat
 };
 
@@ -193,9 +193,9 @@ class HealthBar : public Component {
  public:
   float max_value = 100.0f;
   float value = 100.0f;
-  float height = 10.0f;   // metres above the object
-  float width = 84.0f;    // reference pixels
-  float thickness = 10.0f;  // reference pixels
+  float height = 10.0f;         // metres above the object
+  float width = 84.0f;          // reference pixels
+  float thickness = 10.0f;      // reference pixels
   float max_distance = 900.0f;  // metres from the camera
   Color fill{0.25f, 0.85f, 0.3f, 1.0f};
   float fraction() const { return max_value > 0.0f ? std::clamp(value / max_value, 0.0f, 1.0f) : 0.0f; }
@@ -207,9 +207,9 @@ class HealthBar : public Component {
 // shape); nothing when the point is behind the camera, off the canvas or beyond max_distance
 // of `eye`.
 struct HealthBarPlacement {
-  ui::ScreenRect frame;  // the dark back, one pixel around the fill's full extent
-  ui::ScreenRect fill;   // the remaining hit points, from the left
-  Color color;           // the bar's fill, red once under 30 %
+  ui::ScreenRect frame;   // the dark back, one pixel around the fill's full extent
+  ui::ScreenRect fill;    // the remaining hit points, from the left
+  Color color;            // the bar's fill, red once under 30 %
   float distance = 0.0f;  // metres from the eye
 };
 std::optional<HealthBarPlacement> place_health_bar(const HealthBar& bar, const Mat4& view_projection, Vec3 eye,
@@ -273,9 +273,9 @@ struct RangeChevron {
   float size;
   Color color;
 };
-std::vector<RangeChevron> range_chevrons_in_view(const World& world, const Mat4& view_projection, Vec3 eye, Vec2 canvas);
-std::vector<ThreatArrow> threat_arrows_in_view(const World& world, const Mat4& view_projection, Vec3 eye,
-                                               Vec2 canvas);
+std::vector<RangeChevron> range_chevrons_in_view(const World& world, const Mat4& view_projection, Vec3 eye,
+                                                 Vec2 canvas);
+std::vector<ThreatArrow> threat_arrows_in_view(const World& world, const Mat4& view_projection, Vec3 eye, Vec2 canvas);
 
 // The minimap in a corner: centred on `center` (the player's boat), north up.
 class MinimapController : public Component {

@@ -16,7 +16,7 @@ std::vector<uint8_t> make_water_texture(int size) {
   struct Wave {
     float fx, fy, phase, amp;
   };
-  const Wave waves[] = {{3, 1, 0.3f, 0.5f}, {-2, 4, 1.1f, 0.4f}, {5, -3, 2.0f, 0.3f},
+  const Wave waves[] = {{3, 1, 0.3f, 0.5f}, {-2, 4, 1.1f, 0.4f},  {5, -3, 2.0f, 0.3f},
                         {7, 6, 0.7f, 0.2f}, {-9, 2, 2.7f, 0.15f}, {11, -8, 1.9f, 0.1f}};
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
@@ -243,13 +243,17 @@ GpuMesh& GlRenderer::mesh(const World& world, const std::string& name) {
   glBindVertexArray(gpu.vao);
   glGenBuffers(1, &gpu.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data->vertices.size() * sizeof(MeshVertex)), data->vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data->vertices.size() * sizeof(MeshVertex)), data->vertices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<void*>(offsetof(MeshVertex, shine)));

@@ -4,30 +4,30 @@
 
 namespace engine::render::shaders {
 
-#define FOG_FUNCTIONS                                                        \
-  "uniform vec3 u_fog_color;\n"                                              \
-  "uniform vec2 u_fog_range;\n"                                              \
-  "uniform float u_fog_on;\n"                                                \
-  "vec3 apply_fog(vec3 c, float dist) {\n"                                   \
+#define FOG_FUNCTIONS                                                                        \
+  "uniform vec3 u_fog_color;\n"                                                              \
+  "uniform vec2 u_fog_range;\n"                                                              \
+  "uniform float u_fog_on;\n"                                                                \
+  "vec3 apply_fog(vec3 c, float dist) {\n"                                                   \
   "  float f = clamp((dist - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);\n" \
-  "  return mix(c, u_fog_color, f * u_fog_on);\n"                        \
+  "  return mix(c, u_fog_color, f * u_fog_on);\n"                                            \
   "}\n"
 
 // Point lights of explosions: xyz and radius, colour; a soft quadratic fall-off.
-#define FLASH_LIGHTS                                                         \
-  "uniform int u_light_count;\n"                                             \
-  "uniform vec4 u_light_position[4];\n"                                      \
-  "uniform vec3 u_light_color[4];\n"                                         \
-  "vec3 flash_light(vec3 p, vec3 n) {\n"                                     \
-  "  vec3 sum = vec3(0.0);\n"                                                \
-  "  for (int i = 0; i < u_light_count; ++i) {\n"                            \
-  "    vec3 d = u_light_position[i].xyz - p;\n"                              \
-  "    float dist = length(d);\n"                                            \
-  "    float fall = max(1.0 - dist / u_light_position[i].w, 0.0);\n"         \
+#define FLASH_LIGHTS                                                           \
+  "uniform int u_light_count;\n"                                               \
+  "uniform vec4 u_light_position[4];\n"                                        \
+  "uniform vec3 u_light_color[4];\n"                                           \
+  "vec3 flash_light(vec3 p, vec3 n) {\n"                                       \
+  "  vec3 sum = vec3(0.0);\n"                                                  \
+  "  for (int i = 0; i < u_light_count; ++i) {\n"                              \
+  "    vec3 d = u_light_position[i].xyz - p;\n"                                \
+  "    float dist = length(d);\n"                                              \
+  "    float fall = max(1.0 - dist / u_light_position[i].w, 0.0);\n"           \
   "    float facing = 0.35 + 0.65 * max(dot(n, d / max(dist, 0.001)), 0.0);\n" \
-  "    sum += u_light_color[i] * fall * fall * facing;\n"                    \
-  "  }\n"                                                                    \
-  "  return sum;\n"                                                          \
+  "    sum += u_light_color[i] * fall * fall * facing;\n"                      \
+  "  }\n"                                                                      \
+  "  return sum;\n"                                                            \
   "}\n"
 
 const char* const kMeshVertex = R"(#version 330 core

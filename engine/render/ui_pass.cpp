@@ -64,8 +64,9 @@ void UiBatch::quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Vec2 uv0, Vec2 uv1, Vec2 
     flush();
     texture_ = texture;
   }
-  vertices_.insert(vertices_.end(), {{p0, uv0, color}, {p1, uv1, color}, {p2, uv2, color},
-                                     {p0, uv0, color}, {p2, uv2, color}, {p3, uv3, color}});
+  vertices_.insert(
+      vertices_.end(),
+      {{p0, uv0, color}, {p1, uv1, color}, {p2, uv2, color}, {p0, uv0, color}, {p2, uv2, color}, {p3, uv3, color}});
 }
 
 void UiBatch::rect(float x, float y, float w, float h, Vec4 color, GLuint texture, Vec2 uv_min, Vec2 uv_max) {
@@ -131,7 +132,8 @@ bool marker_inside(const std::string& shape, float x, float y) {  // x, y in -1.
   if (shape == "diamond") return std::abs(x) + std::abs(y) < 0.95f;
   if (shape == "triangle") return y > -0.9f && y < 0.8f && std::abs(x) < (y + 0.9f) * 0.55f;
   if (shape == "arrow")
-    return y > -0.95f && y < 0.85f && std::abs(x) < (y + 0.95f) * 0.5f && !(y > 0.3f && std::abs(x) < (y - 0.3f) * 0.9f);
+    return y > -0.95f && y < 0.85f && std::abs(x) < (y + 0.95f) * 0.5f &&
+           !(y > 0.3f && std::abs(x) < (y - 0.3f) * 0.9f);
   if (shape == "ring") return x * x + y * y < 0.8f && x * x + y * y > 0.5f;
   return x * x + y * y < 0.8f;  // circle
 }
@@ -214,7 +216,8 @@ void GlRenderer::draw_overlays(World& world, const FrameView& view) {
 void GlRenderer::draw_range_markers(const World& world, const FrameView& view) {
   // "triangle" points up: drawn upside down, with a dark rim, its tip over the unit.
   const GLuint texture = marker_texture("triangle");
-  for (const RangeChevron& chevron : range_chevrons_in_view(world, view.view_projection, view.eye, ui::canvas_size(world))) {
+  for (const RangeChevron& chevron :
+       range_chevrons_in_view(world, view.view_projection, view.eye, ui::canvas_size(world))) {
     const Vec2 tip{chevron.tip.x * ui_scale_x_, chevron.tip.y * ui_scale_y_};
     const float half = chevron.size * ui_scale_y_ * 0.5f;
     const Vec2 mid = tip - Vec2{0.0f, half};
@@ -228,7 +231,8 @@ void GlRenderer::draw_range_markers(const World& world, const FrameView& view) {
 }
 
 void GlRenderer::draw_health_bars(const World& world, const FrameView& view) {
-  for (const HealthBarPlacement& placed : health_bars_in_view(world, view.view_projection, view.eye, ui::canvas_size(world))) {
+  for (const HealthBarPlacement& placed :
+       health_bars_in_view(world, view.view_projection, view.eye, ui::canvas_size(world))) {
     const ui::ScreenRect back = to_window(placed.frame), front = to_window(placed.fill);
     batch_.rect(back.x, back.y, back.width, back.height, {0, 0, 0, 0.65f}, batch_.white());
     batch_.rect(front.x, front.y, front.width, front.height, placed.color, batch_.white());
@@ -240,7 +244,8 @@ void GlRenderer::draw_threat_markers(const World& world, const FrameView& view) 
   // A notched arrowhead: a plain, nearly equilateral triangle turned to a diagonal reads as
   // pointing along one of its other corners.
   const GLuint texture = marker_texture("arrow");
-  for (const ThreatArrow& threat : threat_arrows_in_view(world, view.view_projection, view.eye, ui::canvas_size(world))) {
+  for (const ThreatArrow& threat :
+       threat_arrows_in_view(world, view.view_projection, view.eye, ui::canvas_size(world))) {
     const EdgeArrow& arrow = threat.arrow;
     const float cs = std::cos(arrow.angle), sn = std::sin(arrow.angle);
     const Vec2 mid{arrow.position.x * ui_scale_x_, arrow.position.y * ui_scale_y_};
@@ -248,9 +253,10 @@ void GlRenderer::draw_threat_markers(const World& world, const FrameView& view) 
     auto corner = [&](float x, float y) { return mid + Vec2{x * cs - y * sn, x * sn + y * cs} * half; };
     // A dark rim under the coloured arrow keeps it readable over sky and foam.
     auto rim = [&](float x, float y) { return mid + Vec2{x * cs - y * sn, x * sn + y * cs} * (half * 1.3f); };
-    batch_.quad(rim(-1, -1), rim(1, -1), rim(1, 1), rim(-1, 1), {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0, 0, 0.55f}, texture);
-    batch_.quad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), {0, 0}, {1, 0}, {1, 1}, {0, 1}, threat.color,
+    batch_.quad(rim(-1, -1), rim(1, -1), rim(1, 1), rim(-1, 1), {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0, 0, 0.55f},
                 texture);
+    batch_.quad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), {0, 0}, {1, 0}, {1, 1}, {0, 1},
+                threat.color, texture);
   }
 }
 
@@ -275,7 +281,8 @@ void GlRenderer::draw_minimap(const World& world) {
   auto rotated = [&](Vec2 at, float half, float angle, Vec4 color, GLuint texture) {
     const float cs = std::cos(angle), sn = std::sin(angle);
     auto corner = [&](float x, float y) { return at + Vec2{x * cs - y * sn, x * sn + y * cs} * half; };
-    batch_.quad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), {0, 0}, {1, 0}, {1, 1}, {0, 1}, color, texture);
+    batch_.quad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), {0, 0}, {1, 0}, {1, 1}, {0, 1}, color,
+                texture);
   };
   batch_.rect(area.x - 2, area.y - 2, area.width + 4, area.height + 4, {0.85f, 0.85f, 0.8f, 0.8f}, batch_.white());
   batch_.rect(area.x, area.y, area.width, area.height, map->background, batch_.white());
@@ -337,7 +344,8 @@ void GlRenderer::draw_ui_element(const Object& element) {
       ui::ScreenRect v = to_window(ui::compute_rect(*o));
       if (clip) {
         const float x0 = std::max(v.x, clip->x), y0 = std::max(v.y, clip->y);
-        const float x1 = std::min(v.x + v.width, clip->x + clip->width), y1 = std::min(v.y + v.height, clip->y + clip->height);
+        const float x1 = std::min(v.x + v.width, clip->x + clip->width),
+                    y1 = std::min(v.y + v.height, clip->y + clip->height);
         v = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
       }
       clip = v;
@@ -350,7 +358,9 @@ void GlRenderer::draw_ui_element(const Object& element) {
   if (auto* image = element.get_component<ui::Image>(); image && image->enabled()) {
     Vec4 color = image->color;
     if (button && button->enabled())
-      color *= !button->interactable ? button->disabled_color : button->pressed ? button->pressed_color : button->normal_color;
+      color *= !button->interactable ? button->disabled_color
+               : button->pressed     ? button->pressed_color
+                                     : button->normal_color;
     draw_image(*image, r, color);
   }
   if (auto* slider = element.get_component<ui::Slider>(); slider && slider->enabled()) {
@@ -358,8 +368,8 @@ void GlRenderer::draw_ui_element(const Object& element) {
     const Vec4 fill = slider->interactable ? Vec4{0.95f, 0.72f, 0.2f, 1.0f} : Vec4{0.5f, 0.5f, 0.5f, 1.0f};
     batch_.rect(r.x, r.y + r.height * 0.3f, r.width * t, r.height * 0.4f, fill, batch_.white());
     const float knob = r.height * 1.1f;
-    batch_.rect(r.x + r.width * t - knob * 0.5f, r.y + (r.height - knob) * 0.5f, knob, knob, {0.95f, 0.95f, 0.95f, 1.0f},
-                marker_texture("circle"));
+    batch_.rect(r.x + r.width * t - knob * 0.5f, r.y + (r.height - knob) * 0.5f, knob, knob,
+                {0.95f, 0.95f, 0.95f, 1.0f}, marker_texture("circle"));
   }
   if (auto* text = element.get_component<ui::Text>(); text && text->enabled()) draw_text(*text, r);
   if (auto* focus = element.world().service<UiFocus>(); focus && focus->focused.get() == &element) {
@@ -379,8 +389,7 @@ void GlRenderer::draw_image(const ui::Image& image, const ui::ScreenRect& r, Vec
     case ui::FillMethod::None:
       if (image.fit == ui::ImageFit::Cover && image.sprite && image.sprite->image) {
         const auto& picture = *image.sprite->image;
-        const auto [uv_min, uv_max] =
-            ui::cover_uv({float(picture.width), float(picture.height)}, {r.width, r.height});
+        const auto [uv_min, uv_max] = ui::cover_uv({float(picture.width), float(picture.height)}, {r.width, r.height});
         batch_.rect(r.x, r.y, r.width, r.height, color, texture, uv_min, uv_max);
       } else {
         batch_.rect(r.x, r.y, r.width, r.height, color, texture);
@@ -422,17 +431,18 @@ void GlRenderer::draw_text(const ui::Text& text, const ui::ScreenRect& r) {
   if (text.min_font_size > 0.0f) size = font_->fit_size(text.text, size, text.min_font_size * scale, r.width, r.height);
   const auto lines = font_->wrap(text.text, size, std::max(r.width, size));
   const float line_h = font_->line_height(size);
-  float baseline = r.y + (r.height - line_h * float(lines.size())) * 0.5f + font_->ascent(size) + (line_h - size) * 0.5f;
+  float baseline = r.y + (r.height - line_h * float(lines.size())) * 0.5f + font_->ascent(size) +
+                   (line_h - size) * 0.5f;
   for (const auto& line : lines) {
     const float w = font_->measure(line, size);
-    float pen = text.align == ui::TextAlign::Left     ? r.x
+    float pen = text.align == ui::TextAlign::Left    ? r.x
                 : text.align == ui::TextAlign::Right ? r.x + r.width - w
                                                      : r.x + (r.width - w) * 0.5f;
     for (size_t i = 0; i < line.size();) {
       GlyphQuad g;
       if (!font_->glyph(next_code_point(line, i), size, pen, g)) continue;
-      batch_.rect(g.min.x, baseline + g.min.y, g.max.x - g.min.x, g.max.y - g.min.y, text.color, font_texture_, g.uv_min,
-                  g.uv_max);
+      batch_.rect(g.min.x, baseline + g.min.y, g.max.x - g.min.x, g.max.y - g.min.y, text.color, font_texture_,
+                  g.uv_min, g.uv_max);
     }
     baseline += line_h;
   }

@@ -64,7 +64,8 @@ ScrollView& make_scroll_view(Object& parent, std::string name, const Placement& 
   Object& view = make_element(parent, std::move(name), placement);
   view.add_component<Image>().color = {0.0f, 0.0f, 0.0f, 0.25f};
   auto& scroll = view.add_component<ScrollView>();
-  Object& content = make_element(view, "Content", {{0.0f, 0.5f}, {0, 0}, {content_width, placement.size.y}, {0.0f, 0.5f}});
+  Object& content = make_element(view, "Content",
+                                 {{0.0f, 0.5f}, {0, 0}, {content_width, placement.size.y}, {0.0f, 0.5f}});
   auto& layout = content.add_component<LayoutGroup>();
   layout.direction = LayoutDirection::Horizontal;
   scroll.content = &content;

@@ -6,8 +6,8 @@
 namespace engine::ui {
 
 namespace {
-constexpr float kWideScreen = 2.0f;     // wider than this has a notch to keep clear
-constexpr float kSafeInset = 44.0f;     // reference pixels at each side
+constexpr float kWideScreen = 2.0f;  // wider than this has a notch to keep clear
+constexpr float kSafeInset = 44.0f;  // reference pixels at each side
 
 const ScreenShape& shape_of(const World& world) {
   static const ScreenShape kReference;

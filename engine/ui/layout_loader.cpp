@@ -8,8 +8,8 @@
 namespace engine::ui {
 namespace {
 
-using data::Json;
 using data::join_path;
+using data::Json;
 
 constexpr std::string_view kTypeNames[] = {"element", "layout", "panel", "text", "image", "button", "slider", "scroll"};
 enum class Type { Element, Layout, Panel, Text, Image, Button, Slider, Scroll };
@@ -53,7 +53,8 @@ class LayoutReader {
     }
     double channel[4] = {1.0, 1.0, 1.0, 1.0};
     bool ok = true;
-    for (size_t i = 0; i < v.size(); ++i) ok = reader_.number(v[i], data::index_path(here, i), channel[i], kChannel) && ok;
+    for (size_t i = 0; i < v.size(); ++i)
+      ok = reader_.number(v[i], data::index_path(here, i), channel[i], kChannel) && ok;
     if (ok) out = {float(channel[0]), float(channel[1]), float(channel[2]), float(channel[3])};
     return ok;
   }
@@ -120,9 +121,7 @@ class LayoutReader {
           layout.spacing = optional_number(node, path, "spacing", 0.0f, kPixels);
         }
         break;
-      case Type::Panel:
-        element = &make_panel(parent, name, placement, has_color ? color : Color{0, 0, 0, 0});
-        break;
+      case Type::Panel: element = &make_panel(parent, name, placement, has_color ? color : Color{0, 0, 0, 0}); break;
       case Type::Text: {
         auto& label = make_text(parent, name, placement, text, font_size);
         if (has_color) label.color = color;
@@ -177,7 +176,8 @@ class LayoutReader {
       if (const Json* children = reader_.array(node, path, "children")) {
         // Children of a scroll view go into its content.
         Object* holder = element;
-        if (auto* scroll = element->get_component<ScrollView>(); scroll && scroll->content) holder = scroll->content.get();
+        if (auto* scroll = element->get_component<ScrollView>(); scroll && scroll->content)
+          holder = scroll->content.get();
         for (size_t i = 0; i < children->size(); ++i)
           build(*holder, (*children)[i], data::index_path(join_path(path, "children"), i));
       }

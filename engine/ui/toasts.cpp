@@ -3,9 +3,7 @@
 
 namespace engine::ui {
 
-Toasts& Toasts::of(World& world) {
-  return world.installed<Toasts>("toasts");
-}
+Toasts& Toasts::of(World& world) { return world.installed<Toasts>("toasts"); }
 
 void Toasts::show(std::string text, float seconds) {
   log_info("Toast: " + text);

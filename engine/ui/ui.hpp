@@ -62,7 +62,12 @@ class Rect : public Component {
   // whatever safe area its parents keep.
   bool full_screen = false;
 
-  void stretch() { anchor_min = {0, 0}; anchor_max = {1, 1}; size = {0, 0}; position = {0, 0}; }
+  void stretch() {
+    anchor_min = {0, 0};
+    anchor_max = {1, 1};
+    size = {0, 0};
+    position = {0, 0};
+  }
 };
 
 // The root of a UI tree; canvases draw (and take touches) by sort order.
@@ -228,7 +233,8 @@ struct Placement {
 Object& make_canvas(World& world, std::string name, int sort_order = 0);
 Object& make_element(Object& parent, std::string name, const Placement& placement);
 Object& make_panel(Object& parent, std::string name, const Placement& placement, Color color = {0, 0, 0, 0});
-Text& make_text(Object& parent, std::string name, const Placement& placement, std::string text, float font_size = 24.0f);
+Text& make_text(Object& parent, std::string name, const Placement& placement, std::string text,
+                float font_size = 24.0f);
 Image& make_image(Object& parent, std::string name, const Placement& placement, Color color = {1, 1, 1, 1});
 Button& make_button(Object& parent, std::string name, const Placement& placement, std::string label = "");
 Slider& make_slider(Object& parent, std::string name, const Placement& placement, float min_value, float max_value);

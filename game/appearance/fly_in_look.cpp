@@ -13,12 +13,14 @@ engine::Vec3 FlyInLook::Offset(float age, engine::Vec3 forward) const {
   // Square easing: it comes in fast and levels out onto the path, then pulls up ever harder.
   const float still_in = inSeconds > 0.0f ? 1.0f - ramp(age / inSeconds) : 0.0f;
   const float gone = outSeconds > 0.0f ? ramp((age - (lifetime - outSeconds)) / outSeconds) : 0.0f;
-  return (-forward * distance + up * height) * (still_in * still_in) + (forward * distance * 0.5f + up * height) * (gone * gone);
+  return (-forward * distance + up * height) * (still_in * still_in) +
+         (forward * distance * 0.5f + up * height) * (gone * gone);
 }
 
 void FlyInLook::start() {
   if (renderers.empty())
-    for (auto* renderer : object().get_components_in_children<engine::render::MeshRenderer>()) renderers.emplace_back(renderer);
+    for (auto* renderer : object().get_components_in_children<engine::render::MeshRenderer>())
+      renderers.emplace_back(renderer);
   update();
 }
 

@@ -95,7 +95,8 @@ int LoadUnitLooks(engine::World& world, const fs::path& content_dir, std::vector
     const ModelEntry& model = read_model(content_dir / kModelsFolder / file, display);
     faults.insert(faults.end(), model.faults.begin(), model.faults.end());
     if (!model.parts) continue;
-    const auto body = std::find_if(model.parts->begin(), model.parts->end(), [](const auto& p) { return p.name == kBodyPart; });
+    const auto body = std::find_if(model.parts->begin(), model.parts->end(),
+                                   [](const auto& p) { return p.name == kBodyPart; });
     if (body == model.parts->end() || body->mesh.vertices.empty()) {
       faults.push_back(display + ": $.nodes: has no node \"body\" with triangles");
       continue;

@@ -24,7 +24,7 @@ using Kind = LevelHandlerTypes::KillObjectType;
 
 constexpr float kGunRange = 550.0f;
 constexpr float kMissileRange = 700.0f;
-constexpr float kStandOff = 260.0f;       // how close it closes on a target
+constexpr float kStandOff = 260.0f;  // how close it closes on a target
 constexpr float kAimedDegrees = 4.0f;
 constexpr float kCrowdRadius = 400.0f;
 constexpr int kCrowdCount = 3;
@@ -38,7 +38,7 @@ constexpr float kShoreSearch = 300.0f;
 // Land this close ahead of the bow: it goes astern rather than run onto the beach.
 constexpr float kLookAhead = 35.0f;
 constexpr float kWaterSearch = 4.0f;
-constexpr double kEmptyStockRecheck = 0.5;  // seconds before an empty weapon's stock is read again
+constexpr double kEmptyStockRecheck = 0.5;    // seconds before an empty weapon's stock is read again
 constexpr size_t kDeadControllersKept = 256;  // beyond this, the entries of sunk enemies are dropped
 
 bool is_ship(Kind kind) {
@@ -173,7 +173,8 @@ class Autopilot : public engine::System {
       path_target_ = target;
       // A target afloat is its own goal; the wide search (many polygons) only for one ashore.
       auto afloat = nav->nearest_point(target.position(), kWaterSearch);
-      const Vec3 goal = afloat ? *afloat : nav->nearest_point(target.position(), kShoreSearch).value_or(target.position());
+      const Vec3 goal = afloat ? *afloat
+                               : nav->nearest_point(target.position(), kShoreSearch).value_or(target.position());
       path_ = nav->find_path(boat.position(), goal);
     }
     const Vec3 here = boat.position();
@@ -199,10 +200,10 @@ class Autopilot : public engine::System {
     float bearing = bearing_degrees(boat, distance > kStandOff ? heading - boat.position() : to);
     // Closes to the stand-off distance, backs off inside it, and keeps steerage way until the bow
     // is on the target (a stopped boat cannot turn).
-    float throttle = is_goal || distance > kStandOff        ? 1.0f
-                     : distance < 0.7f * kStandOff          ? -0.6f
-                     : std::abs(bearing) > kAimedDegrees    ? 0.3f
-                                                            : 0.0f;
+    float throttle = is_goal || distance > kStandOff     ? 1.0f
+                     : distance < 0.7f * kStandOff       ? -0.6f
+                     : std::abs(bearing) > kAimedDegrees ? 0.3f
+                                                         : 0.0f;
     // The look ahead (a mesh search) matters only when going ahead.
     if (throttle > 0.0f && land_ahead(world, boat)) throttle = -0.6f;
     // Going astern the rudder works the other way; the thrusters swing the bow at any speed.
@@ -247,7 +248,8 @@ class Autopilot : public engine::System {
     if (!health || health->maxhealth <= 0 || now < next_repair_) return;
     if (GlobalConstant::currentHealth >= kRepairBelow * float(health->maxhealth)) return;
     // Read only when hurt: the stored count comes from the preference store.
-    const bool kit_left = GlobalConstant::healthKit > 0 || (GameData::Instance && GameData::Instance->GetHealthKit() > 0);
+    const bool kit_left = GlobalConstant::healthKit > 0 ||
+                          (GameData::Instance && GameData::Instance->GetHealthKit() > 0);
     if (kit_left) input.tap("HealthKit");
     next_repair_ = now + (kit_left ? 1.0 : kEmptyStockRecheck);
   }

@@ -5,5 +5,6 @@
 #include "engine/platform/analytics.hpp"
 
 void ReportModeEvent(engine::World& world, int mode) {
-  if (auto* analytics = world.service<engine::Analytics>()) analytics->custom_event("Mode", {{"Mode", std::to_string(mode)}});
+  if (auto* analytics = world.service<engine::Analytics>())
+    analytics->custom_event("Mode", {{"Mode", std::to_string(mode)}});
 }

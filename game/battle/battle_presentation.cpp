@@ -62,11 +62,11 @@ void AddBattlePresentation(engine::World& world, engine::Object& canvas, engine:
   const int controls = prefs ? prefs->get_int(pref_keys::Controls, 0) : 0;
   engine::TouchControls& touch = engine::install_touch_controls(world, engine::control_scheme_from_setting(controls));
   if (prefs) {
-    touch.steer_sensitivity =
-        std::clamp(prefs->get_float(pref_keys::ControlSensitivity, pref_keys::kControlSensitivityDefault),
-                   pref_keys::kControlSensitivityMin, pref_keys::kControlSensitivityMax);
-    touch.stick_dead_zone = std::clamp(prefs->get_float(pref_keys::StickDeadZone, pref_keys::kStickDeadZoneDefault), 0.0f,
-                                       pref_keys::kStickDeadZoneMax);
+    touch.steer_sensitivity = std::clamp(
+        prefs->get_float(pref_keys::ControlSensitivity, pref_keys::kControlSensitivityDefault),
+        pref_keys::kControlSensitivityMin, pref_keys::kControlSensitivityMax);
+    touch.stick_dead_zone = std::clamp(prefs->get_float(pref_keys::StickDeadZone, pref_keys::kStickDeadZoneDefault),
+                                       0.0f, pref_keys::kStickDeadZoneMax);
   }
   auto& follow = canvas.add_component<HudPartsWhilePlaying>();
   follow.touchControls = touch.object();

@@ -8,7 +8,7 @@
 namespace engine::render {
 class MinimapController;
 class UnitOverlaysHidden;
-}
+}  // namespace engine::render
 
 // Keeps the minimap centred on the level's current player boat (spawned with the level).
 class BattleMinimap : public engine::Component {

@@ -85,7 +85,8 @@ void GamePlay::start() {
 void GamePlay::update() {
   if (GlobalConstant::currentHealth != temphealth) {
     temphealth = GlobalConstant::currentHealth;
-    if (playerHealhImage && maxhealth != 0.0f) playerHealhImage->set_fill_amount(GlobalConstant::currentHealth / maxhealth);
+    if (playerHealhImage && maxhealth != 0.0f)
+      playerHealhImage->set_fill_amount(GlobalConstant::currentHealth / maxhealth);
   }
   // Defeat is tested first; whichever sequence starts excludes the other.
   if (GlobalConstant::isGameOver && !isRun) {
@@ -163,7 +164,8 @@ void GamePlay::gameplayBtnClick(const std::string& name) {
     set_active(pause_P, false);
     // An offer left open under the pause keeps the battle still until it is closed.
     bool offer_open = false;
-    for (const auto* offer : {&getMissile, &getAirAttack, &getHealthKit}) offer_open = offer_open || (*offer && (*offer)->active_self());
+    for (const auto* offer : {&getMissile, &getAirAttack, &getHealthKit})
+      offer_open = offer_open || (*offer && (*offer)->active_self());
     world().set_time_scale(offer_open ? 0.0f : 1.0f);
     SetAudioVolume(BattleVolume());
   } else if (name == "btnRestart") {
@@ -316,10 +318,14 @@ void GamePlay::StartContinueOffer() {
   set_active(watchVideoButton, reviveOffered_);
   if (continueTitle) {
     const CountDownTimer* timer = levelTimer.get();
-    if (reviveOffered_) continueTitle->text = "CONTINUE?";
-    else if (timer && timer->TimeUp()) continueTitle->text = "TIME IS UP";
-    else if (TargetKillManager::Instance && TargetKillManager::Instance->ProtectedShipLost()) continueTitle->text = "ESCORT LOST";
-    else continueTitle->text = "NO CONTINUE LEFT";
+    if (reviveOffered_)
+      continueTitle->text = "CONTINUE?";
+    else if (timer && timer->TimeUp())
+      continueTitle->text = "TIME IS UP";
+    else if (TargetKillManager::Instance && TargetKillManager::Instance->ProtectedShipLost())
+      continueTitle->text = "ESCORT LOST";
+    else
+      continueTitle->text = "NO CONTINUE LEFT";
   }
   temCount = countDownTime;
   countDownStart = true;
@@ -359,7 +365,8 @@ void GamePlay::ContinueBattle() {
   cancel_invoke("GameOver");
   IsRecoverHealth();
   temphealth = GlobalConstant::currentHealth;
-  if (playerHealhImage && maxhealth != 0.0f) playerHealhImage->set_fill_amount(GlobalConstant::currentHealth / maxhealth);
+  if (playerHealhImage && maxhealth != 0.0f)
+    playerHealhImage->set_fill_amount(GlobalConstant::currentHealth / maxhealth);
   RequestBanner(world());  // it came down with the defeat
   engine::log_info("Battle continued after a watched video");
 }

@@ -33,7 +33,8 @@ void LevelObjectiveManager::start() {
   auto show_bar = [this](engine::ui::Color fill) {
     set_active(healthSlider, true);
     show_counts(false);
-    if (sliderBar && TargetKillManager::Instance) sliderBar->set_value(TargetKillManager::Instance->healthbar_ShipStatus);
+    if (sliderBar && TargetKillManager::Instance)
+      sliderBar->set_value(TargetKillManager::Instance->healthbar_ShipStatus);
     if (sliderFill) sliderFill->color = fill;
   };
   switch (killObjectType) {
@@ -80,7 +81,8 @@ void LevelObjectiveManager::refresh() {
       if (sliderBar) sliderBar->set_value(referee->healthbar_ShipStatus);
       return;
     case Kind::CashMode:
-      if (GlobalConstant::cashModeCash != count && _cashText) _cashText->text = std::to_string(GlobalConstant::cashModeCash);
+      if (GlobalConstant::cashModeCash != count && _cashText)
+        _cashText->text = std::to_string(GlobalConstant::cashModeCash);
       return;
     case Kind::None:
     case Kind::ReachPoint: return;

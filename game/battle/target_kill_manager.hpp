@@ -44,4 +44,5 @@ class TargetKillManager : public engine::Component, public BattleReferee {
   int32_t* CounterFor(KillObjectType kind);
 };
 
-inline const bool kTargetKillManagerResets = engine::register_process_reset([] { TargetKillManager::Instance.reset(); });
+inline const bool kTargetKillManagerResets = engine::register_process_reset(
+    [] { TargetKillManager::Instance.reset(); });

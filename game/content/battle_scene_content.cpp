@@ -12,14 +12,14 @@ using KillObjectType = LevelHandlerTypes::KillObjectType;
 using LevelType = LevelHandlerTypes::LevelType;
 
 // Bounds of a level record's numbers; content/README.md lists them for authors.
-constexpr engine::data::IntRange kTargetKill{1, 10000};        // kills an objective asks for
-constexpr engine::data::IntRange kAnyTargetKill{0, 10000};     // None and CashMode objectives count nothing
+constexpr engine::data::IntRange kTargetKill{1, 10000};     // kills an objective asks for
+constexpr engine::data::IntRange kAnyTargetKill{0, 10000};  // None and CashMode objectives count nothing
 constexpr engine::data::NumberRange kObjectiveHealth{0.0, 1e6};
-constexpr engine::data::NumberRange kLevelTime{0.0, 3600.0};   // seconds; 0 on an untimed level
-constexpr engine::data::IntRange kMaxEnemy{0, 50};             // traffic boats at once
-constexpr engine::data::IntRange kTotalEnemy{0, 100000};       // traffic boats in all
-constexpr engine::data::IntRange kAllotment{0, 999};           // missiles and air strikes of a battle
-constexpr engine::data::IntRange kCash{0, 1000000};            // cash per kill in cash mode
+constexpr engine::data::NumberRange kLevelTime{0.0, 3600.0};             // seconds; 0 on an untimed level
+constexpr engine::data::IntRange kMaxEnemy{0, 50};                       // traffic boats at once
+constexpr engine::data::IntRange kTotalEnemy{0, 100000};                 // traffic boats in all
+constexpr engine::data::IntRange kAllotment{0, 999};                     // missiles and air strikes of a battle
+constexpr engine::data::IntRange kCash{0, 1000000};                      // cash per kill in cash mode
 constexpr engine::data::NumberRange kIslandCentre{-100000.0, 100000.0};  // m, also patrol points
 constexpr engine::data::NumberRange kIslandRadius{10.0, 2000.0};         // m, from the middle to the beach
 // Bounds of the lists, far above what the shipped levels use (15 levels, 5 islands, 12
@@ -66,9 +66,9 @@ class SceneLoader {
       if (why && *why == "no such file")
         reader_.fault(join_path(path, "targetImage"), "no icon named \"" + out.targetImage + "\" in ui/icons");
       else if (why)
-        reader_.fault(join_path(path, "targetImage"),
-                      "the icon " + ShownFileName(ObjectiveIconFile({}, out.targetImage).string()) +
-                          " cannot be read: " + *why);
+        reader_.fault(
+            join_path(path, "targetImage"),
+            "the icon " + ShownFileName(ObjectiveIconFile({}, out.targetImage).string()) + " cannot be read: " + *why);
     }
   }
 
@@ -76,7 +76,8 @@ class SceneLoader {
   void island(const Json& node, const std::string& path, Island& out) {
     const Json* centre = reader_.field(node, path, "center");
     const std::string centre_path = join_path(path, "center");
-    if (centre && !(centre->is_array() && centre->size() == 2)) reader_.fault(centre_path, "expected [x, z]");
+    if (centre && !(centre->is_array() && centre->size() == 2))
+      reader_.fault(centre_path, "expected [x, z]");
     else if (centre) {
       double x = 0.0, z = 0.0;
       const bool read_x = reader_.number((*centre)[0], index_path(centre_path, 0), x, kIslandCentre);
@@ -104,13 +105,15 @@ class SceneLoader {
                                                              " briefing lines, not " +
                                                              std::to_string(out.StartObjective.size()));
     }
-    if (reader_.read(node, path, "levelTime", out.levelTime, kLevelTime) && out.levelTime <= 0.0f && is_timed(out.levelType))
+    if (reader_.read(node, path, "levelTime", out.levelTime, kLevelTime) && out.levelTime <= 0.0f &&
+        is_timed(out.levelType))
       reader_.fault(join_path(path, "levelTime"), "a timed level needs a time above 0 seconds");
     reader_.read(node, path, "playerPosition", out.playerPosition);
     if (const Json* points = reader_.array(node, path, "EnemeyPos", kMaxPoints)) {
       for (size_t i = 0; i < points->size(); ++i) {
         engine::Vec3 point{0.0f};
-        if (reader_.vec3((*points)[i], index_path(join_path(path, "EnemeyPos"), i), point)) out.EnemeyPos.push_back(point);
+        if (reader_.vec3((*points)[i], index_path(join_path(path, "EnemeyPos"), i), point))
+          out.EnemeyPos.push_back(point);
       }
       template_name(node, path, "Enemey", out.Enemey, points->empty());
     }
@@ -133,7 +136,8 @@ class SceneLoader {
           island((*islands)[i], index_path(join_path(path, "islands"), i), out.islands.back());
         }
 
-    const bool has_protected_objective = std::any_of(out.targetKillData.begin(), out.targetKillData.end(),
+    const bool has_protected_objective = std::any_of(
+        out.targetKillData.begin(), out.targetKillData.end(),
         [](const auto& o) { return o.targetType == KillObjectType::ProtectedShip; });
     if (out.isProtectedLevel && !has_protected_objective)
       reader_.fault(join_path(path, "targetKillData"), "a protected-ship level needs a ProtectedShip objective");
@@ -171,7 +175,8 @@ class SceneLoader {
       engine::Vec3 degrees{0.0f};
       if (reader_.read(node[i], item_path, "rotation", degrees))
         placement.pose.rotation = engine::euler_degrees(degrees.x, degrees.y, degrees.z);
-      if (node[i].is_object() && node[i].contains("patrol")) patrol(node[i]["patrol"], join_path(item_path, "patrol"), placement);
+      if (node[i].is_object() && node[i].contains("patrol"))
+        patrol(node[i]["patrol"], join_path(item_path, "patrol"), placement);
       out.push_back(std::move(placement));
     }
   }
@@ -190,7 +195,8 @@ class SceneLoader {
         if (!exists_(out.player.back())) reader_.fault(path, "no template named \"" + out.player.back() + "\"");
       }
     }
-    if (const Json* traffic = reader_.field(root, "", "createAIObject")) reader_.pose(*traffic, "createAIObject", out.createAIObject);
+    if (const Json* traffic = reader_.field(root, "", "createAIObject"))
+      reader_.pose(*traffic, "createAIObject", out.createAIObject);
     reader_.read(root, "", "bgSound", out.bgSound);
     template_name(root, "", "freeModeEnviornemt", out.freeModeEnviornemt, true);
     reader_.read(root, "", "cashAmmount", out.cashAmmount, kCash);

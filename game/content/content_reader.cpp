@@ -5,10 +5,11 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-constexpr std::array<std::string_view, 6> kLevelTypeNames{"KillBase", "TimeBase", "Both", "None", "FreeMode", "CashMode"};
+constexpr std::array<std::string_view, 6> kLevelTypeNames{"KillBase", "TimeBase", "Both",
+                                                          "None",     "FreeMode", "CashMode"};
 constexpr std::array<std::string_view, 14> kKillObjectTypeNames{
-    "CostalGun", "Crusir", "Oil", "Tank", "BattleShip", "Unit", "Submarine",
-    "Bismark", "TransportShip", "None", "ProtectedShip", "ReachPoint", "SmallShip", "CashMode"};
+    "CostalGun", "Crusir",        "Oil",  "Tank",          "BattleShip", "Unit",      "Submarine",
+    "Bismark",   "TransportShip", "None", "ProtectedShip", "ReachPoint", "SmallShip", "CashMode"};
 
 template <size_t N>
 std::optional<size_t> index_of(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -26,8 +27,8 @@ std::optional<size_t> read_kind(ContentReader& reader, const ContentReader::Json
   if (!reader.read(object, path, key, name)) return std::nullopt;
   auto index = index_of(names, name);
   if (!index)
-    reader.fault(join_path(path, key), "unknown " + std::string(kind) + " \"" + name + "\" (one of " +
-                                           engine::data::names_list(names) + ")");
+    reader.fault(join_path(path, key),
+                 "unknown " + std::string(kind) + " \"" + name + "\" (one of " + engine::data::names_list(names) + ")");
   return index;
 }
 }  // namespace

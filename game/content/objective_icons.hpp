@@ -26,4 +26,3 @@ class ObjectiveIcons {
 // The icon's sprite from the installed ObjectiveIcons; nullptr (and one error line) when it
 // is missing or not an image.
 std::shared_ptr<const engine::Sprite> LoadObjectiveIcon(engine::World& world, std::string_view name);
-

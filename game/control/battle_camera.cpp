@@ -62,7 +62,8 @@ void BattleCamera::update() {
   const float stick = input ? std::clamp(input->axis(engine::kCameraLookAxis), -1.0f, 1.0f) : 0.0f;
   const float dt = time().delta_time;
   if (finger) {
-    follow->look_yaw = std::clamp(follow->look_yaw + finger->delta.x * dragDegreesPerPixel, -maxLookDegrees, maxLookDegrees);
+    follow->look_yaw = std::clamp(follow->look_yaw + finger->delta.x * dragDegreesPerPixel, -maxLookDegrees,
+                                  maxLookDegrees);
   } else if (stick != 0.0f) {
     // The stick points the view: full right looks maxLookDegrees to starboard.
     has_drag_ = false;

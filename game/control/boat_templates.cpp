@@ -15,14 +15,14 @@
 #include "engine/data/json_reader.hpp"
 #include "engine/packages/boat/boat.hpp"
 #include "engine/render/render.hpp"
+#include "game/appearance/unit_looks.hpp"
+#include "game/combat/player_health/health_controller.hpp"
 #include "game/combat/unit_health/camera_shake.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/unit_health/damage_smoke.hpp"
 #include "game/combat/unit_health/sinking_motion.hpp"
-#include "game/combat/player_health/health_controller.hpp"
 #include "game/control/battle_camera.hpp"
 #include "game/control/input_handler.hpp"
-#include "game/appearance/unit_looks.hpp"
 
 // ---------------------------------------------------------------------------------------
 // [SECTION] Records
@@ -40,9 +40,9 @@ constexpr double kMaxArmourPoints = 20.0;
 
 struct PartRecord {
   Vec3 position{0.0f};
-  float power = 0.0f;       // thrust, turn force or thruster force
-  float extra = 0.0f;       // reverse ratio or full-effect speed
-  int kind = 0;             // throttle mapping or thruster side
+  float power = 0.0f;  // thrust, turn force or thruster force
+  float extra = 0.0f;  // reverse ratio or full-effect speed
+  int kind = 0;        // throttle mapping or thruster side
 };
 
 struct BoatRecord {
@@ -121,7 +121,8 @@ std::optional<BoatRecord> read_boat(const engine::World& world, Reader& r, const
     r.fault(join_path(path, "name"), "expected a template name");
   else if (name)
     b.name = name->get<std::string>();
-  if (const Json* mesh = r.member(j, path, "mesh"); mesh && (!mesh->is_string() || !IsLook(world, mesh->get<std::string>())))
+  if (const Json* mesh = r.member(j, path, "mesh");
+      mesh && (!mesh->is_string() || !IsLook(world, mesh->get<std::string>())))
     r.fault(join_path(path, "mesh"), "expected a mesh kind such as \"player_boat_0\"");
   else if (mesh)
     b.mesh = mesh->get<std::string>();
@@ -156,20 +157,30 @@ std::optional<BoatRecord> read_boat(const engine::World& world, Reader& r, const
       out.push_back(part);
     }
   };
-  parts("engines", true, [&](const Json& e, const std::string& pp, PartRecord& part) {
-    part.power = r.positive(e, pp, "thrust", 1.0, 1e7);
-    part.kind = r.choice(e, pp, "mapping", kMappingNames);
-    part.extra = r.number_or(e, pp, "reverse_ratio", 0.5f, 1.0);
-  }, b.engines);
-  if (b.engines.empty() && r.fault_count() == faults_before) r.fault(join_path(path, "engines"), "a boat needs an engine");
-  parts("rudders", false, [&](const Json& e, const std::string& pp, PartRecord& part) {
-    part.power = r.positive(e, pp, "turn_force", 1.0, 1e7);
-    part.extra = r.positive(e, pp, "full_effect_speed", 0.1, 200.0);
-  }, b.rudders);
-  parts("thrusters", false, [&](const Json& e, const std::string& pp, PartRecord& part) {
-    part.power = r.positive(e, pp, "force", 1.0, 1e7);
-    part.kind = r.choice(e, pp, "side", kSideNames);
-  }, b.thrusters);
+  parts(
+      "engines", true,
+      [&](const Json& e, const std::string& pp, PartRecord& part) {
+        part.power = r.positive(e, pp, "thrust", 1.0, 1e7);
+        part.kind = r.choice(e, pp, "mapping", kMappingNames);
+        part.extra = r.number_or(e, pp, "reverse_ratio", 0.5f, 1.0);
+      },
+      b.engines);
+  if (b.engines.empty() && r.fault_count() == faults_before)
+    r.fault(join_path(path, "engines"), "a boat needs an engine");
+  parts(
+      "rudders", false,
+      [&](const Json& e, const std::string& pp, PartRecord& part) {
+        part.power = r.positive(e, pp, "turn_force", 1.0, 1e7);
+        part.extra = r.positive(e, pp, "full_effect_speed", 0.1, 200.0);
+      },
+      b.rudders);
+  parts(
+      "thrusters", false,
+      [&](const Json& e, const std::string& pp, PartRecord& part) {
+        part.power = r.positive(e, pp, "force", 1.0, 1e7);
+        part.kind = r.choice(e, pp, "side", kSideNames);
+      },
+      b.thrusters);
   if (!r.json().absent(j, "camera")) {
     const std::string cp = join_path(path, "camera");
     if (const Json* camera = r.json().object(j, path, "camera")) {

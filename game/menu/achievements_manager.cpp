@@ -98,7 +98,8 @@ void AchievementsManager::ClaimAchievement(int32_t i) {
     // all or nothing, and two games on one folder cannot both pay.
     engine::Prefs::Transaction claim(*prefs);
     // A row that is not claimable (its button hidden) pays nothing, however the call came.
-    if (StoredFlag(*prefs, pref_keys::AchievementClaimed(i)) || !StoredFlag(*prefs, pref_keys::AchievementAvailable(i))) {
+    if (StoredFlag(*prefs, pref_keys::AchievementClaimed(i)) ||
+        !StoredFlag(*prefs, pref_keys::AchievementAvailable(i))) {
       Refresh();
       return;
     }
@@ -126,8 +127,10 @@ AchievementsManager& BindAchievementsPanel(engine::Object& panel) {
   manager.achievementsPanel = &panel;
   // The badge sits on the main panel's button that opens this panel.
   if (engine::Object* canvas = panel.parent())
-    if (engine::Object* opener = FindNamed(*canvas, "btnOpenAchievements")) manager.notification = FindNamed(*opener, "notification");
-  if (!manager.notification) engine::log_error("ui/menu/main_panel.json: $: no badge \"btnOpenAchievements/notification\"");
+    if (engine::Object* opener = FindNamed(*canvas, "btnOpenAchievements"))
+      manager.notification = FindNamed(*opener, "notification");
+  if (!manager.notification)
+    engine::log_error("ui/menu/main_panel.json: $: no badge \"btnOpenAchievements/notification\"");
   engine::Handle<AchievementsManager> self(&manager);
   BindButton(panel, "btnCloseAchievements", [self] {
     if (self) self->CloseAchievements();
@@ -141,8 +144,9 @@ AchievementsManager& BindAchievementsPanel(engine::Object& panel) {
     for (const auto& fault : faults) engine::log_error(fault);
   }
   for (size_t n = 0; list && n < rows.size(); ++n) {
-    engine::Object& holder = engine::ui::make_element(*list, "achievement" + std::to_string(n),
-                                                      {{0.5f, 0.0f}, {0, kRowHeight * (float(n) + 0.5f)}, {900, kRowHeight - 8}});
+    engine::Object& holder = engine::ui::make_element(
+        *list, "achievement" + std::to_string(n),
+        {{0.5f, 0.0f}, {0, kRowHeight * (float(n) + 0.5f)}, {900, kRowHeight - 8}});
     LoadPanelLayout(holder, kRowLayout);
     if (auto title = FindText(holder, "title")) title->text = rows[n].title;
     if (auto text = FindText(holder, "text")) text->text = rows[n].text;

@@ -46,4 +46,5 @@ class AchievementsManager : public engine::Component {
 // main panel's "btnOpenAchievements". After a claim the main menu's coin label shows the total.
 AchievementsManager& BindAchievementsPanel(engine::Object& panel);
 
-inline const bool kAchievementsManagerResets = engine::register_process_reset([] { AchievementsManager::Instance.reset(); });
+inline const bool kAchievementsManagerResets = engine::register_process_reset(
+    [] { AchievementsManager::Instance.reset(); });

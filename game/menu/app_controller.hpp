@@ -9,7 +9,7 @@
 class AppController_Seawick : public engine::Component {
  public:
   inline static bool adShowing = false;
-  inline static float screenWidth = 1280.0f;   // device pixels
+  inline static float screenWidth = 1280.0f;  // device pixels
   inline static float screenHeight = 720.0f;
 
   // Reference pixels to device pixels.

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct BoatOffer {
-  std::string name;   // the template's name
+  std::string name;  // the template's name
   std::string title;
   std::string mesh;
   int32_t price = 0;

@@ -12,7 +12,7 @@
 
 struct MenuOperation {
   std::string name;
-  std::function<void()> run;            // set for operations without an argument
+  std::function<void()> run;             // set for operations without an argument
   std::function<void(int32_t)> runWith;  // set for operations taking one integer
 };
 using MenuOperations = std::vector<MenuOperation>;

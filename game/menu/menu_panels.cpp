@@ -11,17 +11,21 @@ namespace {
 
 MenuOperations BindDailyPrize(engine::Object& panel) {
   engine::Handle<engine::daily_prize::DailyPrize> prize(&BindDailyPrizePanel(panel));
-  return {{"OpenDailyPrize", [prize] {
+  return {{"OpenDailyPrize",
+           [prize] {
              if (prize) prize->open();
              PlayClick();
-           }, {}}};
+           },
+           {}}};
 }
 
 MenuOperations BindAchievements(engine::Object& panel) {
   engine::Handle<AchievementsManager> achievements(&BindAchievementsPanel(panel));
-  return {{"OpenAchievements", [achievements] {
+  return {{"OpenAchievements",
+           [achievements] {
              if (achievements) achievements->OpenAchievements();
-           }, {}}};
+           },
+           {}}};
 }
 
 // The quit question carries a native advert.

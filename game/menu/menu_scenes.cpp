@@ -21,9 +21,9 @@
 #include "game/ads/placement/ad_placements.hpp"
 #include "game/ads/promotion/cross_promotion_panels.hpp"
 #include "game/ads/promotion/store_page.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "game/content/battle_scene_content.hpp"
 #include "game/content/objective_icons.hpp"
-#include "game/appearance/unit_looks.hpp"
 #include "game/menu/boat_catalogue.hpp"
 #include "game/menu/level_selection.hpp"
 #include "game/menu/main_menu.hpp"
@@ -32,11 +32,11 @@
 #include "game/menu/panel_layout.hpp"
 #include "game/menu/rating_bars.hpp"
 #include "game/menu/scene_switch.hpp"
-#include "game/menu/thumbnail_marks.hpp"
 #include "game/menu/selection_cam_movemoment.hpp"
 #include "game/menu/settings.hpp"
 #include "game/menu/sound_manager.hpp"
 #include "game/menu/stage_framing.hpp"
+#include "game/menu/thumbnail_marks.hpp"
 #include "game/menu/vehicle_selection.hpp"
 #include "game/menu/volume_settings.hpp"
 #include "game/state/game_data.hpp"
@@ -60,7 +60,8 @@ const std::filesystem::path& ContentDir(const engine::World& world) {
 // One field of a settings file in the content folder; false (after one error line that
 // ends with `otherwise`) when the file or the field is missing or wrong.
 template <class T>
-bool ReadSetting(const engine::World& world, const char* file, std::string_view key, T& out, std::string_view otherwise) {
+bool ReadSetting(const engine::World& world, const char* file, std::string_view key, T& out,
+                 std::string_view otherwise) {
   std::vector<std::string> faults;
   engine::data::JsonReader reader(file, faults);
   auto doc = reader.parse_file(ContentDir(world) / file);
@@ -210,7 +211,8 @@ void BindVehicleSelection(VehicleSelection& boats, engine::Object& panel, const 
                              {&V::nextButton, "btnNext"},
                              {&V::prevButton, "btnPrevious"},
                              {&V::notEnoughCashPanel, "notEnoughCashPanel"}});
-  BindPanels(boats, canvas, {{&V::mainPanel, "mainPanel"}, {&V::modeSelectionPanel, "modePanel"}, {&V::storePanel, "storePanel"}});
+  BindPanels(boats, canvas,
+             {{&V::mainPanel, "mainPanel"}, {&V::modeSelectionPanel, "modePanel"}, {&V::storePanel, "storePanel"}});
 }
 
 void BindLevelSelection(LevelSelection& levels, engine::Object& panel, engine::Object& canvas) {
@@ -221,15 +223,17 @@ void BindLevelSelection(LevelSelection& levels, engine::Object& panel, engine::O
     levels.lockImage.emplace_back(Need(panel, button + "/lock", layout));
   }
   levels.scrollRect = Need<ui::ScrollView>(panel, "levelScroll", layout);
-  BindParts<ui::Text>(levels, panel, layout, {{&LevelSelection::levelObjective, "levelObjective"}, {&LevelSelection::levelnum, "levelnum"}});
+  BindParts<ui::Text>(levels, panel, layout,
+                      {{&LevelSelection::levelObjective, "levelObjective"}, {&LevelSelection::levelnum, "levelnum"}});
   levels.loadingPanel = Need(panel, "loadingPanel", layout);
   levels.modeSelection = canvas.find_child("modePanel");
   levels.modeLevels.resize(kModes.size());
   for (const Mode& mode : kModes) {
     if (!mode.has_levels) continue;
     std::vector<std::string> faults;
-    auto content = LoadBattleSceneContent(ContentDir(canvas.world()) / mode.content_file, std::string(mode.content_file),
-                                          [](std::string_view) { return true; }, faults);
+    auto content = LoadBattleSceneContent(
+        ContentDir(canvas.world()) / mode.content_file, std::string(mode.content_file),
+        [](std::string_view) { return true; }, faults);
     for (const auto& fault : faults) engine::log_error(fault);
     if (content) levels.modeLevels[size_t(mode.number())] = std::move(content->levels);
   }
@@ -278,7 +282,8 @@ void BindMainMenu(MainMenu& menu, engine::Object& canvas, const engine::World& w
   menu.coinsText = Need<ui::Text>(*canvas.find_child("mainPanel"), "coinsText", "ui/menu/main_panel.json");
   if (auto* platform = world.service<engine::PlatformSettings>()) {
     menu.rateUsAddress = StorePageAddress(platform->store_web_address, platform->app_identifier);
-    ReadSetting(world, kMenuSettings, "developerPage", menu.moreGameAddress, "the developer page's button opens nothing");
+    ReadSetting(world, kMenuSettings, "developerPage", menu.moreGameAddress,
+                "the developer page's button opens nothing");
   }
 }
 
@@ -348,7 +353,8 @@ void BuildMenu(engine::World& world) {
       }
       auto& bars = panel.add_component<RatingBars>();
       bars.boats = boats;
-      for (size_t k = 0; const char* name : {"ratings/HPBar", "ratings/speedBar", "ratings/armourBar", "ratings/turnBar"}) {
+      for (size_t k = 0;
+           const char* name : {"ratings/HPBar", "ratings/speedBar", "ratings/armourBar", "ratings/turnBar"}) {
         bars.bars[k] = Need<ui::Image>(panel, name, "ui/menu/vehicle_selection_panel.json");
         if (bars.bars[k]) bars.bars[k]->fill_method = ui::FillMethod::Horizontal;
         ++k;

@@ -39,9 +39,12 @@ void Settings::start() {
     deadZoneSlider->set_value(prefs.get_float(pref_keys::StickDeadZone, pref_keys::kStickDeadZoneDefault));
     deadZoneSlider->add_listener([this](float value) { SetDeadZone(value); });
   }
-  if (sensitivityText && sensitivitySlider) sensitivityText->text = FloatText(std::round(sensitivitySlider->value() * 10) / 10) + "x";
-  if (deadZoneText && deadZoneSlider) deadZoneText->text = std::to_string(std::lround(deadZoneSlider->value() * 100)) + "%";
-  showFrameRateCap(pref_keys::ValidFrameRateCap(prefs.get_int(pref_keys::FrameRateCap, pref_keys::kFrameRateCapDefault)));
+  if (sensitivityText && sensitivitySlider)
+    sensitivityText->text = FloatText(std::round(sensitivitySlider->value() * 10) / 10) + "x";
+  if (deadZoneText && deadZoneSlider)
+    deadZoneText->text = std::to_string(std::lround(deadZoneSlider->value() * 100)) + "%";
+  showFrameRateCap(
+      pref_keys::ValidFrameRateCap(prefs.get_int(pref_keys::FrameRateCap, pref_keys::kFrameRateCapDefault)));
   showInterstitials();
   showStorageWarning();
   const int32_t controls = StoredChoice(prefs, pref_keys::Controls, 0, 0, 2);
@@ -142,7 +145,9 @@ void Settings::SetFrameRateCap(int32_t fps) {
 }
 
 void Settings::showInterstitials() {
-  if (interstitialsLabel) interstitialsLabel->text = AdBreakComfort::SwitchedOff(world()) ? "Adverts between screens: Off" : "Adverts between screens: On";
+  if (interstitialsLabel)
+    interstitialsLabel->text = AdBreakComfort::SwitchedOff(world()) ? "Adverts between screens: Off"
+                                                                    : "Adverts between screens: On";
 }
 
 void Settings::SetInterstitials() {

@@ -67,13 +67,17 @@ void EnsureSoundManager(engine::World& world) {
     engine::log_error(faults.front() + "; the menus play no sounds");
     return;
   }
-  const std::pair<const char*, SoundManager::Clip*> fields[] = {
-      {"buttonClickClip", &manager.buttonClickClip}, {"coinPopClip", &manager.coinPopClip},
-      {"coinPickClip", &manager.coinPickClip},       {"nitroPickClip", &manager.nitroPickClip},
-      {"explosionClip", &manager.explosionClip},     {"purchaseClip", &manager.purchaseClip},
-      {"levelCompleteClip", &manager.levelCompleteClip}, {"coinsCounting", &manager.coinsCounting},
-      {"bipClip", &manager.bipClip},                 {"beepClip", &manager.beepClip},
-      {"menuMusicClip", &manager.menuMusicClip}};
+  const std::pair<const char*, SoundManager::Clip*> fields[] = {{"buttonClickClip", &manager.buttonClickClip},
+                                                                {"coinPopClip", &manager.coinPopClip},
+                                                                {"coinPickClip", &manager.coinPickClip},
+                                                                {"nitroPickClip", &manager.nitroPickClip},
+                                                                {"explosionClip", &manager.explosionClip},
+                                                                {"purchaseClip", &manager.purchaseClip},
+                                                                {"levelCompleteClip", &manager.levelCompleteClip},
+                                                                {"coinsCounting", &manager.coinsCounting},
+                                                                {"bipClip", &manager.bipClip},
+                                                                {"beepClip", &manager.beepClip},
+                                                                {"menuMusicClip", &manager.menuMusicClip}};
   for (auto [key, clip] : fields) {
     std::string name;
     if (reader.absent(*clips, key) || !reader.read(*clips, "", key, name)) continue;

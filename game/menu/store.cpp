@@ -184,14 +184,10 @@ struct StoreButton {
   void (Store::*operation)();
 };
 constexpr StoreButton kStoreButtons[] = {
-    {"btnCloseStore", &Store::CloseStore},
-    {"btnGetMissile", &Store::GetMissile},
-    {"btnGetAirAttack", &Store::GetAirAttack},
-    {"btnHealhKit", &Store::HealhKit},
-    {"btnRewardCoinPack1", &Store::RewardCoinPack1},
-    {"btnRewardCoinPack2", &Store::RewardCoinPack2},
-    {"btnRewardCoinPack3", &Store::RewardCoinPack3},
-    {"btnRewardCoinPack4", &Store::RewardCoinPack4},
+    {"btnCloseStore", &Store::CloseStore},           {"btnGetMissile", &Store::GetMissile},
+    {"btnGetAirAttack", &Store::GetAirAttack},       {"btnHealhKit", &Store::HealhKit},
+    {"btnRewardCoinPack1", &Store::RewardCoinPack1}, {"btnRewardCoinPack2", &Store::RewardCoinPack2},
+    {"btnRewardCoinPack3", &Store::RewardCoinPack3}, {"btnRewardCoinPack4", &Store::RewardCoinPack4},
 };
 constexpr const char* kNotEnoughMoney = "notEnoughMoney";
 constexpr const char* kCloseNotEnoughMoney = "btnCloseNotEnoughMoney";

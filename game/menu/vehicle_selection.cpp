@@ -25,7 +25,9 @@ constexpr int32_t kNewHullBoat = 4;
 constexpr int kNewHullAchievement = 2;
 
 // The rating of boat i from one table, 0 when the table is short.
-float At(const std::vector<float>& table, int32_t i) { return i >= 0 && size_t(i) < table.size() ? table[size_t(i)] : 0.0f; }
+float At(const std::vector<float>& table, int32_t i) {
+  return i >= 0 && size_t(i) < table.size() ? table[size_t(i)] : 0.0f;
+}
 
 }  // namespace
 

@@ -26,7 +26,8 @@ void Show(const engine::Handle<engine::ui::Text>& text, float value) {
 void ApplyVolumeSettings(engine::World& world) {
   auto* audio = world.service<engine::audio::Audio>();
   if (!audio) return;
-  audio->set_bus_volume(engine::audio::Bus::Music, Stored(world, pref_keys::MusicVolume, pref_keys::kMusicVolumeDefault));
+  audio->set_bus_volume(engine::audio::Bus::Music,
+                        Stored(world, pref_keys::MusicVolume, pref_keys::kMusicVolumeDefault));
   audio->set_bus_volume(engine::audio::Bus::Effects,
                         Stored(world, pref_keys::EffectsVolume, pref_keys::kEffectsVolumeDefault));
 }

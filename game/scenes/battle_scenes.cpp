@@ -8,16 +8,16 @@
 #include "engine/data/json_reader.hpp"
 #include "engine/platform/prefs.hpp"
 #include "game/ads/placement/ad_placements.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "game/battle/battle_presentation.hpp"
 #include "game/battle/count_down_timer.hpp"
 #include "game/battle/game_play.hpp"
-#include "game/battle/offer_pause.hpp"
-#include "game/battle/player_health_readout.hpp"
-#include "game/menu/volume_settings.hpp"
 #include "game/battle/gen_objective_pannel.hpp"
 #include "game/battle/level_handler.hpp"
 #include "game/battle/level_objective_manager.hpp"
 #include "game/battle/objective_text_manager.hpp"
+#include "game/battle/offer_pause.hpp"
+#include "game/battle/player_health_readout.hpp"
 #include "game/battle/target_kill_manager.hpp"
 #include "game/combat/boat_ai/patrol_route.hpp"
 #include "game/combat/pickups/pickup_templates.hpp"
@@ -27,7 +27,7 @@
 #include "game/content/battle_scene_content.hpp"
 #include "game/control/boat_templates.hpp"
 #include "game/control/sea.hpp"
-#include "game/appearance/unit_looks.hpp"
+#include "game/menu/volume_settings.hpp"
 #include "game/state/game_data.hpp"
 #include "game/state/global_constant.hpp"
 #include "game/state/modes.hpp"
@@ -147,13 +147,15 @@ void bind_fields(GamePlay& play, engine::Object& canvas, const HudField<T> (&fie
 
 // A fault for each bound element the layout lacks, or that lacks the component it binds.
 template <class T, size_t N>
-void check_fields(engine::Object& canvas, const HudField<T> (&fields)[N], const char* kind, std::vector<std::string>& faults) {
+void check_fields(engine::Object& canvas, const HudField<T> (&fields)[N], const char* kind,
+                  std::vector<std::string>& faults) {
   for (const HudField<T>& f : fields) {
     const engine::Object* element = canvas.find_child(f.element);
     if (!element) {
       faults.push_back(std::string(kHudLayout) + ": $: no element named \"" + f.element + "\"");
     } else if constexpr (!std::is_same_v<T, engine::Object>) {
-      if (!element->get_component<T>()) faults.push_back(std::string(kHudLayout) + ": $: \"" + f.element + "\" is not " + kind);
+      if (!element->get_component<T>())
+        faults.push_back(std::string(kHudLayout) + ": $: \"" + f.element + "\" is not " + kind);
     }
   }
 }
@@ -177,12 +179,18 @@ void bind_hud(engine::Object& canvas) {
     if (name == "btnNextObjective") continue;
     if (name.rfind("btnWatch", 0) == 0 && name != "btnWatchVideoToCountinue") {
       const int32_t kind = name == "btnWatchMissileVideo" ? 1 : name == "btnWatchHealthKitVideo" ? 2 : 3;
-      button->add_listener([hud, kind] { if (hud) hud->GetWatchVideoAmmo(kind); });
+      button->add_listener([hud, kind] {
+        if (hud) hud->GetWatchVideoAmmo(kind);
+      });
     } else if (name.rfind("btnClose", 0) == 0) {
       engine::Handle<engine::Object> offer(button->object().parent());
-      button->add_listener([offer] { if (offer) offer->set_active(false); });
+      button->add_listener([offer] {
+        if (offer) offer->set_active(false);
+      });
     } else {
-      button->add_listener([hud, name] { if (hud) hud->gameplayBtnClick(name); });
+      button->add_listener([hud, name] {
+        if (hud) hud->gameplayBtnClick(name);
+      });
     }
   }
 
@@ -207,7 +215,9 @@ void bind_hud(engine::Object& canvas) {
     }
     engine::Handle<ObjectiveTextManager> brief(text);
     if (auto next = find<ui::Button>(canvas, kBriefingNext))
-      next->add_listener([brief] { if (brief) brief->NextObjective(); });
+      next->add_listener([brief] {
+        if (brief) brief->NextObjective();
+      });
   }
 }
 
@@ -233,7 +243,8 @@ void build_battle(engine::World& world, const BattleSceneContent& content, const
   handler.bgSound = sound;
 
   if (!content.freeModeEnviornemt.empty()) {
-    engine::Object* environment = world.spawn(content.freeModeEnviornemt, engine::Vec3{0.0f}, engine::kIdentityRotation);
+    engine::Object* environment = world.spawn(content.freeModeEnviornemt, engine::Vec3{0.0f},
+                                              engine::kIdentityRotation);
     if (environment) {
       environment->set_active(false);
       handler.freeModeEnviornemt = environment;
@@ -264,13 +275,11 @@ void build_battle(engine::World& world, const BattleSceneContent& content, const
   AddBattlePresentation(world, canvas, sound);
 }
 
-
-
 // A boat the scene does not hold (from the command line or a stale choice) is a fault to show, not
 // a battle to build; the open arenas draw their own. A level outside the list is the level set-up's
 // to mend: it plays the nearest authored one, so progress saved past the list never locks a mode.
 void check_selection(const engine::World& world, const BattleSceneContent& content, const std::string& file,
-                          std::vector<std::string>& faults) {
+                     std::vector<std::string>& faults) {
   if (const Mode* mode = CurrentMode(world); mode && !mode->has_levels) return;
   const int32_t boat = GlobalConstant::seletedPlayer;
   if (boat < 0 || size_t(boat) >= content.player.size())
@@ -297,8 +306,9 @@ void build_battle_scene(engine::World& world, const Mode& mode) {
   RegisterBattleTemplates(world, paths->content_dir, faults);
   PrepareBattleCombat(world, paths->content_dir, faults);
   const std::filesystem::path file = mode.content_file;
-  auto content = LoadBattleSceneContent(paths->content_dir / file, file.generic_string(),
-                                        [&world](std::string_view name) { return world.has_template(name); }, faults);
+  auto content = LoadBattleSceneContent(
+      paths->content_dir / file, file.generic_string(),
+      [&world](std::string_view name) { return world.has_template(name); }, faults);
   ValidateBattleLayouts(paths->content_dir, faults);
   if (content) {
     check_selection(world, *content, file.generic_string(), faults);
@@ -315,7 +325,8 @@ void build_battle_scene(engine::World& world, const Mode& mode) {
 }
 }  // namespace
 
-void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
+void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& content_dir,
+                             std::vector<std::string>& faults) {
   LoadUnitLooks(world, content_dir, faults);
   RegisterUnitTemplates(world, content_dir, faults);
   RegisterPickupTemplates(world, content_dir, faults);
@@ -338,13 +349,15 @@ void CheckHudBindings(const std::filesystem::path& content_dir, std::vector<std:
   check_fields(canvas, kHudTexts, "a text", faults);
   check_fields(canvas, kHudImages, "an image", faults);
   for (const char* element : kHudParts)
-    if (!canvas.find_child(element)) faults.push_back(std::string(kHudLayout) + ": $: no element named \"" + element + "\"");
+    if (!canvas.find_child(element))
+      faults.push_back(std::string(kHudLayout) + ": $: no element named \"" + element + "\"");
 }
 
 void ValidateBattleLayouts(const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
   // Built on a scratch world so that a broken layout builds nothing in the battle.
   engine::World scratch;
-  for (const char* file : {kHudLayout, kRowLayout}) build_layout(ui::make_canvas(scratch, "Canvas"), content_dir, file, faults);
+  for (const char* file : {kHudLayout, kRowLayout})
+    build_layout(ui::make_canvas(scratch, "Canvas"), content_dir, file, faults);
 }
 
 void RegisterBattleScenes(engine::World& world) {

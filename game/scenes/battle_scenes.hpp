@@ -12,7 +12,8 @@ void RegisterBattleScenes(engine::World& world);
 
 // Templates every battle scene needs: units, effects, boats, the objective row.
 // Faults are appended as "file: json-path: message".
-void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults);
+void RegisterBattleTemplates(engine::World& world, const std::filesystem::path& content_dir,
+                             std::vector<std::string>& faults);
 // Builds the battle's UI layouts on a scratch world and appends their faults.
 // The battle HUD's layout, relative to the content folder.
 inline constexpr const char* kBattleHudLayout = "ui/battle_hud.json";

@@ -31,7 +31,7 @@ struct ListBound {
   size_t most;
 };
 constexpr ListBound kListBounds[] = {
-    {kUnitsFile, "units", 1000},   {kUnitsFile, "effects", 256},         {kWeaponsFile, "weapons", 1000},
+    {kUnitsFile, "units", 1000},   {kUnitsFile, "effects", 256}, {kWeaponsFile, "weapons", 1000},
     {kWeaponsFile, "units", 1000}, {kBoatsFile, "boats", 100},
 };
 
@@ -73,15 +73,17 @@ class ReferenceCheck {
       if (auto kind = KillObjectTypeFromName(kinds[i])) unit_kinds_[unit_names_[i]] = *kind;
     effect_sounds_ = names_of(units, "effects", "sound");
     // Units steered over the water carry a boat role in weapons.json; the rest may stand ashore.
-    if (auto weapons = read_quietly(dir_ / kWeaponsFile); weapons && weapons->is_object() && weapons->contains("units") &&
-                                                          (*weapons)["units"].is_array())
+    if (auto weapons = read_quietly(dir_ / kWeaponsFile);
+        weapons && weapons->is_object() && weapons->contains("units") && (*weapons)["units"].is_array())
       for (const Json& unit : (*weapons)["units"])
         if (unit.is_object() && unit.contains("boatType") && unit.contains("unit") && unit["unit"].is_string())
           boats_.insert(unit["unit"].get<std::string>());
     boat_names_ = names_of(read_quietly(dir_ / kBoatsFile), "boats", "name");
-    if (auto pickups = read_quietly(dir_ / kPickupsFile); pickups && pickups->is_object() && pickups->contains("reachPoint")) {
+    if (auto pickups = read_quietly(dir_ / kPickupsFile);
+        pickups && pickups->is_object() && pickups->contains("reachPoint")) {
       const Json& goal = (*pickups)["reachPoint"];
-      if (goal.is_object() && goal.contains("name") && goal["name"].is_string()) reach_point_ = goal["name"].get<std::string>();
+      if (goal.is_object() && goal.contains("name") && goal["name"].is_string())
+        reach_point_ = goal["name"].get<std::string>();
     }
   }
 
@@ -124,7 +126,8 @@ class ReferenceCheck {
       if (why && *why == "no such file")
         fault(kUnitsFile, index_path("effects", i) + ".sound", "no sound " + file);
       else if (why)
-        fault(kUnitsFile, index_path("effects", i) + ".sound", "the sound " + ShownFileName(file) + " cannot be read: " + *why);
+        fault(kUnitsFile, index_path("effects", i) + ".sound",
+              "the sound " + ShownFileName(file) + " cannot be read: " + *why);
     }
   }
 
@@ -174,7 +177,8 @@ class ReferenceCheck {
     };
     afloat(level.playerPosition.position, join_path(path, "playerPosition"));
     if (!level.EnemeyPos.empty() && boats_.contains(level.Enemey))
-      for (size_t k = 0; k < level.EnemeyPos.size(); ++k) afloat(level.EnemeyPos[k], index_path(join_path(path, "EnemeyPos"), k));
+      for (size_t k = 0; k < level.EnemeyPos.size(); ++k)
+        afloat(level.EnemeyPos[k], index_path(join_path(path, "EnemeyPos"), k));
     if (level.isProtectedLevel) {
       afloat(level.Protected_LevelDetail.shipPosition.position, join_path(path, "Protected_LevelDetail.shipPosition"));
       afloat(level.Protected_LevelDetail.ship_Target.position, join_path(path, "Protected_LevelDetail.ship_Target"));
@@ -188,8 +192,10 @@ class ReferenceCheck {
         if (!unit_kinds_.contains(placement.templateName) || boats_.contains(placement.templateName))
           afloat(placement.pose.position, placed);
         if (!placement.patrol.empty() && !boats_.contains(placement.templateName))
-          fault(file, placed + ".patrol", "only a boat (a unit with a boat role in " + std::string(kWeaponsFile) + ") can patrol");
-        for (size_t p = 0; p < placement.patrol.size(); ++p) afloat(placement.patrol[p], index_path(placed + ".patrol", p));
+          fault(file, placed + ".patrol",
+                "only a boat (a unit with a boat role in " + std::string(kWeaponsFile) + ") can patrol");
+        for (size_t p = 0; p < placement.patrol.size(); ++p)
+          afloat(placement.patrol[p], index_path(placed + ".patrol", p));
       }
   }
 

@@ -75,8 +75,10 @@ void CheckContentMedia(const fs::path& content_dir, std::vector<std::string>& fa
     }
     std::string error;
     auto bytes = engine::read_all_bytes(file, kMaxPictureBytes, error);
-    if (bytes && !engine::decode_image(*bytes, error)) fault(file, "not a picture: " + error);
-    else if (!bytes) fault(file, error);
+    if (bytes && !engine::decode_image(*bytes, error))
+      fault(file, "not a picture: " + error);
+    else if (!bytes)
+      fault(file, error);
   }
   for (const fs::path& file : files_in(content_dir / "audio", ".wav")) {
     if (auto why = ContentFileFault(content_dir, file.lexically_relative(content_dir))) {

@@ -12,7 +12,7 @@
 namespace engine {
 class Prefs;
 class World;
-}
+}  // namespace engine
 
 enum class GameMode : int32_t { Career = 0, TimeAttack = 1, Free = 2, Cash = 3 };
 

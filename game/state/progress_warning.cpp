@@ -6,4 +6,6 @@ namespace {
 constexpr float kToastSeconds = 5.0f;
 }
 
-void ShowProgressNotSaved(engine::World& world) { engine::ui::Toasts::of(world).show(kProgressNotSavedToast, kToastSeconds); }
+void ShowProgressNotSaved(engine::World& world) {
+  engine::ui::Toasts::of(world).show(kProgressNotSavedToast, kToastSeconds);
+}

@@ -16,9 +16,9 @@ namespace {
 TEST(BattleMix, the_loudest_second_of_a_fight_stays_under_full_scale) {
   TempDir dir;
   const auto mix = dir / "mix.raw";
-  RunResult run = RunSeawick("--scene CareerMode --autopilot --sim-seconds 14 --size 480x270 --data-dir " +
-                                 (dir / "data").string(),
-                             dir, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=5 SDL_DISKAUDIOFILE=" + mix.string());
+  RunResult run = RunSeawick(
+      "--scene CareerMode --autopilot --sim-seconds 14 --size 480x270 --data-dir " + (dir / "data").string(), dir,
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=5 SDL_DISKAUDIOFILE=" + mix.string());
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   std::ifstream in(mix, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

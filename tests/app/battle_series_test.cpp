@@ -25,11 +25,12 @@ std::string RunForOutput(const std::string& arguments, int& exit_code) {
 TEST(BattleSeries, plays_every_mode_back_to_back_and_sums_up_in_one_line) {
   TempDir dir;
   int exit_code = -1;
-  const std::string out =
-      RunForOutput("--headless --autopilot --battles 5 --data-dir " + dir.path().string(), exit_code);
+  const std::string out = RunForOutput("--headless --autopilot --battles 5 --data-dir " + dir.path().string(),
+                                       exit_code);
   ASSERT_EQ(exit_code, 0) << out;
   std::smatch m;
-  const std::regex summary(R"(^battles: (\d+), wins: (\d+), losses: (\d+), unfinished: (\d+), peak RSS: [0-9.]+ MiB\n$)");
+  const std::regex summary(
+      R"(^battles: (\d+), wins: (\d+), losses: (\d+), unfinished: (\d+), peak RSS: [0-9.]+ MiB\n$)");
   ASSERT_TRUE(std::regex_match(out, m, summary)) << out;
   EXPECT_EQ(std::stoi(m[1]), 5);
   EXPECT_EQ(std::stoi(m[2]) + std::stoi(m[3]) + std::stoi(m[4]), 5);

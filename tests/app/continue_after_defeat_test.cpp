@@ -19,8 +19,11 @@ fs::path MinedRunToTheBuoy(const TempDir& dir, double video_seconds) {
   nlohmann::json career = ReadJson(content / "levels/career_mode.json");
   nlohmann::json& level = career["levels"][0];
   level["levelType"] = "None";
-  level["targetKillData"] = {{{"targetType", "ReachPoint"}, {"targetKill", 1}, {"objective", "Reach the buoy"},
-                              {"health_Optional", 0}, {"targetImage", "reachpoint"}}};
+  level["targetKillData"] = {{{"targetType", "ReachPoint"},
+                              {"targetKill", 1},
+                              {"objective", "Reach the buoy"},
+                              {"health_Optional", 0},
+                              {"targetImage", "reachpoint"}}};
   level["maxEnemy"] = 0;
   level["totalEnemyGen"] = 0;
   level["StartObjective"] = {"Reach the buoy."};

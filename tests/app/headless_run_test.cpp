@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/platform/prefs.hpp"
@@ -28,9 +28,9 @@ bool HasPanel(const nlohmann::json& dump, const std::string& path) {
 
 TEST(Executable, StartSceneHandsOverToTheMenuAndTheDumpShowsIt) {
   TempDir dir;
-  auto result = RunSeawick("--headless --data-dir " + dir.path().string() + " --sim-seconds 3 --dump-state " +
-                               (dir / "state.json").string(),
-                           dir);
+  auto result = RunSeawick(
+      "--headless --data-dir " + dir.path().string() + " --sim-seconds 3 --dump-state " + (dir / "state.json").string(),
+      dir);
   ASSERT_EQ(result.exit_code, 0) << result.errors;
   nlohmann::json dump = ReadJson(dir / "state.json");
   ASSERT_FALSE(dump.is_discarded());
@@ -63,7 +63,7 @@ TEST(Executable, TheDumpGivesEveryButtonAndLabelItsRectangleInWindowPixels) {
   EXPECT_TRUE(accept) << "the policy's accept button is listed";
   // The coin total, anchored at the top right, is inside the 1024-pixel width.
   const auto coins = std::find_if(dump["labels"].begin(), dump["labels"].end(),
-                                       [](const nlohmann::json& l) { return l["path"] == "Canvas/mainPanel/coinsText"; });
+                                  [](const nlohmann::json& l) { return l["path"] == "Canvas/mainPanel/coinsText"; });
   ASSERT_NE(coins, dump["labels"].end());
   EXPECT_TRUE(on_screen((*coins)["rect"])) << coins->dump();
 }
@@ -152,11 +152,12 @@ TEST(Executable, ScriptInputIsCheckedClampedAndHiddenTargetsAreToldApart) {
                                " --script " + script + " --dump-state " + (dir / "state.json").string(),
                            dir);
   ASSERT_EQ(result.exit_code, 0) << result.errors;
-  const std::vector<std::string> lines{script + ": $[1]: axis \"Horizontal\" value -1e+30 clamped to -1",
-                                 script + ": $[2]: unknown axis \"Sideways\"", script + ": $[3]: unknown button \"Fire9\"",
-                                 std::string("script: click \"btnResume\": hidden"),
-                                 std::string("script: click \"Canvas/pausePanel/btnResume\": hidden")};
-  for (const std::string& line : lines) EXPECT_NE(result.errors.find(line), std::string::npos) << line << "\n" << result.errors;
+  const std::vector<std::string> lines{
+      script + ": $[1]: axis \"Horizontal\" value -1e+30 clamped to -1", script + ": $[2]: unknown axis \"Sideways\"",
+      script + ": $[3]: unknown button \"Fire9\"", std::string("script: click \"btnResume\": hidden"),
+      std::string("script: click \"Canvas/pausePanel/btnResume\": hidden")};
+  for (const std::string& line : lines)
+    EXPECT_NE(result.errors.find(line), std::string::npos) << line << "\n" << result.errors;
   const nlohmann::json state = ReadJson(dir / "state.json");
   for (const auto& o : state["objects"]) {
     if (o["tag"] != "Player") continue;
@@ -169,7 +170,8 @@ TEST(Executable, StopSignalsEndTheRunAfterItsFrameWithTheDumpWrittenAndExitZero)
   for (int signal_number : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(signal_number));
     TempDir dir;
-    const std::string data = dir.path().string(), dump = (dir / "state.json").string(), log = (dir / "log.txt").string();
+    const std::string data = dir.path().string(), dump = (dir / "state.json").string(),
+                      log = (dir / "log.txt").string();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -232,9 +234,11 @@ TEST(Executable, TheDumpIsWrittenWhenAShownFaultQuotesBytesThatAreNotUtf8) {
 // The shipped levels' meshes (sea and islands) are baked by the build: a first battle on a
 // fresh data directory reads them and builds nothing, so no mesh cache of its own appears.
 TEST(Executable, AFirstBattleOnAFreshDataDirectoryUsesTheBakedNavigationMeshes) {
-  for (const char* scene : {"CareerMode --level 0", "CareerMode --level 13", "TimeAttack --level 9", "FreeMode", "CashMode"}) {
+  for (const char* scene :
+       {"CareerMode --level 0", "CareerMode --level 13", "TimeAttack --level 9", "FreeMode", "CashMode"}) {
     TempDir dir;
-    RunResult run = RunSeawick(std::string("--headless --frames 2 --scene ") + scene + " --data-dir " + dir.path().string(), dir);
+    RunResult run = RunSeawick(
+        std::string("--headless --frames 2 --scene ") + scene + " --data-dir " + dir.path().string(), dir);
     EXPECT_EQ(run.exit_code, 0) << scene << run.errors;
     EXPECT_EQ(run.errors.find("navigation:"), std::string::npos) << scene << run.errors;
     EXPECT_FALSE(std::filesystem::exists(dir / "navmesh")) << scene;

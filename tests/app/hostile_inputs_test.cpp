@@ -38,7 +38,8 @@ TEST_P(HostileDataFolder, a_battle_runs_on_and_tells_what_it_refused) {
   TempDir dir;
   const fs::path data = dir / "data";
   GetParam().prepare(data);
-  RunResult run = RunSeawick("--headless --scene CareerMode --sim-seconds 1 --data-dir " + data.string(), dir, kTimeout);
+  RunResult run = RunSeawick("--headless --scene CareerMode --sim-seconds 1 --data-dir " + data.string(), dir,
+                             kTimeout);
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_NE(run.errors.find(GetParam().message), std::string::npos) << run.errors;
 }
@@ -122,9 +123,9 @@ class HostileReplay : public ::testing::TestWithParam<ReplayCase> {
   static void SetUpTestSuite() {
     recording_dir_ = new TempDir;
     const fs::path file = *recording_dir_ / "recorded.json";
-    RunResult run = RunSeawick("--headless --sim-seconds 0.2 --record " + file.string() + " --data-dir " +
-                                   (*recording_dir_ / "data").string(),
-                               *recording_dir_, kTimeout);
+    RunResult run = RunSeawick(
+        "--headless --sim-seconds 0.2 --record " + file.string() + " --data-dir " + (*recording_dir_ / "data").string(),
+        *recording_dir_, kTimeout);
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     recorded_ = ReadText(file);
   }
@@ -148,7 +149,8 @@ TEST_P(HostileReplay, is_refused_with_a_message_naming_what_is_wrong) {
   TempDir dir;
   const fs::path replay = dir / "hostile.json";
   WriteFile(replay, text);
-  RunResult run = RunSeawick("--headless --replay " + replay.string() + " --data-dir " + (dir / "data").string(), dir, kTimeout);
+  RunResult run = RunSeawick("--headless --replay " + replay.string() + " --data-dir " + (dir / "data").string(), dir,
+                             kTimeout);
   EXPECT_EQ(run.exit_code, 2) << run.errors;
   EXPECT_NE(run.errors.find(GetParam().message), std::string::npos) << run.errors;
 }
@@ -161,8 +163,9 @@ std::function<void(std::string&)> FirstEvent(std::string event) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileReplay,
     ::testing::Values(
-        ReplayCase{"tiny_step", nullptr, FirstEvent(R"({"at": 0, "step": 1e-300})"),
-                   "$[1].step: expected a frame length in seconds, from 0.0001 (at most 10000 frames a simulated second)"},
+        ReplayCase{
+            "tiny_step", nullptr, FirstEvent(R"({"at": 0, "step": 1e-300})"),
+            "$[1].step: expected a frame length in seconds, from 0.0001 (at most 10000 frames a simulated second)"},
         ReplayCase{"event_ages_away", nullptr, FirstEvent(R"({"at": 1e300, "quit": true})"),
                    "$[1].at: expected a number of seconds from 0 to 1e+06"},
         ReplayCase{"start_time_1e300", [](nlohmann::json& h) { h["now"] = 1e300; }, nullptr,
@@ -171,14 +174,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "damaged replay header: $.replay.now: expected a whole number from 0 to 253402300799, not -5"},
         ReplayCase{"seed_2_to_the_64", [](nlohmann::json& h) { h["seed"] = 18446744073709551616.0; }, nullptr,
                    "damaged replay header: $.replay.seed: expected a whole number from 0 to 18446744073709551615"},
-        ReplayCase{"window_3e95_wide", [](nlohmann::json& h) { h["size"] = {3.3e95, 720}; }, nullptr,
-                   "damaged replay header: $.replay.size[0]: expected a whole number"},
-        ReplayCase{"window_too_tall", [](nlohmann::json& h) { h["size"] = {1280, 100000}; }, nullptr,
+        ReplayCase{"window_3e95_wide",
+                   [](nlohmann::json& h) {
+                     h["size"] = {3.3e95, 720};
+                   },
+                   nullptr, "damaged replay header: $.replay.size[0]: expected a whole number"},
+        ReplayCase{"window_too_tall",
+                   [](nlohmann::json& h) {
+                     h["size"] = {1280, 100000};
+                   },
+                   nullptr,
                    "damaged replay header: $.replay.size[1]: expected a whole number from 240 to 16384, not 100000"},
         ReplayCase{"level_beyond_int", [](nlohmann::json& h) { h["level"] = 1e12; }, nullptr,
                    "damaged replay header: $.replay.level: expected a whole number"},
-        ReplayCase{"pref_beyond_float", [](nlohmann::json& h) { h["prefs"]["floats"]["MusicVolume"] = 1e300; },
-                   nullptr, "damaged replay header: $.replay.prefs.floats.MusicVolume: expected a number from"},
+        ReplayCase{"pref_beyond_float", [](nlohmann::json& h) { h["prefs"]["floats"]["MusicVolume"] = 1e300; }, nullptr,
+                   "damaged replay header: $.replay.prefs.floats.MusicVolume: expected a number from"},
         ReplayCase{"header_line_without_end", nullptr,
                    [](std::string& text) { text = "[\n{\"replay\": \"" + std::string(300000, 'x'); },
                    "damaged replay header: longer than 262144 bytes"}),
@@ -197,7 +207,8 @@ TEST(HostileReplayFile, a_fifo_device_directory_or_huge_file_is_refused_at_once)
       {dir / "huge.json", "is larger than 8388608 bytes"},
   };
   for (const auto& [file, message] : cases) {
-    RunResult run = RunSeawick("--headless --replay " + file.string() + " --data-dir " + (dir / "data").string(), dir, kTimeout);
+    RunResult run = RunSeawick("--headless --replay " + file.string() + " --data-dir " + (dir / "data").string(), dir,
+                               kTimeout);
     EXPECT_EQ(run.exit_code, 2) << file << run.errors;
     EXPECT_NE(run.errors.find(file.string() + " " + message), std::string::npos) << run.errors;
   }

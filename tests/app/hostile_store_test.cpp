@@ -46,18 +46,16 @@ int Count(const std::string& text, const std::string& fragment) {
 }
 
 // Root writes through file modes; the read-only cases drop that power for the game.
-std::string AsOrdinaryUser() {
-  return geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-fowner --" : "";
-}
+std::string AsOrdinaryUser() { return geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-fowner --" : ""; }
 
 struct HostileCase {
   const char* name;
   // Puts the hostile thing into data_dir.
   std::function<void(const fs::path& data_dir)> prepare;
-  bool saves;                // the store works after all
-  bool read_only;            // the game runs without the power to ignore file modes
-  int32_t coins_before;      // what the game should find stored
-  const char* message;       // what the one error line says about the store
+  bool saves;            // the store works after all
+  bool read_only;        // the game runs without the power to ignore file modes
+  int32_t coins_before;  // what the game should find stored
+  const char* message;   // what the one error line says about the store
   std::function<void(const fs::path& data_dir)> check_left_alone;
 };
 
@@ -100,9 +98,9 @@ class HostileStore : public ::testing::TestWithParam<HostileCase> {};
 // Runs a won battle on data_dir, checks what the player and the log see, and returns the
 // coins the game ended with.
 int32_t PlayAndCheck(const fs::path& data_dir, const HostileCase& c, const TempDir& out) {
-  RunResult run = RunSeawick(kWinCareerLevel0 + " --data-dir " + data_dir.string() + " --dump-state " +
-                                 (out / "dump.json").string(),
-                             out, c.read_only ? AsOrdinaryUser() : "");
+  RunResult run = RunSeawick(
+      kWinCareerLevel0 + " --data-dir " + data_dir.string() + " --dump-state " + (out / "dump.json").string(), out,
+      c.read_only ? AsOrdinaryUser() : "");
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   nlohmann::json dump = ReadJson(out / "dump.json");
   if (!dump.is_object()) {

@@ -31,7 +31,8 @@ class NetworkOnRuns : public ::testing::Test {
     }
     const std::string apps = R"({"Version": 2, "AppsList-iOS": [], "AppsList-Android": [)"
                              R"({"AppTitle": "Harbour", "Id": "com.corvane.harbour", "IconUrl": ")" +
-                             server.url("/icons/0.png") + R"("}, {"AppTitle": "Reef", "Id": "com.corvane.reef", "IconUrl": ")" +
+                             server.url("/icons/0.png") +
+                             R"("}, {"AppTitle": "Reef", "Id": "com.corvane.reef", "IconUrl": ")" +
                              server.url("/icons/1.png") + R"("}]})";
     // Answers that take a while, as a real server's do: a run that waits for them by the
     // wall clock sees them in different frames each time.
@@ -51,13 +52,13 @@ class NetworkOnRuns : public ::testing::Test {
 
   // One headless run of `arguments` on a fresh data folder, the network on unless `env` says
   // otherwise; its state dump.
-  std::string Run(const std::string& name, const std::string& arguments, const std::string& env = "env -u SEAWICK_NETWORK") {
+  std::string Run(const std::string& name, const std::string& arguments,
+                  const std::string& env = "env -u SEAWICK_NETWORK") {
     const fs::path data = dir / name;
     fs::create_directories(data);
-    const RunResult result =
-        RunSeawick("--headless --content " + content().string() + " --data-dir " + data.string() +
-                       " --dump-state " + (data / "dump.json").string() + " " + arguments,
-                   dir, env);
+    const RunResult result = RunSeawick("--headless --content " + content().string() + " --data-dir " + data.string() +
+                                            " --dump-state " + (data / "dump.json").string() + " " + arguments,
+                                        dir, env);
     EXPECT_EQ(result.exit_code, 0) << result.errors;
     return ReadText(data / "dump.json");
   }

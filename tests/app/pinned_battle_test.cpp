@@ -23,9 +23,11 @@ uint64_t Fnv1a(const std::string& text) {
 TEST(PinnedBattle, career_level_zero_on_seed_eleven_ends_in_the_pinned_state) {
   TempDir dir;
   const auto dump = dir / "dump.json";
-  const RunResult run = RunSeawick("--headless --scene CareerMode --level 0 --autopilot --sim-seconds 40 --seed 11 "
-                                   "--data-dir " + dir.path().string() + " --dump-state " + dump.string(),
-                                   dir);
+  const RunResult run = RunSeawick(
+      "--headless --scene CareerMode --level 0 --autopilot --sim-seconds 40 --seed 11 "
+      "--data-dir " +
+          dir.path().string() + " --dump-state " + dump.string(),
+      dir);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   const std::string text = ReadText(dump);
   const nlohmann::json state = nlohmann::json::parse(text);
@@ -42,12 +44,9 @@ TEST(PinnedBattle, career_level_zero_on_seed_eleven_ends_in_the_pinned_state) {
                                   {"coins", state["prefs"]["Coins"]},
                                   {"enemies", enemies},
                                   {"player", player}};
-  const nlohmann::json pinned = {{"frames", 2400},
-                                 {"kills", 2},
-                                 {"health", 72.0},
-                                 {"coins", 988},
-                                 {"enemies", 1},
-                                 {"player", {118.09949493408203, 0.11014365404844284, 769.1072998046875}}};
+  const nlohmann::json pinned = {
+      {"frames", 2400}, {"kills", 2},   {"health", 72.0},
+      {"coins", 988},   {"enemies", 1}, {"player", {118.09949493408203, 0.11014365404844284, 769.1072998046875}}};
   EXPECT_EQ(figures.dump(), pinned.dump()) << "the battle moved: these figures of its end changed";
   EXPECT_EQ(Fnv1a(text), kPinnedDumpHash)
       << "the battle's end state moved (labels, panels, prefs or positions): its dump hashes to " << Fnv1a(text);

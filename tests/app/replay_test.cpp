@@ -1,8 +1,8 @@
 // Recording a run and playing it back: the same state at the end, headless or in a
 // window, whatever the clock says when it is played; a replay of other
 // content refused; a crash names the replay in the log, and that replay runs up to the crash.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,8 +23,8 @@ extern char** environ;
 namespace {
 namespace fs = std::filesystem;
 
-// Through the briefing (clicks past its end are refused harmlessly), then throttle, rudder, guns, a pause, a missile, a held trigger and
-// a finger on the touch stick.
+// Through the briefing (clicks past its end are refused harmlessly), then throttle, rudder, guns, a pause, a missile, a
+// held trigger and a finger on the touch stick.
 constexpr const char* kBattleScript = R"([
   {"at": 0.3, "click": "btnNextObjective"}, {"at": 0.45, "click": "btnNextObjective"},
   {"at": 0.6, "click": "btnNextObjective"}, {"at": 0.75, "click": "btnNextObjective"},
@@ -63,9 +63,10 @@ class Replay : public ::testing::Test {
 
 TEST_F(Replay, a_recorded_battle_plays_back_to_the_same_state_headless_and_in_a_window) {
   const std::string text = ReadText(replay);
-  for (const char* recorded : {"\"replay\":", "\"content_hash\":", "\"seed\":1", "\"axis\":\"Vertical\"",
-                               "\"press\":\"Fire1\"", "\"hold\":\"Fire1\"", "\"release\":\"Fire1\"",
-                               "\"pointer\":\"move\"", "\"source\":\"keyboard\"", "btnPause", "btnResume", "\"step\":", "\"quit\":true"})
+  for (const char* recorded :
+       {"\"replay\":", "\"content_hash\":", "\"seed\":1", "\"axis\":\"Vertical\"", "\"press\":\"Fire1\"",
+        "\"hold\":\"Fire1\"", "\"release\":\"Fire1\"", "\"pointer\":\"move\"", "\"source\":\"keyboard\"", "btnPause",
+        "btnResume", "\"step\":", "\"quit\":true"})
     EXPECT_NE(text.find(recorded), std::string::npos) << recorded;
   const std::string recorded = ReadText(dir / "recorded.json");
   ASSERT_NE(recorded.find("\"CareerMode\""), std::string::npos);
@@ -94,8 +95,8 @@ TEST(ReplayShape, a_run_recorded_at_another_window_size_replays_at_that_size) {
   WriteFile(dir / "script.json", kBattleScript);
   const fs::path replay = dir / "wide.replay.json";
   RunResult run = RunSeawick("--headless --scene CareerMode --sim-seconds 4 --size 1560x720 --data-dir " +
-                                 (dir / "data").string() + " --script " + (dir / "script.json").string() + " --record " +
-                                 replay.string() + " --dump-state " + (dir / "recorded.json").string(),
+                                 (dir / "data").string() + " --script " + (dir / "script.json").string() +
+                                 " --record " + replay.string() + " --dump-state " + (dir / "recorded.json").string(),
                              dir);
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_NE(ReadText(replay).find("\"size\":[1560,720]"), std::string::npos);
@@ -133,7 +134,8 @@ TEST(ReplayDevices, tilt_readings_and_the_mouse_wheel_are_recorded_and_replayed)
   ASSERT_NE(tilted, record("level", script(""))) << "the tilt steers the boat";
 
   const std::string text = ReadText(dir / "tilted.replay.json");
-  for (const char* recorded : {R"("tilt":0.0)", R"("tilt":0.899)", R"("tilt":-0.699)", R"("wheel":120.0,"x":640.0,"y":300.0)"})
+  for (const char* recorded :
+       {R"("tilt":0.0)", R"("tilt":0.899)", R"("tilt":-0.699)", R"("wheel":120.0,"x":640.0,"y":300.0)"})
     EXPECT_NE(text.find(recorded), std::string::npos) << recorded;
   RunResult replayed = RunSeawick("--headless --replay " + (dir / "tilted.replay.json").string() + " --data-dir " +
                                       (dir / "other").string() + " --dump-state " + (dir / "replayed.json").string(),
@@ -147,8 +149,8 @@ TEST(ReplayCrash, a_crash_logs_the_replay_which_then_runs_up_to_the_crash) {
   const fs::path replay = dir / "run.json";
   std::string exe = SEAWICK_EXE, data = (dir / "data").string(), record = replay.string();
   std::vector<char*> argv;
-  std::vector<std::string> args = {exe, "--headless", "--scene", "CareerMode", "--autopilot", "--sim-seconds", "100000",
-                                   "--data-dir", data, "--record", record};
+  std::vector<std::string> args = {exe,      "--headless", "--scene", "CareerMode", "--autopilot", "--sim-seconds",
+                                   "100000", "--data-dir", data,      "--record",   record};
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -187,7 +189,8 @@ TEST(ReplayWindow, a_windowed_battle_is_recorded_and_the_newest_twenty_replays_k
   TempDir dir;
   const fs::path replays = dir / "data" / "replays";
   fs::create_directories(replays);
-  for (int i = 0; i < 25; ++i) WriteFile(replays / ("20000101-000000-1-" + std::to_string(100 + i) + "-CareerMode.json"), "[]");
+  for (int i = 0; i < 25; ++i)
+    WriteFile(replays / ("20000101-000000-1-" + std::to_string(100 + i) + "-CareerMode.json"), "[]");
   RunResult run = RunSeawick("--scene CareerMode --frames 30 --data-dir " + (dir / "data").string() + " --dump-state " +
                                  (dir / "recorded.json").string(),
                              dir, "SDL_VIDEODRIVER=offscreen");

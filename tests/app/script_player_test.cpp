@@ -20,7 +20,8 @@ TEST(ScriptPlayer, MalformedScriptsAreRefusedWithThePlaceOfTheFault) {
       {"[{\"at\": 1, \"jump\": true}]", "s.json: $[0]: expected one of"},
       {"[{\"at\": 1, \"tilt\": 1.5}]", "s.json: $[0].tilt: expected the sensor's reading, -1 to 1"},
       {"[{\"at\": 1, \"wheel\": 60, \"x\": 1e300, \"y\": 0}]", "s.json: $[0]: a wheel event needs"},
-      {"[{\"at\": 1, \"pointer\": \"down\", \"id\": 1, \"x\": 0, \"y\": -1e39}]", "s.json: $[0]: a pointer event needs"},
+      {"[{\"at\": 1, \"pointer\": \"down\", \"id\": 1, \"x\": 0, \"y\": -1e39}]",
+       "s.json: $[0]: a pointer event needs"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -31,8 +32,8 @@ TEST(ScriptPlayer, MalformedScriptsAreRefusedWithThePlaceOfTheFault) {
 
 TEST(ScriptPlayer, EventsApplyInTimeOrderAndPressesGoDownForOneFrame) {
   std::string error;
-  auto script = ScriptPlayer::parse(R"([{"at": 0.5, "press": "Fire1"}, {"at": 0.25, "axis": "Vertical", "value": 0.7}])",
-                                    "s.json", error);
+  auto script = ScriptPlayer::parse(
+      R"([{"at": 0.5, "press": "Fire1"}, {"at": 0.25, "axis": "Vertical", "value": 0.7}])", "s.json", error);
   ASSERT_TRUE(script) << error;
   engine::World world;
   auto& input = world.emplace_service<engine::Input>();

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +15,10 @@ namespace {
 
 namespace audio = engine::audio;
 
-const char* const kGameClips[] = {"coin_pop", "coin_pick", "nitro_pick", "purchase", "level_complete",
-                                  "coins_counting", "bip", "beep", "gunshot", "missile_launch",
-                                  "explosion", "music_loop", "menu_music", "hit", "splash", "aircraft"};
+const char* const kGameClips[] = {"coin_pop",       "coin_pick",  "nitro_pick", "purchase", "level_complete",
+                                  "coins_counting", "bip",        "beep",       "gunshot",  "missile_launch",
+                                  "explosion",      "music_loop", "menu_music", "hit",      "splash",
+                                  "aircraft"};
 
 std::unique_ptr<audio::Audio> open_audio(const std::string& driver = "dummy", bool device = true) {
   std::string error;

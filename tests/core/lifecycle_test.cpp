@@ -243,7 +243,9 @@ TEST(Lifecycle, DestroyingAComponentRunsItsHooksAtTheEndOfTheFrame) {
     EXPECT_EQ(j.count("a.update") + j.count("a.late"), 0);
     EXPECT_EQ(j.count("a.disable"), 1);
     EXPECT_EQ(j.count("a.destroy"), 1);
-    const auto at = [&j](const char* line) { return std::find(j.lines.begin(), j.lines.end(), line) - j.lines.begin(); };
+    const auto at = [&j](const char* line) {
+      return std::find(j.lines.begin(), j.lines.end(), line) - j.lines.begin();
+    };
     EXPECT_LT(at("removed"), at("z.update"));
     EXPECT_LT(at("z.late"), at("a.disable"));
     EXPECT_LT(at("a.disable"), at("a.destroy"));

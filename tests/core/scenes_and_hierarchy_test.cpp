@@ -39,7 +39,7 @@ TEST(Scenes, LoadingDestroysTheOldSceneButKeepsSurvivorsAndHandsInstanceOn) {
 
   world.load_scene("B");  // inside no frame: at once
   EXPECT_EQ(world.scene_name(), "B");
-  EXPECT_FALSE(first);  // the old scene's manager is gone...
+  EXPECT_FALSE(first);             // the old scene's manager is gone...
   ASSERT_TRUE(Manager::Instance);  // ...and the new scene's took its place
   EXPECT_TRUE(keeper);
 

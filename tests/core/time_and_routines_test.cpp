@@ -164,7 +164,7 @@ TEST(Routines, StopWhenTheirObjectIsDeactivatedOrDestroyed) {
   a.set_active(true);
   run_frames(world, 3);
   EXPECT_EQ(counter_a.ticks, 3);  // not resumed by reactivation either
-  EXPECT_EQ(guards, 0);            // both routine frames were destroyed
+  EXPECT_EQ(guards, 0);           // both routine frames were destroyed
   EXPECT_EQ(world.scheduler().active_count(), 0u);
 }
 

@@ -56,31 +56,27 @@ struct Content {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Content content;
   const fs::path file = content.dir / FileOf(kKind);
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   std::vector<std::string> faults;
   switch (kKind) {
     case Kind::Levels:
-      LoadBattleSceneContent(file, FileOf(kKind), [](std::string_view) { return true; }, faults);
+      LoadBattleSceneContent(
+          file, FileOf(kKind), [](std::string_view) { return true; }, faults);
       break;
     case Kind::Units: {
       engine::World world;
       RegisterUnitTemplates(world, content.dir, faults);
       break;
     }
-    case Kind::Weapons:
-      LoadWeaponsAndEquipment(content.dir, faults);
-      break;
+    case Kind::Weapons: LoadWeaponsAndEquipment(content.dir, faults); break;
     case Kind::Boats: {
       engine::World world;
       RegisterBoatTemplates(world, content.dir, faults);
       break;
     }
-    case Kind::Seas:
-      LoadBattleSea(content.dir, "CareerMode", faults);
-      break;
-    case Kind::Settings:
-      engine::load_platform_settings(content.dir);
-      break;
+    case Kind::Seas: LoadBattleSea(content.dir, "CareerMode", faults); break;
+    case Kind::Settings: engine::load_platform_settings(content.dir); break;
   }
   return 0;
 }

@@ -3,12 +3,12 @@
 // file in the data folder can hold), or, when the first byte is odd, arbitrary bytes as the
 // whole file. A mesh read from
 // the file is queried and sailed on by an agent.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/core.hpp"
 #include "engine/core/log.hpp"

@@ -39,12 +39,12 @@ struct AxisCase {
 
 TEST_F(Keyboard, every_documented_key_drives_its_axis_and_lets_go) {
   const AxisCase cases[] = {
-      {SDL_SCANCODE_W, "Vertical", 1},         {SDL_SCANCODE_S, "Vertical", -1},
-      {SDL_SCANCODE_UP, "Vertical", 1},        {SDL_SCANCODE_DOWN, "Vertical", -1},
-      {SDL_SCANCODE_A, "Horizontal", -1},      {SDL_SCANCODE_D, "Horizontal", 1},
-      {SDL_SCANCODE_LEFT, "Horizontal", -1},   {SDL_SCANCODE_RIGHT, "Horizontal", 1},
-      {SDL_SCANCODE_Q, "BowThruster", -1},     {SDL_SCANCODE_E, "BowThruster", 1},
-      {SDL_SCANCODE_Z, "SternThruster", -1},   {SDL_SCANCODE_C, "SternThruster", 1},
+      {SDL_SCANCODE_W, "Vertical", 1},       {SDL_SCANCODE_S, "Vertical", -1},
+      {SDL_SCANCODE_UP, "Vertical", 1},      {SDL_SCANCODE_DOWN, "Vertical", -1},
+      {SDL_SCANCODE_A, "Horizontal", -1},    {SDL_SCANCODE_D, "Horizontal", 1},
+      {SDL_SCANCODE_LEFT, "Horizontal", -1}, {SDL_SCANCODE_RIGHT, "Horizontal", 1},
+      {SDL_SCANCODE_Q, "BowThruster", -1},   {SDL_SCANCODE_E, "BowThruster", 1},
+      {SDL_SCANCODE_Z, "SternThruster", -1}, {SDL_SCANCODE_C, "SternThruster", 1},
   };
   engine::KeyboardSource keyboard(bindings);
   for (const auto& c : cases) {
@@ -66,8 +66,10 @@ TEST_F(Keyboard, opposite_keys_cancel_and_the_remaining_one_takes_over) {
 }
 
 TEST_F(Keyboard, a_held_key_goes_down_in_exactly_one_frame_despite_key_repeat) {
-  const std::pair<SDL_Scancode, const char*> buttons[] = {
-      {SDL_SCANCODE_SPACE, "Fire1"}, {SDL_SCANCODE_F, "Fire2"}, {SDL_SCANCODE_R, "HelpCraft"}, {SDL_SCANCODE_H, "HealthKit"}};
+  const std::pair<SDL_Scancode, const char*> buttons[] = {{SDL_SCANCODE_SPACE, "Fire1"},
+                                                          {SDL_SCANCODE_F, "Fire2"},
+                                                          {SDL_SCANCODE_R, "HelpCraft"},
+                                                          {SDL_SCANCODE_H, "HealthKit"}};
   engine::KeyboardSource keyboard(bindings);
   for (auto [code, name] : buttons) {
     SCOPED_TRACE(name);

@@ -31,9 +31,7 @@ NavInput sea_with_island() {
 
 class NavMeshTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    cache_dir = temp.path() / "cache";
-  }
+  void SetUp() override { cache_dir = temp.path() / "cache"; }
   TempDir temp;
   std::filesystem::path cache_dir;
 };
@@ -90,10 +88,18 @@ TEST_F(NavMeshTest, a_grid_recast_cannot_hold_is_refused_before_recast_sees_it) 
       {"tiny cell", [](NavInput& in) { in.cell_size = 1e-6f; }},
       {"huge cell", [](NavInput& in) { in.cell_size = 4e30f; }},
       {"nan cell", [](NavInput& in) { in.cell_size = std::nanf(""); }},
-      {"far bounds", [](NavInput& in) { in.sea_min = {-1e33f, -1e33f}; in.sea_max = {1e33f, 1e33f}; in.cell_size = 1e30f; }},
+      {"far bounds",
+       [](NavInput& in) {
+         in.sea_min = {-1e33f, -1e33f};
+         in.sea_max = {1e33f, 1e33f};
+         in.cell_size = 1e30f;
+       }},
       {"infinite", [](NavInput& in) { in.sea_max.x = INFINITY; }},
       {"wide radius", [](NavInput& in) { in.agent_radius = 1e20f; }},
-      {"far island", [](NavInput& in) { in.islands.push_back(Footprint::box({1e30f, 0}, {1, 1})); }},
+      {"far island",
+       [](NavInput& in) {
+         in.islands.push_back(Footprint::box({1e30f, 0}, {1, 1}));
+       }},
   };
   Navigation nav;
   for (const auto& c : cases) {
@@ -257,8 +263,7 @@ TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuil
        [](Tile& t) { t.edit<dtPoly>(t.polys(), [&](dtPoly& p) { p.verts[1] = uint16_t(t.header().vertCount + 9); }); }},
       {"a neighbour past the polygons",
        [](Tile& t) { t.edit<dtPoly>(t.polys(), [&](dtPoly& p) { p.neis[0] = uint16_t(t.header().polyCount + 9); }); }},
-      {"a polygon its own neighbour",
-       [](Tile& t) { t.edit<dtPoly>(t.polys(), [](dtPoly& p) { p.neis[0] = 1; }); }},
+      {"a polygon its own neighbour", [](Tile& t) { t.edit<dtPoly>(t.polys(), [](dtPoly& p) { p.neis[0] = 1; }); }},
       // An agent's path straightening walks across the mesh and, on these, in circles.
       {"a polygon with its corners the other way round",
        [](Tile& t) { t.edit<dtPoly>(t.polys(), [](dtPoly& p) { std::reverse(p.verts, p.verts + p.vertCount); }); }},
@@ -267,7 +272,8 @@ TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuil
          const auto p = t.read<dtPoly>(t.polys());
          auto at = [&](int corner, size_t axis) { return t.verts() + 12 * size_t(p.verts[corner]) + axis; };
          for (size_t axis : {size_t(0), size_t(8)})
-           t.edit<float>(at(1, axis), [&](float& x) { x = t.read<float>(at(0, axis)) + t.read<float>(at(2, axis)) - x; });
+           t.edit<float>(at(1, axis),
+                         [&](float& x) { x = t.read<float>(at(0, axis)) + t.read<float>(at(2, axis)) - x; });
        }},
       {"an off-mesh link among the ground polygons",
        [](Tile& t) { t.edit<dtPoly>(t.polys(), [](dtPoly& p) { p.setType(DT_POLYTYPE_OFFMESH_CONNECTION); }); }},
@@ -297,7 +303,8 @@ TEST_F(NavMeshTest, a_cache_whose_checksum_matches_but_whose_tile_lies_is_rebuil
       {"two tiles at one place of the grid",
        [](Tile& t) {
          const uint32_t size = t.read<uint32_t>(Tile::kFileHeader);
-         t.file.insert(t.file.end(), t.file.begin() + Tile::kFileHeader, t.file.begin() + std::ptrdiff_t(Tile::kStart + size));
+         t.file.insert(t.file.end(), t.file.begin() + Tile::kFileHeader,
+                       t.file.begin() + std::ptrdiff_t(Tile::kStart + size));
        },
        "two tiles at one place of the grid"},
       {"a tile's size past the end of the file",

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -64,7 +64,8 @@ class PlainDetour {
     const float extents[3] = {max_distance, max_distance, max_distance};
     dtPolyRef ref = 0;
     Vec3 nearest{0.0f};
-    if (dtStatusFailed(query_->findNearestPoly(&point.x, extents, &filter, &ref, &nearest.x)) || !ref) return std::nullopt;
+    if (dtStatusFailed(query_->findNearestPoly(&point.x, extents, &filter, &ref, &nearest.x)) || !ref)
+      return std::nullopt;
     if (glm::distance(nearest, point) > max_distance) return std::nullopt;
     return nearest;
   }
@@ -110,8 +111,8 @@ TEST(NearestPoint, is_the_point_detour_finds_searching_the_whole_box) {
     for (const uint32_t mask : {kAllAreas, area_bit(0), area_bit(1)}) {
       const auto expected = plain.nearest_point(point, radius, mask);
       const auto got = nav.nearest_point(point, radius, mask);
-      const auto where = ::testing::Message() << point.x << " " << point.y << " " << point.z << " within " << radius
-                                              << ", areas " << mask;
+      const auto where = ::testing::Message()
+                         << point.x << " " << point.y << " " << point.z << " within " << radius << ", areas " << mask;
       ASSERT_EQ(expected.has_value(), got.has_value()) << where;
       if (!got) continue;
       ++found;

@@ -49,8 +49,8 @@ TEST(DailyPrizeCalendar, cells_show_the_cycle_claimed_today_and_locked) {
             (std::array<S, 7>{S::Claimed, S::Claimed, S::Claimed, S::Today, S::Locked, S::Locked, S::Locked}));
   EXPECT_EQ(evaluate({3, kStart}, kStart + kHour).days,
             (std::array<S, 7>{S::Claimed, S::Claimed, S::Claimed, S::Locked, S::Locked, S::Locked, S::Locked}));
-  EXPECT_EQ(evaluate({7, kStart}, kStart + kHour).days, (std::array<S, 7>{S::Claimed, S::Claimed, S::Claimed,
-                                                                            S::Claimed, S::Claimed, S::Claimed, S::Claimed}));
+  EXPECT_EQ(evaluate({7, kStart}, kStart + kHour).days,
+            (std::array<S, 7>{S::Claimed, S::Claimed, S::Claimed, S::Claimed, S::Claimed, S::Claimed, S::Claimed}));
   EXPECT_EQ(evaluate({7, kStart}, kStart + 25 * kHour).days,
             (std::array<S, 7>{S::Today, S::Locked, S::Locked, S::Locked, S::Locked, S::Locked, S::Locked}));
 }

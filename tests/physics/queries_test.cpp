@@ -76,7 +76,8 @@ TEST(Shapes, sphere_capsule_and_convex_hull_are_hit_where_their_surfaces_are) {
   capsule.height = 4.0f;
   auto& wedge = p.world.create("wedge");
   wedge.set_position({20, 0, 0});
-  wedge.add_component<engine::ConvexHullCollider>().points = {{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {0, 2, 0}};
+  wedge.add_component<engine::ConvexHullCollider>().points = {
+      {-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {0, 2, 0}};
   auto& offset = p.world.create("offset");
   offset.set_position({30, 0, 0});
   offset.set_local_scale(Vec3(2.0f));

@@ -49,7 +49,8 @@ TEST_F(Triggers, enter_and_exit_reach_both_objects_once_each_and_the_body_passes
   ASSERT_EQ(lines, (std::vector<std::string>{"zone enter boat", "boat enter zone"}));
   EXPECT_EQ(p.physics.overlapping(*zone), std::vector<Object*>{boat});
   p.steps(50);  // x = 8, well past the zone
-  EXPECT_EQ(lines, (std::vector<std::string>{"zone enter boat", "boat enter zone", "zone exit boat", "boat exit zone"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"zone enter boat", "boat enter zone", "zone exit boat", "boat exit zone"}));
   EXPECT_NEAR(boat->get_component<engine::RigidBody>()->velocity().x, 10.0f, 1e-4f);
 }
 

@@ -32,7 +32,8 @@ TEST(PlatformSettings, bad_fields_are_named_and_keep_their_defaults) {
   engine::LogCapture log;
   auto settings = engine::load_platform_settings(dir.path());
   EXPECT_TRUE(log.contains("settings/platform.json: $.app_identifier: expected a string"));
-  EXPECT_TRUE(log.contains("settings/platform.json: $.text_max_bytes: expected a number from 0.001 to 1073741824, not -1"));
+  EXPECT_TRUE(
+      log.contains("settings/platform.json: $.text_max_bytes: expected a number from 0.001 to 1073741824, not -1"));
   EXPECT_TRUE(log.contains("settings/platform.json: $.image_max_side: expected a number"));
   EXPECT_EQ(settings.app_identifier, engine::PlatformSettings{}.app_identifier);
   EXPECT_EQ(settings.text_max_bytes, engine::PlatformSettings{}.text_max_bytes);

@@ -75,9 +75,10 @@ TEST(PrefsFullDisk, a_disk_that_fills_mid_run_keeps_progress_in_memory_and_the_f
   EXPECT_FALSE(prefs->persistent());
   EXPECT_EQ(prefs->get_int("Wins"), last_on_disk + 1) << "the refused payout is kept in memory";
   EXPECT_EQ(prefs->get_int("Coins"), 100 + last_on_disk + 1);
-  EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                          [&](const std::string& line) { return line.find(disk.path().string()) != std::string::npos; }),
-            1)
+  EXPECT_EQ(
+      std::count_if(log.lines().begin(), log.lines().end(),
+                    [&](const std::string& line) { return line.find(disk.path().string()) != std::string::npos; }),
+      1)
       << "one message naming the store";
   prefs->set_int("Coins", 5000);  // later writes stay in memory without further messages
   EXPECT_EQ(prefs->get_int("Coins"), 5000);

@@ -31,7 +31,8 @@ class RemoteSettingsTest : public ::testing::Test {
       done = true;
     };
     world.scheduler().start(run(store, web, server.url(path), finished), nullptr, 0);
-    for (auto deadline = std::chrono::steady_clock::now() + 10s; !finished && std::chrono::steady_clock::now() < deadline;) {
+    for (auto deadline = std::chrono::steady_clock::now() + 10s;
+         !finished && std::chrono::steady_clock::now() < deadline;) {
       world.step(1.0 / 60.0);
       std::this_thread::sleep_for(1ms);
     }

@@ -18,13 +18,12 @@ class TestHttpServer {
     std::string content_type = "application/octet-stream";
     int delay_ms = 0;
     std::string location = "";  // sent as Location (with a 3xx status)
-    bool chunked = false;  // no Content-Length
+    bool chunked = false;       // no Content-Length
   };
 
   TestHttpServer() {
-    server_.Get(R"(.*)", [this](const httplib::Request& request, httplib::Response& response) {
-      serve(request, response);
-    });
+    server_.Get(R"(.*)",
+                [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

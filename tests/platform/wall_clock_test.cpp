@@ -20,7 +20,7 @@ TEST(WallClock, iso_times_read_as_seconds_since_1970_and_faulty_ones_are_refused
       {"2027-01-05 10:00Z", 1799143200},
       {"2027-01-05T10:00:00.750Z", 1799143200},
       {"2024-02-29T00:00:00Z", 1709164800},
-      {"2040-06-01T00:00:00Z", 2222121600},  // past the 32-bit second limit
+      {"2040-06-01T00:00:00Z", 2222121600},   // past the 32-bit second limit
       {"2027-01-05T10:00:00", std::nullopt},  // no zone
       {"2023-02-29T00:00:00Z", std::nullopt},
       {"2027-13-01T00:00:00Z", std::nullopt},

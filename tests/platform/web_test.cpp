@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "engine/core/app_paths.hpp"
 #include "engine/core/core.hpp"
@@ -64,8 +64,8 @@ TEST_F(WebTest, text_and_bytes_arrive_unchanged_after_frames_have_passed) {
 
 TEST_F(WebTest, addresses_other_than_http_or_https_fail_at_once_without_a_request) {
   engine::Web web;
-  for (std::string url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)", "", "not a url",
-                          "http://", "gopher://127.0.0.1:70/"}) {
+  for (std::string url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)", "", "not a url", "http://",
+                          "gopher://127.0.0.1:70/"}) {
     engine::WebAwaiter download = web.download_text(url);
     EXPECT_TRUE(download.await_ready()) << url;
     engine::WebResponse response = download.await_resume();
@@ -127,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"not_found", {.status = 404, .body = "missing"}, 1000, "HTTP status 404"},
         FailureCase{"server_error", {.status = 500}, 1000, "HTTP status 500"},
         FailureCase{"too_large_with_length", {.body = std::string(5000, 'x')}, 4096, "larger than 4096 bytes"},
-        FailureCase{"too_large_without_length", {.body = std::string(50000, 'x'), .chunked = true}, 4096,
+        FailureCase{"too_large_without_length",
+                    {.body = std::string(50000, 'x'), .chunked = true},
+                    4096,
                     "larger than 4096 bytes"},
         FailureCase{"too_slow", {.body = "late", .delay_ms = 3000}, 1000, "timed out"},
         FailureCase{"redirect_to_a_file", {.status = 302, .location = "file:///etc/passwd"}, 1000, "rotocol"}),

@@ -85,14 +85,16 @@ void build(engine::World& world) {
   unit(world, "Platform", "oil_platform", {250, 0, 360}, 0, kEnemyTint, 0.7f, false);
   unit(world, "Tank", "tank", {320, 21, 545}, 200, kEnemyTint, 1.0f, false);
   unit(world, "Plane", "aircraft", {-30, 60, 150}, 45, kEnemyTint, 1.0f, false);
-  for (int i = 0; i < 4; ++i) unit(world, "Mine", "mine", {30.0f + 14.0f * float(i), 0.3f, 60}, 0, kEnemyTint, 1, false);
+  for (int i = 0; i < 4; ++i)
+    unit(world, "Mine", "mine", {30.0f + 14.0f * float(i), 0.3f, 60}, 0, kEnemyTint, 1, false);
 
   // A squadron further out, so a frame holds 30 units and their guns.
   const char* const squadron[] = {"gunboat", "small_boat", "cruiser", "gunboat", "small_boat", "transport"};
   for (int i = 0; i < 14; ++i) {
     const float angle = 0.4f * float(i) - 2.6f;
-    auto& ship = unit(world, "Squadron", squadron[i % 6], {std::sin(angle) * 380.0f, 0, 260.0f + std::cos(angle) * 220.0f},
-                      float(i) * 30.0f, kEnemyTint, 1.0f, false);
+    auto& ship = unit(world, "Squadron", squadron[i % 6],
+                      {std::sin(angle) * 380.0f, 0, 260.0f + std::cos(angle) * 220.0f}, float(i) * 30.0f, kEnemyTint,
+                      1.0f, false);
     if (const std::string turret = LookPart(squadron[i % 6], "turret"); IsLook(world, turret)) {
       auto& gun = world.create("Turret", &ship);
       gun.set_local_position({0, 2, 0});
@@ -133,7 +135,8 @@ void build(engine::World& world) {
   // HUD: health bar, counters, pause button; the pause panel over everything.
   auto& hud = ui::make_canvas(world, "HUD", 20);
   ui::make_image(hud, "healthBack", {{0, 0}, {20, 20}, {300, 26}, {0, 0}}, {0, 0, 0, 0.6f});
-  auto& health = ui::make_image(hud, "playerHealhImage", {{0, 0}, {24, 24}, {292, 18}, {0, 0}}, {0.2f, 0.85f, 0.25f, 1});
+  auto& health = ui::make_image(hud, "playerHealhImage", {{0, 0}, {24, 24}, {292, 18}, {0, 0}},
+                                {0.2f, 0.85f, 0.25f, 1});
   health.fill_method = ui::FillMethod::Horizontal;
   health.set_fill_amount(0.7f);
   ui::make_text(hud, "coins", {{0, 0}, {20, 56}, {300, 36}, {0, 0}}, "Coins 1250", 28).align = ui::TextAlign::Left;

@@ -94,7 +94,7 @@ TEST_F(Overlays, a_health_bar_keeps_one_readable_size_near_and_far_on_every_scre
       EXPECT_GE(placed->fill.width * 4 * to_window, float(h) / 9) << w << "x" << h;
       EXPECT_GE(placed->fill.height * to_window, float(h) / 72) << w << "x" << h;
       EXPECT_NEAR(placed->fill.width * 4, placed->frame.width - 2, 1e-3f);  // a quarter left
-      EXPECT_NEAR(placed->frame.center().x, canvas.x / 2, 0.5f);              // above the unit
+      EXPECT_NEAR(placed->frame.center().x, canvas.x / 2, 0.5f);            // above the unit
       EXPECT_LT(placed->frame.center().y, canvas.y / 2);
     }
   }

@@ -126,7 +126,8 @@ TEST(Screenshot, battle_shows_sky_sea_boat_hud_minimap_and_controls) {
   EXPECT_LT(sea.b, sky.b);
   EXPECT_GT(sea.luminance_spread, 1.0);
   // The player's boat in the lower middle: white and tinted parts that the sea never has.
-  const double boat = shot.share(560, 380, 720, 560, [](const uint8_t* p) { return p[0] > 150 && p[1] > 150 && p[2] > 150; });
+  const double boat = shot.share(560, 380, 720, 560,
+                                 [](const uint8_t* p) { return p[0] > 150 && p[1] > 150 && p[2] > 150; });
   EXPECT_GT(boat, 0.04) << "white cabin pixels";
   // HUD: the green health fill at the top left, the pause button's blue at the top middle.
   const Stats health = shot.stats(30, 28, 200, 38);
@@ -136,7 +137,8 @@ TEST(Screenshot, battle_shows_sky_sea_boat_hud_minimap_and_controls) {
   // Minimap in the top right corner: dark blue square with a white centre arrow.
   const Stats map = shot.stats(1080, 30, 1130, 80);
   EXPECT_GT(map.b, map.r + 20);
-  EXPECT_GT(shot.share(1154, 106, 1174, 126, [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }), 0.1);
+  EXPECT_GT(shot.share(1154, 106, 1174, 126, [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }),
+            0.1);
   // On-screen stick at the bottom left lightens the sea behind it.
   const Stats stick = shot.stats(150, 530, 190, 570);
   EXPECT_GT(stick.r, sea.r + 30);

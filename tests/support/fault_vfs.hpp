@@ -12,7 +12,7 @@
 namespace fault_vfs {
 
 struct Plan {
-  int kill_at_sync = 0;   // 0: never
+  int kill_at_sync = 0;     // 0: never
   int full_from_write = 0;  // 0: never
   bool armed = false;
   int syncs = 0;
@@ -40,7 +40,9 @@ inline int Close(sqlite3_file* f) {
   int rc = real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
   return rc;
 }
-inline int Read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), out, n, at); }
+inline int Read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+  return real(f)->pMethods->xRead(real(f), out, n, at);
+}
 inline int Write(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
   Plan& p = plan();
   if (p.armed && p.full_from_write > 0 && ++p.writes >= p.full_from_write) return SQLITE_FULL;
@@ -62,16 +64,36 @@ inline int DeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xD
 inline int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
   return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
 }
-inline int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), offset, n, flags); }
+inline int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+}
 inline void ShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
 inline int ShmUnmap(sqlite3_file* f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); }
-inline int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return real(f)->pMethods->xFetch(real(f), at, n, out); }
+inline int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+  return real(f)->pMethods->xFetch(real(f), at, n, out);
+}
 inline int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return real(f)->pMethods->xUnfetch(real(f), at, p); }
 
 inline const sqlite3_io_methods& methods() {
-  static const sqlite3_io_methods m = {3,         Close,    Read,        Write,        Truncate,  Sync,
-                                       FileSize,  Lock,     Unlock,      CheckReservedLock, FileControl, SectorSize,
-                                       DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch};
+  static const sqlite3_io_methods m = {3,
+                                       Close,
+                                       Read,
+                                       Write,
+                                       Truncate,
+                                       Sync,
+                                       FileSize,
+                                       Lock,
+                                       Unlock,
+                                       CheckReservedLock,
+                                       FileControl,
+                                       SectorSize,
+                                       DeviceCharacteristics,
+                                       ShmMap,
+                                       ShmLock,
+                                       ShmBarrier,
+                                       ShmUnmap,
+                                       Fetch,
+                                       Unfetch};
   return m;
 }
 

@@ -100,9 +100,9 @@ extern "C" int connect(int fd, const sockaddr* address, socklen_t length) {
   return real(fd, address, length);
 }
 
-extern "C" ssize_t sendto(int fd, const void* data, size_t size, int flags, const sockaddr* address,
-                          socklen_t length) {
-  static const auto real = next_symbol<ssize_t (*)(int, const void*, size_t, int, const sockaddr*, socklen_t)>("sendto");
+extern "C" ssize_t sendto(int fd, const void* data, size_t size, int flags, const sockaddr* address, socklen_t length) {
+  static const auto real = next_symbol<ssize_t (*)(int, const void*, size_t, int, const sockaddr*, socklen_t)>(
+      "sendto");
   if (!allowed(address)) return -1;
   return real(fd, data, size, flags, address, length);
 }

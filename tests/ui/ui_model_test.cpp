@@ -105,7 +105,9 @@ TEST_F(UiFixture, LayoutsLoadFromJsonAndReportFaultsWithTheirPath) {
 
   LogCapture log;
   EXPECT_FALSE(load_layout(canvas, R"([{"name": "x", "type": "gizmo"}, {"type": "text"}])", "bad.json"));
-  EXPECT_TRUE(log.contains("bad.json: $[0].type: unknown name \"gizmo\" (one of element, layout, panel, text, image, button, slider, scroll)"));
+  EXPECT_TRUE(
+      log.contains("bad.json: $[0].type: unknown name \"gizmo\" (one of element, layout, panel, text, image, button, "
+                   "slider, scroll)"));
   EXPECT_TRUE(log.contains("bad.json: $[1].name: missing field"));
   EXPECT_FALSE(load_layout(canvas, "{ nope", "broken.json"));
   EXPECT_TRUE(log.contains("broken.json: $: not valid JSON"));
@@ -144,10 +146,10 @@ TEST_F(UiFixture, WrongTypedLayoutFieldsAreFaultsAndTheRestIsBuilt) {
 // A layout names its pictures; the world's SpriteSource finds them, and a name it does not
 // know is a fault that leaves the image (or the button's face) its plain colour.
 TEST_F(UiFixture, LayoutSpritesComeFromTheWorldsSourceAndAnUnknownOneIsAFault) {
-  auto logo = std::make_shared<const Sprite>(Sprite{"logo", std::make_shared<const engine::Image>(), {0.5f, 0.5f}, 100.0f});
-  world.emplace_service<SpriteSource>(SpriteSource{[&](std::string_view name) {
-    return name == "logo" ? logo : std::shared_ptr<const Sprite>();
-  }});
+  auto logo = std::make_shared<const Sprite>(
+      Sprite{"logo", std::make_shared<const engine::Image>(), {0.5f, 0.5f}, 100.0f});
+  world.emplace_service<SpriteSource>(
+      SpriteSource{[&](std::string_view name) { return name == "logo" ? logo : std::shared_ptr<const Sprite>(); }});
   const char* layout = R"([
     {"name": "logo", "type": "image", "sprite": "logo", "fit": "cover"},
     {"name": "card", "type": "button", "sprite": "logo"},
@@ -177,10 +179,10 @@ TEST(CoverUv, CutsTheOverflowEvenlyAndNeverStretches) {
     Vec2 picture, rect, uv_min, uv_max;
   };
   const Case cases[] = {
-      {{1280, 720}, {1280, 720}, {0, 0}, {1, 1}},             // the same shape: all of it
-      {{1280, 720}, {1280, 960}, {0.125f, 0}, {0.875f, 1}},   // 4:3: the sides cut
+      {{1280, 720}, {1280, 720}, {0, 0}, {1, 1}},              // the same shape: all of it
+      {{1280, 720}, {1280, 960}, {0.125f, 0}, {0.875f, 1}},    // 4:3: the sides cut
       {{1280, 720}, {1560, 720}, {0, 0.0897f}, {1, 0.9103f}},  // 19.5:9: the top and bottom cut
-      {{100, 100}, {0, 50}, {0, 0}, {1, 1}},                  // an empty rectangle: no cut
+      {{100, 100}, {0, 50}, {0, 0}, {1, 1}},                   // an empty rectangle: no cut
   };
   for (const Case& c : cases) {
     auto [uv_min, uv_max] = cover_uv(c.picture, c.rect);
@@ -198,8 +200,9 @@ TEST_F(UiFixture, TheCanvasHoldsTheReferenceLayoutAndPanelsKeepTheirContentInThe
     int width, height;
     Vec2 canvas;
   };
-  for (const Shape& shape : {Shape{1280, 720, {1280, 720}}, Shape{1024, 768, {1280, 960}}, Shape{1560, 720, {1560, 720}},
-                             Shape{2340, 1080, {1560, 720}}, Shape{2560, 1080, {1707, 720}}}) {
+  for (const Shape& shape :
+       {Shape{1280, 720, {1280, 720}}, Shape{1024, 768, {1280, 960}}, Shape{1560, 720, {1560, 720}},
+        Shape{2340, 1080, {1560, 720}}, Shape{2560, 1080, {1707, 720}}}) {
     set_canvas_for_window(world, shape.width, shape.height);
     EXPECT_EQ(canvas_size(world).x, shape.canvas.x) << shape.width << "x" << shape.height;
     EXPECT_EQ(canvas_size(world).y, shape.canvas.y) << shape.width << "x" << shape.height;

@@ -100,9 +100,8 @@ void AdPlatform::frame_begin(World& world) {
       ++it;
     }
   }
-  std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
-    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.sequence < b.sequence; });
   for (auto& timer : due) timer.action();
   auto views = views_;
   for (auto& view : views)

@@ -93,9 +93,10 @@ Object& build_banner(AdPlatform& platform, const Creative& creative, AdSize size
   ui::Text& title = label(banner, "title", {{0, 0}, {text_left, 4}, {text_width, tall ? 40.0f : height * 0.5f}, {0, 0}},
                           creative.title, tall ? 28.0f : std::clamp(height * 0.34f, 12.0f, 24.0f), ui::TextAlign::Left);
   title.color = {0.06f, 0.12f, 0.25f, 1.0f};
-  ui::Text& body = label(banner, "body",
-                         {{0, 0}, {text_left, tall ? 48.0f : height * 0.5f}, {text_width, tall ? height - 52.0f : height * 0.45f}, {0, 0}},
-                         creative.body, tall ? 20.0f : std::clamp(height * 0.24f, 10.0f, 18.0f), ui::TextAlign::Left);
+  ui::Text& body = label(
+      banner, "body",
+      {{0, 0}, {text_left, tall ? 48.0f : height * 0.5f}, {text_width, tall ? height - 52.0f : height * 0.45f}, {0, 0}},
+      creative.body, tall ? 20.0f : std::clamp(height * 0.24f, 10.0f, 18.0f), ui::TextAlign::Left);
   body.color = {0.2f, 0.22f, 0.28f, 1.0f};
   ad_mark(banner, {1, 0}, {-36, 2});
   return banner;
@@ -103,8 +104,8 @@ Object& build_banner(AdPlatform& platform, const Creative& creative, AdSize size
 
 // [3] ------------------------------------------------------------------------------------
 
-void show_interstitial(AdPlatform& platform, const Creative& creative, bool pause_game, const std::function<void()>& closed,
-                       const std::function<void()>& acted) {
+void show_interstitial(AdPlatform& platform, const Creative& creative, bool pause_game,
+                       const std::function<void()>& closed, const std::function<void()>& acted) {
   Object& root = full_screen_root(platform, "AdInterstitial", {0, 0, 0, 0.82f});
   Object& card = ui::make_panel(root, "card", {{0.5f, 0.5f}, {0, 0}, {860, 540}}, kCard);
   picture(card, creative, {{0.5f, 0.5f}, {-230, 0}, {320, 320}});
@@ -124,8 +125,8 @@ void show_interstitial(AdPlatform& platform, const Creative& creative, bool paus
     double opened_at;
     bool done = false;
   };
-  auto shown = std::make_shared<Shown>(Shown{Handle<Object>(&root), Handle<ui::Button>(&close),
-                                             platform.world().time().unscaled_time});
+  auto shown = std::make_shared<Shown>(
+      Shown{Handle<Object>(&root), Handle<ui::Button>(&close), platform.world().time().unscaled_time});
   auto view = make_view([shown](AdPlatform::View& self, double now) {
     if (shown->done || !shown->root) {
       self.closed = true;
@@ -173,7 +174,8 @@ void play_video(AdPlatform& platform, const Creative& creative, double seconds, 
   ui::Button& skip = ui::make_button(root, "btnSkipAd", {{1, 0}, {-30, 30}, {170, 56}, {1, 0}}, "Skip");
   skip.object().get_component<ui::Image>()->color = {0.25f, 0.25f, 0.3f, 0.9f};
   ad_mark(root, {0, 1}, {30, -80});
-  if (test_mode) label(root, "testMode", {{1, 1}, {-30, -70}, {240, 30}, {1, 1}}, "Test mode", 18, ui::TextAlign::Right);
+  if (test_mode)
+    label(root, "testMode", {{1, 1}, {-30, -70}, {240, 30}, {1, 1}}, "Test mode", 18, ui::TextAlign::Right);
   platform.full_screen_opened(pause_game);
 
   struct Playing {

@@ -15,8 +15,8 @@ Object& build_banner(AdPlatform& platform, const Creative& creative, AdSize size
 // A full-screen interstitial whose close button works after InterstitialAd::kClosableAfter
 // seconds. `closed` runs when it is closed, `acted` when its call to action is clicked
 // (which closes it first).
-void show_interstitial(AdPlatform& platform, const Creative& creative, bool pause_game, const std::function<void()>& closed,
-                       const std::function<void()>& acted);
+void show_interstitial(AdPlatform& platform, const Creative& creative, bool pause_game,
+                       const std::function<void()>& closed, const std::function<void()>& acted);
 
 // A video that plays for `seconds` of real time with a countdown and a skip button;
 // done(true) when it reached its end, done(false) when it was skipped.

@@ -26,7 +26,8 @@ std::shared_ptr<const Sprite> load_ad_image(const std::filesystem::path& content
     faults.push_back(file + ": " + error);
     return nullptr;
   }
-  auto sprite = std::make_shared<Sprite>(make_sprite(std::make_shared<Image>(std::move(*image)), {0.5f, 0.5f}, 100.0f, file));
+  auto sprite = std::make_shared<Sprite>(
+      make_sprite(std::make_shared<Image>(std::move(*image)), {0.5f, 0.5f}, 100.0f, file));
   return sprite;
 }
 

@@ -241,7 +241,8 @@ void RewardedAd::Show() {
   }
   state_->loaded = false;
   if (platform.chance(network->settings().fail_rate)) {
-    notify(platform, state_, [](State& st) { fire(st.events.failed_to_show, std::string("The ad could not be shown.")); });
+    notify(platform, state_,
+           [](State& st) { fire(st.events.failed_to_show, std::string("The ad could not be shown.")); });
     return;
   }
   notify(platform, state_, [](State& st) { fire(st.events.opening); });

@@ -69,8 +69,8 @@ void VideoNetwork::Show(std::string_view name, const std::function<void(ShowResu
     return;
   }
   // The video takes the screen the way the network's own player would: the game pauses.
-  detail::play_video(platform_, *placement->creative, double(settings_.video_seconds), placement->rewarded, true, test_mode_,
-                     [this, report, weak = std::weak_ptr<Placement>(placement)](bool finished) {
+  detail::play_video(platform_, *placement->creative, double(settings_.video_seconds), placement->rewarded, true,
+                     test_mode_, [this, report, weak = std::weak_ptr<Placement>(placement)](bool finished) {
                        auto live = weak.lock();
                        if (!live) return;  // the network is gone
                        report(finished ? ShowResult::Finished : ShowResult::Skipped);

@@ -115,8 +115,8 @@ class BoatEngine : public Component {
 // full_effect_speed, so a boat barely turns at rest and its circle widens as it goes faster.
 class Rudder : public Component {
  public:
-  float turn_force = 4000.0f;       // newtons at full rudder and full effect
-  float full_effect_speed = 4.0f;   // m/s
+  float turn_force = 4000.0f;      // newtons at full rudder and full effect
+  float full_effect_speed = 4.0f;  // m/s
 
   void drive(ShipInput& input, RigidBody& body, const WaterSurface* water);
 };
@@ -146,7 +146,9 @@ class ShipController : public Component {
   std::vector<Handle<Thruster>> thrusters;
 
   template <class T>
-  T* input_as() const { return dynamic_cast<T*>(input.get()); }
+  T* input_as() const {
+    return dynamic_cast<T*>(input.get());
+  }
 
   void start() override;
   void fixed_update() override;
@@ -164,7 +166,7 @@ class CameraFollow : public Component {
  public:
   Vec3 offset{0.0f, 6.0f, -18.0f};  // in the boat's heading frame
   float look_height = 2.0f;
-  float follow_speed = 4.0f;        // 1/s; larger follows more tightly
+  float follow_speed = 4.0f;  // 1/s; larger follows more tightly
 
   // A point to keep in view with the boat (a threat), set every frame by whoever chooses
   // it; empty for none. Framing eases in as it comes closer than focus_range: the rig
@@ -205,8 +207,8 @@ class CameraFollow : public Component {
   Vec3 eased_{0.0f};
   Vec3 shown_{0.0f};
   float framing_ = 0.0f;
-  float swing_ = 0.0f;  // degrees, eased with framing_
-  float lift_ = 0.0f;   // metres over land, eased
+  float swing_ = 0.0f;      // degrees, eased with framing_
+  float lift_ = 0.0f;       // metres over land, eased
   float land_turn_ = 0.0f;  // degrees away from the land, eased
 };
 

@@ -61,7 +61,9 @@ int DailyPrize::subscribe(Listener listener) {
   return next_id_++;
 }
 
-void DailyPrize::unsubscribe(int id) { std::erase_if(listeners_, [id](const auto& l) { return l.first == id; }); }
+void DailyPrize::unsubscribe(int id) {
+  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
 
 void DailyPrize::bind_panel() {
   Handle<DailyPrize> self(this);
@@ -88,8 +90,9 @@ ClaimRecord DailyPrize::checked_record(const Prefs& prefs, int64_t now) {
   }
   if (record.last_claim && now < *record.last_claim && !warned_clock_behind_) {
     warned_clock_behind_ = true;
-    log_warning("DailyPrize: the clock reads earlier than the last claim; no prize until it has passed the claim by "
-                "24 hours");
+    log_warning(
+        "DailyPrize: the clock reads earlier than the last claim; no prize until it has passed the claim by "
+        "24 hours");
   }
   return record;
 }
@@ -152,7 +155,9 @@ void DailyPrize::refresh() {
     if (!cell) continue;
     const DayState state = calendar.days[size_t(d - 1)];
     if (auto* background = cell->get_component<ui::Panel>())
-      background->color = state == DayState::Claimed ? kClaimedColor : state == DayState::Today ? kTodayColor : kLockedColor;
+      background->color = state == DayState::Claimed ? kClaimedColor
+                          : state == DayState::Today ? kTodayColor
+                                                     : kLockedColor;
     if (auto* text = text_named(cell, "state")) text->text = state_text(state);
   }
   if (auto* claim = button(root, "btnClaimPrize")) claim->interactable = calendar.claimable;

@@ -40,9 +40,9 @@ enum class DayState { Claimed, Today, Locked };
 
 // The calendar as the player sees it at one moment.
 struct Calendar {
-  int prize_day = 1;             // the day the next claim gives
+  int prize_day = 1;  // the day the next claim gives
   bool claimable = true;
-  int64_t seconds_to_wait = 0;   // until the next claim; 0 while claimable
+  int64_t seconds_to_wait = 0;  // until the next claim; 0 while claimable
   std::array<DayState, kDays> days{};
 };
 

@@ -30,9 +30,8 @@ int explode(World& world, Vec3 center, float radius, int32_t damage, std::span<c
     if (std::none_of(roots.begin(), roots.end(), [&](const Handle<Object>& h) { return h.get() == &root; }))
       roots.emplace_back(root);
   }
-  std::sort(roots.begin(), roots.end(), [](const Handle<Object>& a, const Handle<Object>& b) {
-    return a.get()->id() < b.get()->id();
-  });
+  std::sort(roots.begin(), roots.end(),
+            [](const Handle<Object>& a, const Handle<Object>& b) { return a.get()->id() < b.get()->id(); });
   // A hit may end another unit of the list (a death effect): skip the ones gone meanwhile.
   int hit = 0;
   for (auto& root : roots)

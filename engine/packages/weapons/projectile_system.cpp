@@ -229,7 +229,8 @@ void ProjectileSystem::mark_attention(size_t count, float dt) {
     for (uint8_t k = 0; k < tag_sets_[s].count; ++k) {
       Vec3 low, high;
       if (!finder_.tag_bounds(tag_sets_[s].tags[k], low, high)) continue;
-      boxes[box_count++] = {int32_t(s), splat(low.x), splat(low.y), splat(low.z), splat(high.x), splat(high.y), splat(high.z)};
+      boxes[box_count++] = {int32_t(s),    splat(low.x),  splat(low.y), splat(low.z),
+                            splat(high.x), splat(high.y), splat(high.z)};
     }
   // The first pass: where each shell's path of this frame lies, and whether that box may
   // reach a box of its tags, as the one-by-one step would work it out.
@@ -237,7 +238,8 @@ void ProjectileSystem::mark_attention(size_t count, float dt) {
   size_t i = 0;
   for (; i + kLanes <= count; i += kLanes) {
     const Floats from_x = load(f.x, i), from_y = load(f.y, i), from_z = load(f.z, i);
-    const Floats to_x = from_x + load(f.vx, i) * dt, to_y = from_y + load(f.vy, i) * dt, to_z = from_z + load(f.vz, i) * dt;
+    const Floats to_x = from_x + load(f.vx, i) * dt, to_y = from_y + load(f.vy, i) * dt,
+                 to_z = from_z + load(f.vz, i) * dt;
     const Floats reach = load(f.reach, i);
     const Floats lo_x = min(from_x, to_x) - reach, lo_y = min(from_y, to_y) - reach, lo_z = min(from_z, to_z) - reach;
     const Floats hi_x = max(from_x, to_x) + reach, hi_y = max(from_y, to_y) + reach, hi_z = max(from_z, to_z) + reach;
@@ -257,8 +259,9 @@ void ProjectileSystem::mark_attention(size_t count, float dt) {
     bool attend = f.alone[i] != 0 || f.tag_set[i] == kNoTagSet || f.age[i] + dt >= f.lifetime[i];
     for (size_t b = 0; b < box_count; ++b) {
       const Box& box = boxes[b];
-      attend = attend || (f.tag_set[i] == box.set && lo.x <= box.high_x[0] && hi.x >= box.low_x[0] &&
-                          lo.z <= box.high_z[0] && hi.z >= box.low_z[0] && lo.y <= box.high_y[0] && hi.y >= box.low_y[0]);
+      attend = attend ||
+               (f.tag_set[i] == box.set && lo.x <= box.high_x[0] && hi.x >= box.low_x[0] && lo.z <= box.high_z[0] &&
+                hi.z >= box.low_z[0] && lo.y <= box.high_y[0] && hi.y >= box.low_y[0]);
     }
     attention_[i] = attend ? -1 : 0;
   }

@@ -33,7 +33,7 @@ Ints floor_cells(Floats c) {
   const Floats limit = Floats{} + kCellLimit;
   c = c < limit ? c : limit;  // not a number ends up here too
   c = c > -limit ? c : -limit;
-  const Ints whole = __builtin_convertvector(c, Ints);  // towards zero
+  const Ints whole = __builtin_convertvector(c, Ints);          // towards zero
   return whole + (__builtin_convertvector(whole, Floats) > c);  // a set lane is -1: down for a negative fraction
 }
 
@@ -67,7 +67,7 @@ TargetFinder::Cell TargetFinder::cell_of(Vec3 p) const {
     float c = v * inverse_cell_size_;
     c = c < kCellLimit ? c : kCellLimit;  // not a number ends up here too
     c = c > -kCellLimit ? c : -kCellLimit;
-    auto whole = int32_t(c);  // towards zero, then down for a negative fraction: floor
+    auto whole = int32_t(c);                   // towards zero, then down for a negative fraction: floor
     return whole - int32_t(float(whole) > c);  // no branch: the sign is a coin toss
   };
   return {coordinate(p.x), coordinate(p.z)};

@@ -41,8 +41,7 @@ std::optional<WeaponDesign> weapon_design_from_json(const nlohmann::json& json, 
   text("miss_effect", p.miss_effect);
   number("turn_rate", p.turn_rate, kTurnRateRange);
   number("seek_range", p.seek_range, kSeekRange);
-  if (named && design.name.empty())
-    reader.fault(data::join_path(path, "name"), "expected a non-empty name");
+  if (named && design.name.empty()) reader.fault(data::join_path(path, "name"), "expected a non-empty name");
   if (reader.fault_count() != before) return std::nullopt;
   return design;
 }

@@ -249,16 +249,16 @@ enum class ProjectileKind { Shell, Missile };
 // One weapon's shot, authored per weapon template.
 struct ProjectileDesign {
   ProjectileKind kind = ProjectileKind::Shell;
-  std::string model;             // template of the drawn object that follows it; empty: none
-  float speed = 200.0f;          // units per second
-  float lifetime = 3.0f;         // seconds before it is gone unexploded
+  std::string model;      // template of the drawn object that follows it; empty: none
+  float speed = 200.0f;   // units per second
+  float lifetime = 3.0f;  // seconds before it is gone unexploded
   int32_t damage = 25;
-  float hit_radius = 3.0f;       // how close it must pass to a target's hit sphere
-  float explosion_radius = 0.0f; // > 0: damage everything of its target tags this close
-  std::string explosion_effect;  // template made where it hits, from the pool
-  std::string miss_effect;       // template made on the sea where a miss ends low, from the pool
-  float turn_rate = 0.0f;        // missiles: degrees per second towards their target
-  float seek_range = 1000.0f;    // missiles: farthest target they pick
+  float hit_radius = 3.0f;        // how close it must pass to a target's hit sphere
+  float explosion_radius = 0.0f;  // > 0: damage everything of its target tags this close
+  std::string explosion_effect;   // template made where it hits, from the pool
+  std::string miss_effect;        // template made on the sea where a miss ends low, from the pool
+  float turn_rate = 0.0f;         // missiles: degrees per second towards their target
+  float seek_range = 1000.0f;     // missiles: farthest target they pick
 };
 
 // A weapon template: what a launcher of that weapon fires and how often.
@@ -356,7 +356,7 @@ class ProjectileSystem : public System {
   std::vector<Payload> payload_;
   std::vector<TagSetKey> tag_sets_;
   std::vector<int32_t> attention_;  // per projectile: all ones where the first pass hands it on
-  size_t finished_ = 0;  // entries marked done and not yet dropped
+  size_t finished_ = 0;             // entries marked done and not yet dropped
   std::vector<std::string> effects_;
   uint64_t launched_ = 0;
   uint64_t hits_ = 0;

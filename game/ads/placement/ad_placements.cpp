@@ -48,7 +48,8 @@ std::vector<Placement> ReadPlacements(engine::Object& canvas, std::string_view s
     if (!reader.absent(entry, "loadingPanel") && reader.read(entry, path, "loadingPanel", loading_path)) {
       placement.loadingPanel = canvas.find_child(loading_path);
       if (!placement.loadingPanel)
-        reader.fault(engine::data::join_path(path, "loadingPanel"), "no panel \"" + loading_path + "\" under the canvas");
+        reader.fault(engine::data::join_path(path, "loadingPanel"),
+                     "no panel \"" + loading_path + "\" under the canvas");
     }
     placements.push_back(placement);
   }

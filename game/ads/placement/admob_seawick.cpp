@@ -47,7 +47,8 @@ engine::ads::AdSize AdMob_Seawick::SizeFor(BannerSize size, const engine::ads::A
     case BannerSize::Adaptive: break;
   }
   const float scale = platform.device_scale();
-  const int w = AdaptiveWidth(engine::ui::safe_area(platform.world()).width * scale, platform.screen().width_pixels, scale);
+  const int w = AdaptiveWidth(engine::ui::safe_area(platform.world()).width * scale, platform.screen().width_pixels,
+                              scale);
   engine::log_info("requesting width: " + std::to_string(w));
   const auto orientation = platform.screen().width_pixels >= platform.screen().height_pixels
                                ? engine::ads::Orientation::Landscape

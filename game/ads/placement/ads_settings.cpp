@@ -12,18 +12,22 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kPositions{"Bottom", "Top", "TopLeft", "TopRight", "BottomLeft", "BottomRight", "Center"};
-constexpr std::array<std::string_view, 6> kSizes{"Banner", "SmartBanner", "MediumRectangle", "IABBanner", "Leaderboard", "Adaptive"};
+constexpr std::array<std::string_view, 7> kPositions{"Bottom",     "Top",         "TopLeft", "TopRight",
+                                                     "BottomLeft", "BottomRight", "Center"};
+constexpr std::array<std::string_view, 6> kSizes{"Banner",    "SmartBanner", "MediumRectangle",
+                                                 "IABBanner", "Leaderboard", "Adaptive"};
 
 bool Digits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-void ReadUnitId(engine::data::JsonReader& reader, const engine::data::Json& ids, std::string_view key, std::string& out) {
+void ReadUnitId(engine::data::JsonReader& reader, const engine::data::Json& ids, std::string_view key,
+                std::string& out) {
   std::string id;
   if (!reader.read(ids, "ids", key, id)) return;
   if (!IsAdUnitId(id)) {
-    reader.fault(engine::data::join_path("ids", key), "expected an ad unit id \"ca-app-pub-\" + 16 digits + \"/\" + 10 digits");
+    reader.fault(engine::data::join_path("ids", key),
+                 "expected an ad unit id \"ca-app-pub-\" + 16 digits + \"/\" + 10 digits");
     return;
   }
   out = id;

@@ -9,8 +9,23 @@
 
 #include "engine/packages/ads/ads.hpp"
 
-enum class BannerPosition : int32_t { Bottom = 0, Top = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
-enum class BannerSize : int32_t { Banner = 0, SmartBanner = 1, MediumRectangle = 2, IABBanner = 3, Leaderboard = 4, Adaptive = 5 };
+enum class BannerPosition : int32_t {
+  Bottom = 0,
+  Top = 1,
+  TopLeft = 2,
+  TopRight = 3,
+  BottomLeft = 4,
+  BottomRight = 5,
+  Center = 6
+};
+enum class BannerSize : int32_t {
+  Banner = 0,
+  SmartBanner = 1,
+  MediumRectangle = 2,
+  IABBanner = 3,
+  Leaderboard = 4,
+  Adaptive = 5
+};
 
 // The identifiers and banner choice AdsIds_Seawick carries as its designer fields.
 struct AdsIdentifiers {

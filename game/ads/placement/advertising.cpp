@@ -51,7 +51,8 @@ void InstallAdvertising(engine::World& world, int window_width, int window_heigh
   std::vector<engine::ads::Creative> creatives = engine::ads::load_creatives(content, settings.creatives, faults);
   auto ad_choices = engine::ads::load_ad_image(content, settings.adChoicesImage, faults);
   for (const auto& fault : faults) engine::log_error(fault);
-  InstallAdNetworks(world, std::move(settings), std::move(creatives), std::move(ad_choices), {window_width, window_height});
+  InstallAdNetworks(world, std::move(settings), std::move(creatives), std::move(ad_choices),
+                    {window_width, window_height});
 }
 
 void InstallAdNetworks(engine::World& world, AdsSettings settings, std::vector<engine::ads::Creative> creatives,
@@ -63,7 +64,8 @@ void InstallAdNetworks(engine::World& world, AdsSettings settings, std::vector<e
   });
   platform.set_availability(
       [&world](const engine::ads::Creative& creative) { return HouseAdNeedMet(world, creative.needs); });
-  world.emplace_service<engine::ads::DisplayNetwork>(platform, settings.adMob).set_ad_choices_logo(std::move(ad_choices));
+  world.emplace_service<engine::ads::DisplayNetwork>(platform, settings.adMob)
+      .set_ad_choices_logo(std::move(ad_choices));
   world.emplace_service<engine::ads::VideoNetwork>(platform, settings.video);
   world.set_service<BannerAdService>(std::make_unique<AdMobBanner>());
   world.set_service<RewardedVideoService>(std::make_unique<RewardedAdsService>());

@@ -33,4 +33,5 @@ class CheckInternetPing_Seawick : public engine::Component {
   engine::Routine Ping(Response action);
 };
 
-inline const bool kCheckInternetPingResets = engine::register_process_reset([] { CheckInternetPing_Seawick::_instance.reset(); });
+inline const bool kCheckInternetPingResets = engine::register_process_reset(
+    [] { CheckInternetPing_Seawick::_instance.reset(); });

@@ -29,7 +29,9 @@ void Data_Seawick::RewardedAdWatched() {
   engine::log_info("Reward Received");
   switch (GlobalConstant::watchVideoIndex) {
     case 0: RewardStoreVideo(); break;
-    case 1: RewardBattle(GlobalConstant::missileAmmo, kMissilesPerVideo, GamePlay::AmmoType::Missile, &GamePlay::getMissile); break;
+    case 1:
+      RewardBattle(GlobalConstant::missileAmmo, kMissilesPerVideo, GamePlay::AmmoType::Missile, &GamePlay::getMissile);
+      break;
     case 2: RewardBattle(GlobalConstant::healthKit, 1, GamePlay::AmmoType::Health, &GamePlay::getHealthKit); break;
     case 3: RewardBattle(GlobalConstant::helpCount, 1, GamePlay::AmmoType::Help, &GamePlay::getAirAttack); break;
     // GlobalConstant::kContinueBattleVideo (4) lands here on purpose: the continue offer pays

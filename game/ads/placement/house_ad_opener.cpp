@@ -9,7 +9,7 @@
 namespace {
 constexpr std::string_view kMenuScene = "Menu";
 constexpr std::string_view kPolicyPanel = "policyPanel";
-}
+}  // namespace
 
 bool HouseAdNeedMet(const engine::World& world, std::string_view needs) {
   if (needs.empty()) return true;

@@ -42,5 +42,5 @@ class Native_AdsController : public engine::Component {
 // Adds the controller to `panel` and binds the slots of its "nativePanel" element.
 Native_AdsController& BindNativeAdPanel(engine::Object& panel);
 
-inline const bool kNativeAdsControllerResets =
-    engine::register_process_reset([] { Native_AdsController::nativeAdsID = Native_AdsController::kStartNativeAdsID; });
+inline const bool kNativeAdsControllerResets = engine::register_process_reset(
+    [] { Native_AdsController::nativeAdsID = Native_AdsController::kStartNativeAdsID; });

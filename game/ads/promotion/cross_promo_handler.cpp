@@ -17,7 +17,9 @@ const engine::PlatformSettings& CrossPromoHandler::settings() const {
   return *world().service<engine::PlatformSettings>();
 }
 
-const std::filesystem::path& CrossPromoHandler::dataDir() const { return world().service<engine::AppPaths>()->data_dir; }
+const std::filesystem::path& CrossPromoHandler::dataDir() const {
+  return world().service<engine::AppPaths>()->data_dir;
+}
 
 const std::string& CrossPromoHandler::ownAppId() const { return settings().app_identifier; }
 

@@ -66,8 +66,9 @@ std::vector<ItemElement> BuiltInApps(const engine::World& world, const nlohmann:
   if (!paths || !settings.contains("ItemLoader")) return apps;
   std::vector<std::string> faults;
   engine::data::JsonReader reader(kSettings, faults);
-  const nlohmann::json* list =
-      reader.absent(settings["ItemLoader"], "AndroidApps") ? nullptr : reader.array(settings["ItemLoader"], "ItemLoader", "AndroidApps");
+  const nlohmann::json* list = reader.absent(settings["ItemLoader"], "AndroidApps")
+                                   ? nullptr
+                                   : reader.array(settings["ItemLoader"], "ItemLoader", "AndroidApps");
   for (size_t i = 0; list && i < list->size(); ++i) {
     const auto& node = (*list)[i];
     const std::string where = engine::data::index_path("ItemLoader.AndroidApps", i);
@@ -113,7 +114,8 @@ Handler& BuildPromoPanel(engine::Object& parent, std::string name, engine::Vec2 
   return handler;
 }
 
-template SelfCrossPromotionHandler& BuildPromoPanel<SelfCrossPromotionHandler>(engine::Object&, std::string, engine::Vec2);
+template SelfCrossPromotionHandler& BuildPromoPanel<SelfCrossPromotionHandler>(engine::Object&, std::string,
+                                                                               engine::Vec2);
 template GameLink2Handler& BuildPromoPanel<GameLink2Handler>(engine::Object&, std::string, engine::Vec2);
 template GameLink3Handler& BuildPromoPanel<GameLink3Handler>(engine::Object&, std::string, engine::Vec2);
 template IconLinkHandler& BuildPromoPanel<IconLinkHandler>(engine::Object&, std::string, engine::Vec2);
@@ -173,10 +175,14 @@ void BuildCrossPromotionPanels(engine::World& world, engine::Object& canvas) {
   nlohmann::json settings = ReadSettings(world);
   Configure(Placed(BuildPromoPanel<SelfCrossPromotionHandler>(canvas, "selfCrossPromoPanel", {-130, 150})), settings,
             "SelfCrossPromotionHandler");
-  Configure(Placed(BuildPromoPanel<GameLink2Handler>(canvas, "gameLink2Panel", {-130, 420})), settings, "GameLink2Handler");
-  Configure(Placed(BuildPromoPanel<GameLink3Handler>(canvas, "gameLink3Panel", {-360, 150})), settings, "GameLink3Handler");
-  Configure(Placed(BuildPromoPanel<IconLinkHandler>(canvas, "iconLinkPanel", {-360, 420})), settings, "IconLinkHandler");
-  Configure(Placed(BuildPromoPanel<NativeAdsHandler>(canvas, "nativeAdsPanel", {-590, 150})), settings, "NativeAdsHandler");
+  Configure(Placed(BuildPromoPanel<GameLink2Handler>(canvas, "gameLink2Panel", {-130, 420})), settings,
+            "GameLink2Handler");
+  Configure(Placed(BuildPromoPanel<GameLink3Handler>(canvas, "gameLink3Panel", {-360, 150})), settings,
+            "GameLink3Handler");
+  Configure(Placed(BuildPromoPanel<IconLinkHandler>(canvas, "iconLinkPanel", {-360, 420})), settings,
+            "IconLinkHandler");
+  Configure(Placed(BuildPromoPanel<NativeAdsHandler>(canvas, "nativeAdsPanel", {-590, 150})), settings,
+            "NativeAdsHandler");
   MoreAppsHandler& moreApps = Placed(BuildMoreAppsPanel(canvas, BuiltInApps(world, settings)));
   Configure(moreApps, settings, "MoreAppsHandler");
   if (engine::Object* opener = moreApps._moreAppsBtn.get()) Placed(*opener, &canvas);

@@ -18,7 +18,8 @@ class MoreAppsHandler : public CrossPromoHandler {
 
   engine::Handle<engine::Object> _moreAppsBtn;
 
-  MoreAppsHandler() : CrossPromoHandler({Utils::MORE_APPS_FILENAME, Utils::ICON_PREFIX, "MoreAppsPage: ", &_updatesChecked}) {}
+  MoreAppsHandler()
+      : CrossPromoHandler({Utils::MORE_APPS_FILENAME, Utils::ICON_PREFIX, "MoreAppsPage: ", &_updatesChecked}) {}
 
   engine::Routine updateMoreAppsPage(std::string responseJson) { return applyDescriptor(std::move(responseJson)); }
   void RemoveItemLoader();
@@ -32,4 +33,5 @@ class MoreAppsHandler : public CrossPromoHandler {
   void showButtonIfListed();
 };
 
-inline const bool kMoreAppsHandlerResets = engine::register_process_reset([] { MoreAppsHandler::_updatesChecked = false; });
+inline const bool kMoreAppsHandlerResets = engine::register_process_reset(
+    [] { MoreAppsHandler::_updatesChecked = false; });

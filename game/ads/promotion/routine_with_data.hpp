@@ -17,6 +17,6 @@ class RoutineWithData {
   RoutineWithData(const RoutineWithData&) = delete;
   RoutineWithData& operator=(const RoutineWithData&) = delete;
 
-  T result{};              // declared first: the routine refers to it
+  T result{};               // declared first: the routine refers to it
   engine::Routine routine;  // the wrapped routine, started when awaited
 };

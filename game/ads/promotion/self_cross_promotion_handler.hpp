@@ -21,5 +21,5 @@ class SelfCrossPromotionHandler : public PromoImageHandler {
   engine::Object* closeControl() const override { return closeBtn.get(); }
 };
 
-inline const bool kSelfCrossPromotionResets =
-    engine::register_process_reset([] { SelfCrossPromotionHandler::_updatesChecked = false; });
+inline const bool kSelfCrossPromotionResets = engine::register_process_reset(
+    [] { SelfCrossPromotionHandler::_updatesChecked = false; });

@@ -29,9 +29,7 @@ void AIController::start() {
         target = level->Player();
       }
       break;
-    case BoatType::Static:
-      draw_speed = true;
-      break;
+    case BoatType::Static: draw_speed = true; break;
     case BoatType::Transport:
       if (record) target = goal_node(record->EnemyTransportTargetPoint);
       draw_speed = true;

@@ -63,8 +63,8 @@ void AILook::Act(bool aimed) {
     if (clock.time > reload_done_at_) {
       mount->LaunchWeapon(indexWeapon);
       const auto* launcher = mount->GetCurrentWeapon();
-      reload_done_at_ =
-          launcher ? launcher->last_shot_time + double(launcher->fire_interval) : -std::numeric_limits<double>::infinity();
+      reload_done_at_ = launcher ? launcher->last_shot_time + double(launcher->fire_interval)
+                                 : -std::numeric_limits<double>::infinity();
     }
   }
   if (clock.time > timeAIattack + kTargetHoldSeconds) target.reset();

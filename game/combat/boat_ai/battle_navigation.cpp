@@ -9,8 +9,8 @@ constexpr const char* kFile = "navigation/seas.json";
 // Bounds of a sea record (content/README.md lists them for authors); the grid they make is
 // checked by the navigation itself.
 constexpr engine::data::NumberRange kCoordinate{-100000.0, 100000.0};  // m
-constexpr engine::data::NumberRange kCellSize{0.1, 50.0};               // m
-constexpr engine::data::NumberRange kAgentRadius{0.0, 50.0};            // m
+constexpr engine::data::NumberRange kCellSize{0.1, 50.0};              // m
+constexpr engine::data::NumberRange kAgentRadius{0.0, 50.0};           // m
 constexpr engine::data::IntRange kAvoidanceDivisions{1, engine::nav::kMaxAvoidanceDivisions};
 constexpr engine::data::IntRange kAvoidanceRings{1, engine::nav::kMaxAvoidanceRings};
 constexpr engine::data::IntRange kAvoidanceDepth{1, engine::nav::kMaxAvoidanceDepth};
@@ -34,8 +34,8 @@ void read_avoidance(ContentReader& reader, const nlohmann::json& node, const std
   const nlohmann::json* avoidance = reader.object(node, path, "avoidance");
   if (!avoidance) return;
   const std::string at = join_path(path, "avoidance");
-  if (!reader.absent(*avoidance, "divisions") && reader.read(*avoidance, at, "divisions", out.divisions, kAvoidanceDivisions) &&
-      out.divisions % 2 == 0) {
+  if (!reader.absent(*avoidance, "divisions") &&
+      reader.read(*avoidance, at, "divisions", out.divisions, kAvoidanceDivisions) && out.divisions % 2 == 0) {
     reader.fault(join_path(at, "divisions"), "expected an odd number (an even one leaves a sampled velocity unset)");
   }
   reader.absent(*avoidance, "rings") || reader.read(*avoidance, at, "rings", out.rings, kAvoidanceRings);

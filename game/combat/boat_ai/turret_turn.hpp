@@ -35,15 +35,29 @@ enum class TurretLanes : uint8_t { kNone, kFour, kEight };
 std::span<const TurretLanes> AvailableTurretLanes();
 
 // The rows turns are laid out in for the lanes: one float of every turn each.
+// clang-format off: one line for each vector of the turn
 enum TurretInputRow : uint8_t {
-  kTargetX, kTargetY, kTargetZ,
-  kParentPositionX, kParentPositionY, kParentPositionZ,
-  kParentW, kParentX, kParentY, kParentZ,
-  kLocalPositionX, kLocalPositionY, kLocalPositionZ,
-  kLocalW, kLocalX, kLocalY, kLocalZ,
+  kTargetX,
+  kTargetY,
+  kTargetZ,
+  kParentPositionX,
+  kParentPositionY,
+  kParentPositionZ,
+  kParentW,
+  kParentX,
+  kParentY,
+  kParentZ,
+  kLocalPositionX,
+  kLocalPositionY,
+  kLocalPositionZ,
+  kLocalW,
+  kLocalX,
+  kLocalY,
+  kLocalZ,
   kFraction,
   kTurretInputRows
 };
+// clang-format on
 enum TurretResultRow : uint8_t { kResultW, kResultX, kResultY, kResultZ, kTurretResultRows };
 
 // Where the rows of some turns begin: each row holds room for whole lanes past the last turn.
@@ -63,4 +77,3 @@ inline constexpr size_t kMaxRowTurns = 32;  // one bit each in the results' mask
 // Turns the first count (at most kMaxRowTurns) turns of rows into its results, in the given
 // lanes (available ones); returns the bits of the aimed turns.
 uint32_t TurnTurretRows(const TurretRows& rows, size_t count, TurretLanes lanes);
-

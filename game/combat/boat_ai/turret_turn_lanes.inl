@@ -56,7 +56,9 @@ Quats Multiply(const Quats& p, const Quats& q) {
 }
 F Dot(const Quats& a, const Quats& b) { return (a.w * b.w + a.x * b.x) + (a.y * b.y + a.z * b.z); }
 F Dot(const Vecs& a, const Vecs& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vecs Cross(const Vecs& a, const Vecs& b) { return {a.y * b.z - b.y * a.z, a.z * b.x - b.z * a.x, a.x * b.y - b.x * a.y}; }
+Vecs Cross(const Vecs& a, const Vecs& b) {
+  return {a.y * b.z - b.y * a.z, a.z * b.x - b.z * a.x, a.x * b.y - b.x * a.y};
+}
 // glm's rotation of a vector by a unit quaternion; inline, so that its lanes stay in registers.
 [[gnu::always_inline]] inline Vecs Rotate(const Quats& q, const Vecs& v) {
   const Vecs axis{q.x, q.y, q.z};
@@ -145,9 +147,9 @@ LaneResults TurnLanes(const LaneInputs& in, M valid) {
   const F norm = Sqrt(Dot(slerped, slerped));
   unusual |= norm <= zero;
   const F inverse_norm = one / norm;
-  const Quats q{slerped.w * inverse_norm, slerped.x * inverse_norm, slerped.y * inverse_norm,
-                slerped.z * inverse_norm};
-  const Vecs axis{2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
+  const Quats q{slerped.w * inverse_norm, slerped.x * inverse_norm, slerped.y * inverse_norm, slerped.z * inverse_norm};
+  const Vecs axis{2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x),
+                  1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
   const F along = Dot(d, Rotate(parent, axis));
   const M aimed = (along > zero) & (along * along > kAimedDot * kAimedDot * length2);
   return {q, aimed, unusual};

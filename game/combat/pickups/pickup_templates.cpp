@@ -5,13 +5,13 @@
 #include "engine/packages/weapons/weapons.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "game/combat/pickups/coins_rotator.hpp"
 #include "game/combat/pickups/dollar_move.hpp"
 #include "game/combat/pickups/reach_point.hpp"
 #include "game/combat/weapons/sea_mins_controller.hpp"
 #include "game/combat/weapons/target_tags.hpp"
 #include "game/content/content_reader.hpp"
-#include "game/appearance/unit_looks.hpp"
 
 namespace {
 constexpr const char* kPickupsFile = "units/pickups.json";
@@ -38,7 +38,7 @@ void add_trigger(engine::Object& o, float radius) {
 }
 
 // Bounds of pickup numbers; content/README.md lists them for authors.
-constexpr engine::data::NumberRange kRadius{0.5, 500.0};     // trigger and blast radii, m
+constexpr engine::data::NumberRange kRadius{0.5, 500.0};      // trigger and blast radii, m
 constexpr engine::data::NumberRange kCoinSpeed{0.01, 100.0};  // how fast coins fly to the boat
 constexpr engine::data::IntRange kMineDamage{0, 100000};
 constexpr engine::data::IntRange kCoinCount{1, 50};

@@ -2,8 +2,8 @@
 
 #include "game/combat/boat_ai/battle_navigation.hpp"
 #include "game/combat/boat_ai/create_ai_traffic.hpp"
-#include "game/combat/setup/weapons_and_equipment.hpp"
 #include "game/combat/setup/islands.hpp"
+#include "game/combat/setup/weapons_and_equipment.hpp"
 #include "game/combat/weapons/help_controller.hpp"
 
 namespace {
@@ -37,7 +37,8 @@ void extend_template(engine::World& world, const std::string& name, Extra extra)
 
 }  // namespace
 
-void PrepareBattleCombat(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
+void PrepareBattleCombat(engine::World& world, const std::filesystem::path& content_dir,
+                         std::vector<std::string>& faults) {
   auto content = std::make_shared<const WeaponsAndEquipment>(LoadWeaponsAndEquipment(content_dir, faults));
   RegisterCombatTemplates(world, *content);
   for (const auto& [unit, equipment] : content->units)
@@ -57,8 +58,10 @@ void PrepareBattleSea(engine::World& world, const std::filesystem::path& content
   auto sea = LoadBattleSea(content_dir, scene, faults);
   if (!sea) return;
   auto report = BuildBattleNavigation(world, SeaWithIslands(*sea, islands));
-  if (!report.ok) faults.push_back(std::string("navigation/seas.json: ") + std::string(scene) + ": " + report.error);
-  else AddIslands(world, islands, sea->water_height);
+  if (!report.ok)
+    faults.push_back(std::string("navigation/seas.json: ") + std::string(scene) + ": " + report.error);
+  else
+    AddIslands(world, islands, sea->water_height);
 }
 
 void ArmBattleScene(engine::World& world) {

@@ -13,7 +13,8 @@
 #include "game/content/level_data.hpp"
 
 // Faults are appended as "file: json-path: message".
-void PrepareBattleCombat(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults);
+void PrepareBattleCombat(engine::World& world, const std::filesystem::path& content_dir,
+                         std::vector<std::string>& faults);
 void PrepareBattleSea(engine::World& world, const std::filesystem::path& content_dir, std::string_view scene,
                       const std::vector<Island>& islands, std::vector<std::string>& faults);
 void ArmBattleScene(engine::World& world);

@@ -9,8 +9,8 @@ void InstallCombatWeapons(engine::World& world) {
   engine::weapons::install_weapons(world, {target_tags::kDead});
   if (!world.service<TurretTurner>()) world.emplace_service<TurretTurner>();
   if (world.service<engine::weapons::DamageDelivery>()) return;
-  world.emplace_service<engine::weapons::DamageDelivery>(engine::weapons::DamageDelivery{
-      [](engine::Object& unit, const engine::weapons::DamagePack& hit) {
+  world.emplace_service<engine::weapons::DamageDelivery>(
+      engine::weapons::DamageDelivery{[](engine::Object& unit, const engine::weapons::DamagePack& hit) {
         unit.send(&DamageReceiver::ApplyDamage, DamagePack{hit.damage, hit.attacker});
       }});
 }

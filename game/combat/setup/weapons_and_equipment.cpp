@@ -5,6 +5,9 @@
 #include "engine/audio/audio.hpp"
 #include "engine/nav/nav.hpp"
 #include "engine/render/render.hpp"
+#include "game/appearance/fly_in_look.hpp"
+#include "game/appearance/spin.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "game/combat/boat_ai/ai_look.hpp"
 #include "game/combat/unit_health/dead_controller.hpp"
 #include "game/combat/unit_health/enemy_health_controller.hpp"
@@ -13,9 +16,6 @@
 #include "game/combat/weapons/target_tags.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"
 #include "game/content/content_reader.hpp"
-#include "game/appearance/fly_in_look.hpp"
-#include "game/appearance/spin.hpp"
-#include "game/appearance/unit_looks.hpp"
 
 namespace {
 
@@ -26,14 +26,14 @@ constexpr const char* kAircraftLook = "aircraft";
 constexpr const char* kAircraftSound = "aircraft";
 constexpr engine::Vec3 kPropellerHub{0.0f, 0.0f, 5.6f};
 // Bounds of the unit and aircraft fields (content/README.md lists them for authors).
-constexpr engine::data::NumberRange kRange{1.0, 10000.0};          // firing and attack distances, m
-constexpr engine::data::NumberRange kFireInterval{0.05, 600.0};    // seconds between a turret's shots
-constexpr engine::data::NumberRange kHitRadius{0.1, 200.0};        // m
-constexpr engine::data::NumberRange kSpeed{0.0, 200.0};            // m/s
-constexpr engine::data::NumberRange kStopping{0.0, 5000.0};        // m
-constexpr engine::data::NumberRange kAircraftSpeed{1.0, 1000.0};   // m/s
-constexpr engine::data::NumberRange kAttackTime{0.1, 600.0};       // s
-constexpr engine::data::NumberRange kSpread{0.0, 90.0};            // degrees off a turret's axis
+constexpr engine::data::NumberRange kRange{1.0, 10000.0};         // firing and attack distances, m
+constexpr engine::data::NumberRange kFireInterval{0.05, 600.0};   // seconds between a turret's shots
+constexpr engine::data::NumberRange kHitRadius{0.1, 200.0};       // m
+constexpr engine::data::NumberRange kSpeed{0.0, 200.0};           // m/s
+constexpr engine::data::NumberRange kStopping{0.0, 5000.0};       // m
+constexpr engine::data::NumberRange kAircraftSpeed{1.0, 1000.0};  // m/s
+constexpr engine::data::NumberRange kAttackTime{0.1, 600.0};      // s
+constexpr engine::data::NumberRange kSpread{0.0, 90.0};           // degrees off a turret's axis
 
 std::optional<AIController::BoatType> boat_type_from_name(std::string_view name) {
   using T = AIController::BoatType;
@@ -45,14 +45,16 @@ std::optional<AIController::BoatType> boat_type_from_name(std::string_view name)
   return std::nullopt;
 }
 
-bool optional_vec3(ContentReader& reader, const Json& node, const std::string& path, const char* key, engine::Vec3& out) {
+bool optional_vec3(ContentReader& reader, const Json& node, const std::string& path, const char* key,
+                   engine::Vec3& out) {
   return !node.contains(key) || reader.read(node, path, key, out);
 }
 
 void read_turret(ContentReader& reader, const Json& node, const std::string& path, const WeaponsAndEquipment& content,
                  std::vector<TurretRecord>& out) {
   TurretRecord turret;
-  bool ok = reader.read(node, path, "weapon", turret.weapon) && optional_vec3(reader, node, path, "offset", turret.offset);
+  bool ok = reader.read(node, path, "weapon", turret.weapon) &&
+            optional_vec3(reader, node, path, "offset", turret.offset);
   ok = (reader.absent(node, "distance") || reader.read(node, path, "distance", turret.distance, kRange)) && ok;
   if (float spread = 0.0f; !reader.absent(node, "spread")) {
     if (reader.read(node, path, "spread", spread, kSpread))
@@ -98,7 +100,8 @@ AILook& add_turret(engine::Object& root, const TurretRecord& record, const engin
   // The gun house turns with the aiming; it shares the hull's material, so a wreck is black all over.
   if (const auto* hull = root.get_component<engine::render::MeshRenderer>()) {
     const std::string look = LookPart(hull->mesh, "turret");
-    if (IsLook(root.world(), look)) turret.add_component<engine::render::MeshRenderer>(look, hull->tint).material = hull->material;
+    if (IsLook(root.world(), look))
+      turret.add_component<engine::render::MeshRenderer>(look, hull->tint).material = hull->material;
   }
   add_launcher(turret, design);
   if (record.spread) turret.get_component<engine::weapons::Launcher>()->spread = *record.spread;
@@ -134,7 +137,8 @@ void add_mount(engine::Object& boat, const std::string& name, const engine::weap
 
 // Each boat names its own guns and missile rack; the boat file's other fields are the boat
 // templates' to check.
-void read_boat_armament(const std::filesystem::path& content_dir, WeaponsAndEquipment& content, std::vector<std::string>& faults) {
+void read_boat_armament(const std::filesystem::path& content_dir, WeaponsAndEquipment& content,
+                        std::vector<std::string>& faults) {
   ContentReader reader(kBoatFile, faults);
   auto root = reader.parse_file(content_dir / kBoatFile);
   if (!root) return;
@@ -159,7 +163,8 @@ void read_boat_armament(const std::filesystem::path& content_dir, WeaponsAndEqui
 
 }  // namespace
 
-WeaponsAndEquipment LoadWeaponsAndEquipment(const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
+WeaponsAndEquipment LoadWeaponsAndEquipment(const std::filesystem::path& content_dir,
+                                            std::vector<std::string>& faults) {
   WeaponsAndEquipment content;
   ContentReader reader(kFile, faults);
   auto root = reader.parse_file(content_dir / kFile);
@@ -181,7 +186,8 @@ WeaponsAndEquipment LoadWeaponsAndEquipment(const std::filesystem::path& content
   if (const Json* player = reader.field(*root, "", "player")) {
     std::vector<engine::Vec3> offsets;
     if (reader.read(*player, "player", "guns", content.playerGuns)) known("player.guns", content.playerGuns);
-    if (reader.read(*player, "player", "missiles", content.playerMissiles)) known("player.missiles", content.playerMissiles);
+    if (reader.read(*player, "player", "missiles", content.playerMissiles))
+      known("player.missiles", content.playerMissiles);
     optional_vec3(reader, *player, "player", "missileOffset", content.playerMissileOffset);
     if (const Json* list = reader.array(*player, "player", "gunOffsets"))
       for (size_t i = 0; i < list->size(); ++i) {
@@ -197,7 +203,8 @@ WeaponsAndEquipment LoadWeaponsAndEquipment(const std::filesystem::path& content
     reader.read(*craft, "aircraft", "speed", content.aircraftSpeed, kAircraftSpeed);
     reader.read(*craft, "aircraft", "attackTime", content.aircraftAttackTime, kAttackTime);
     reader.read(*craft, "aircraft", "distance", content.aircraftDistance, kRange);
-    if (reader.read(*craft, "aircraft", "weapon", content.aircraftWeapon)) known("aircraft.weapon", content.aircraftWeapon);
+    if (reader.read(*craft, "aircraft", "weapon", content.aircraftWeapon))
+      known("aircraft.weapon", content.aircraftWeapon);
   }
 
   if (const Json* units = reader.array(*root, "", "units"))
@@ -234,11 +241,12 @@ void EquipUnit(engine::Object& root, std::string_view unit, const WeaponsAndEqui
   if (equipment.hitRadius > 0.0f) root.add_component<engine::weapons::HitVolume>().radius = equipment.hitRadius;
   // Enemies aim at the player's boat and the ship it guards; that ship's guns fight enemies.
   const bool escort = equipment.boatType == AIController::BoatType::Protected;
-  const std::vector<std::string> targets =
-      escort ? std::vector<std::string>{target_tags::kEnemy} : target_tags::PlayerSide();
+  const std::vector<std::string> targets = escort ? std::vector<std::string>{target_tags::kEnemy}
+                                                  : target_tags::PlayerSide();
   std::vector<engine::Handle<engine::Component>> guns;
   for (size_t i = 0; i < equipment.turrets.size(); ++i)
-    guns.emplace_back(add_turret(root, equipment.turrets[i], content.weapons.find(equipment.turrets[i].weapon)->second, targets, i));
+    guns.emplace_back(
+        add_turret(root, equipment.turrets[i], content.weapons.find(equipment.turrets[i].weapon)->second, targets, i));
   engine::nav::NavAgent* agent = nullptr;
   AIController* ai = nullptr;
   if (equipment.boatType) {
@@ -288,30 +296,31 @@ void RegisterCombatTemplates(engine::World& world, const WeaponsAndEquipment& co
   }
   const engine::weapons::WeaponDesign* gun = nullptr;
   if (auto it = content.weapons.find(content.aircraftWeapon); it != content.weapons.end()) gun = &it->second;
-  world.register_template(content.aircraftName, [content, gun_design = gun ? std::optional(*gun) : std::nullopt](engine::Object& o) {
-    o.set_name(content.aircraftName);
-    o.add_component<engine::render::MeshRenderer>(kAircraftLook, kAllyTint);
-    if (const std::string prop = LookPart(kAircraftLook, "prop"); IsLook(o.world(), prop)) {
-      engine::Object& spinner = o.world().create("Propeller", &o);
-      spinner.set_local_position(kPropellerHub);
-      spinner.add_component<engine::render::MeshRenderer>(prop, kAllyTint);
-      spinner.add_component<Spin>();
-    }
-    auto& flight = o.add_component<AirCraftController>();
-    flight.speed = content.aircraftSpeed;
-    flight.attackTime = content.aircraftAttackTime;
-    o.add_component<FlyInLook>().lifetime = content.aircraftAttackTime;
-    if (auto* mixer = o.world().service<engine::audio::Audio>()) {
-      auto& engine_sound = o.add_component<engine::audio::AudioSource>();
-      engine_sound.clip = mixer->clip(kAircraftSound);
-      engine_sound.loop = true;
-      engine_sound.spatial = true;
-      engine_sound.play_on_awake = true;
-    }
-    if (!gun_design) return;
-    TurretRecord record;
-    record.offset = {0, -1, 2};
-    record.distance = content.aircraftDistance;
-    add_turret(o, record, *gun_design, {"Enemy"}, 0);
-  });
+  world.register_template(content.aircraftName,
+                          [content, gun_design = gun ? std::optional(*gun) : std::nullopt](engine::Object& o) {
+                            o.set_name(content.aircraftName);
+                            o.add_component<engine::render::MeshRenderer>(kAircraftLook, kAllyTint);
+                            if (const std::string prop = LookPart(kAircraftLook, "prop"); IsLook(o.world(), prop)) {
+                              engine::Object& spinner = o.world().create("Propeller", &o);
+                              spinner.set_local_position(kPropellerHub);
+                              spinner.add_component<engine::render::MeshRenderer>(prop, kAllyTint);
+                              spinner.add_component<Spin>();
+                            }
+                            auto& flight = o.add_component<AirCraftController>();
+                            flight.speed = content.aircraftSpeed;
+                            flight.attackTime = content.aircraftAttackTime;
+                            o.add_component<FlyInLook>().lifetime = content.aircraftAttackTime;
+                            if (auto* mixer = o.world().service<engine::audio::Audio>()) {
+                              auto& engine_sound = o.add_component<engine::audio::AudioSource>();
+                              engine_sound.clip = mixer->clip(kAircraftSound);
+                              engine_sound.loop = true;
+                              engine_sound.spatial = true;
+                              engine_sound.play_on_awake = true;
+                            }
+                            if (!gun_design) return;
+                            TurretRecord record;
+                            record.offset = {0, -1, 2};
+                            record.distance = content.aircraftDistance;
+                            add_turret(o, record, *gun_design, {"Enemy"}, 0);
+                          });
 }

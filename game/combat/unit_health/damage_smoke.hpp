@@ -23,8 +23,8 @@ class DamageSmoke : public engine::Component {
   engine::Handle<DamageManager> damageManager;
   engine::Handle<engine::render::ParticleEffect> smoke;
   engine::Handle<engine::render::ParticleEffect> fire;
-  float size = 1.0f;      // the effects' scale at full damage, set by the unit's size
-  int32_t fullHP = 0;     // taken from damageManager when the component starts
+  float size = 1.0f;   // the effects' scale at full damage, set by the unit's size
+  int32_t fullHP = 0;  // taken from damageManager when the component starts
 
   void start() override;
   void update() override;

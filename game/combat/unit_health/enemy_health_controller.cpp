@@ -29,7 +29,8 @@ void EnemyHealthController::update() {
   }
   using Kind = LevelHandlerTypes::KillObjectType;
   // The key ship's bar keeps following its hit points after it sinks.
-  if (deadController && (deadController->objectType == Kind::ProtectedShip || deadController->objectType == Kind::BattleShip))
+  if (deadController &&
+      (deadController->objectType == Kind::ProtectedShip || deadController->objectType == Kind::BattleShip))
     if (BattleReferee* referee = BattleReferee::Current()) referee->KeyShipHitPoints(float(damageManager->HP));
 }
 

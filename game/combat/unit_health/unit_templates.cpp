@@ -6,6 +6,8 @@
 #include "engine/packages/weapons/weapons.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/render.hpp"
+#include "game/appearance/surfacing_look.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "game/combat/unit_health/after_dead_effect.hpp"
 #include "game/combat/unit_health/cash_mode_particle.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
@@ -16,8 +18,6 @@
 #include "game/combat/unit_health/map_sprite_controller.hpp"
 #include "game/combat/unit_health/sinking_motion.hpp"
 #include "game/content/content_reader.hpp"
-#include "game/appearance/surfacing_look.hpp"
-#include "game/appearance/unit_looks.hpp"
 
 namespace {
 using Json = nlohmann::json;
@@ -153,7 +153,8 @@ void build_unit(engine::Object& root, const UnitRecord& unit) {
 }
 }  // namespace
 
-int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults) {
+int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& content_dir,
+                          std::vector<std::string>& faults) {
   const size_t before = faults.size();
   ContentReader reader(kUnitsFile, faults);
   auto root = reader.parse_file(content_dir / kUnitsFile);

@@ -10,4 +10,5 @@
 
 // Registers every valid record as a template; each fault is appended as
 // "file: json-path: message". Returns the number of faults added.
-int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& content_dir, std::vector<std::string>& faults);
+int RegisterUnitTemplates(engine::World& world, const std::filesystem::path& content_dir,
+                          std::vector<std::string>& faults);

@@ -31,8 +31,7 @@ inline engine::Quat LookRotation(engine::Vec3 direction) {
   }
   // Pitch: cosine horizontal, sine -y, scaled by the length; within 90 degrees.
   const float pitch_c = length + horizontal, pitch_s = -direction.y;
-  const float scale =
-      1.0f / std::sqrt((yaw_c * yaw_c + yaw_s * yaw_s) * (pitch_c * pitch_c + pitch_s * pitch_s));
+  const float scale = 1.0f / std::sqrt((yaw_c * yaw_c + yaw_s * yaw_s) * (pitch_c * pitch_c + pitch_s * pitch_s));
   const float cy = yaw_c * scale, sy = yaw_s * scale;
   return engine::Quat{cy * pitch_c, cy * pitch_s, sy * pitch_c, -sy * pitch_s};
 }

@@ -10,7 +10,8 @@ void SeaMinsController::awake() {
 
 void SeaMinsController::on_trigger_enter(engine::Object& other) {
   engine::Object& root = other.root();
-  if (!parent || std::none_of(targetTags.begin(), targetTags.end(), [&](const std::string& tag) { return root.compare_tag(tag); }))
+  if (!parent ||
+      std::none_of(targetTags.begin(), targetTags.end(), [&](const std::string& tag) { return root.compare_tag(tag); }))
     return;
   engine::Vec3 spot = root.position();
   spot.y = parent->position().y;

@@ -89,5 +89,6 @@ void WeaponController::SwitchWeapon() {
 }
 
 void WeaponController::HideWeapon(engine::Object& object, bool show) {
-  for (auto* renderer : object.get_components_in_children<engine::render::MeshRenderer>(true)) renderer->set_enabled(show);
+  for (auto* renderer : object.get_components_in_children<engine::render::MeshRenderer>(true))
+    renderer->set_enabled(show);
 }

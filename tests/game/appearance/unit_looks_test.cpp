@@ -32,9 +32,10 @@ class UnitLooks : public ::testing::Test {
   engine::World world;
 };
 
-const char* const kUnitLooks[] = {"cruiser", "battleship", "bismark", "gunboat", "submarine", "transport",
-                                  "small_boat", "protected_ship", "coastal_gun", "oil_platform", "tank", "aircraft",
-                                  "helicopter", "mine", "island", "shell", "missile", "crate", "buoy"};
+const char* const kUnitLooks[] = {"cruiser",   "battleship", "bismark",        "gunboat",     "submarine",
+                                  "transport", "small_boat", "protected_ship", "coastal_gun", "oil_platform",
+                                  "tank",      "aircraft",   "helicopter",     "mine",        "island",
+                                  "shell",     "missile",    "crate",          "buoy"};
 
 TEST_F(UnitLooks, every_look_is_a_closed_set_of_lit_triangles_with_its_own_silhouette) {
   std::vector<std::string> names(std::begin(kUnitLooks), std::end(kUnitLooks));
@@ -55,7 +56,8 @@ TEST_F(UnitLooks, every_look_is_a_closed_set_of_lit_triangles_with_its_own_silho
 }
 
 TEST_F(UnitLooks, armed_units_have_a_turret_part_and_aircraft_a_propeller_or_rotor) {
-  for (const char* look : {"cruiser", "battleship", "bismark", "gunboat", "small_boat", "coastal_gun", "oil_platform", "tank"}) {
+  for (const char* look :
+       {"cruiser", "battleship", "bismark", "gunboat", "small_boat", "coastal_gun", "oil_platform", "tank"}) {
     SCOPED_TRACE(look);
     const render::MeshData& turret = Mesh(LookPart(look, "turret"));
     EXPECT_GT(turret.vertices.size(), 30u);
@@ -123,8 +125,10 @@ TEST_F(BrokenModels, each_fault_names_the_model_file_and_where_in_it_and_nothing
   };
   const std::vector<Case> cases = {
       {"missing file", [&] { fs::remove(dir / "models/cruiser.gltf"); }, "models/cruiser.gltf: $: cannot be read"},
-      {"not glTF", [&] { Write("models/cruiser.gltf", "{ \"asset\": "); }, "models/cruiser.gltf: $: is not a readable glTF 2.0 model"},
-      {"short buffer", [&] { fs::resize_file(dir / "models/cruiser.bin", 100); }, "models/cruiser.gltf: $: is not a readable glTF 2.0 model"},
+      {"not glTF", [&] { Write("models/cruiser.gltf", "{ \"asset\": "); },
+       "models/cruiser.gltf: $: is not a readable glTF 2.0 model"},
+      {"short buffer", [&] { fs::resize_file(dir / "models/cruiser.bin", 100); },
+       "models/cruiser.gltf: $: is not a readable glTF 2.0 model"},
       {"index count not whole triangles",
        [&] {
          nlohmann::json j = cruiser;

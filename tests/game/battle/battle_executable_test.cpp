@@ -29,10 +29,11 @@ BattleRun RunBattle(const std::string& scene, const std::string& script, double 
   // The menu writes the mode before it loads a battle.
   engine::Prefs::open(dir / "data")->set_int("Mode", mode);
   std::ofstream(dir / "script.json") << script;
-  const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --data-dir \"" + (dir / "data").string() +
-                              "\" --content \"" + content.string() + "\" " + extra_arguments + " --scene " + scene + " --sim-seconds " +
-                              std::to_string(seconds) + " --script \"" + (dir / "script.json").string() +
-                              "\" --dump-state \"" + (dir / "dump.json").string() + "\" 2>\"" + (dir / "log.txt").string() + "\"";
+  const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --data-dir \"" +
+                              (dir / "data").string() + "\" --content \"" + content.string() + "\" " + extra_arguments +
+                              " --scene " + scene + " --sim-seconds " + std::to_string(seconds) + " --script \"" +
+                              (dir / "script.json").string() + "\" --dump-state \"" + (dir / "dump.json").string() +
+                              "\" 2>\"" + (dir / "log.txt").string() + "\"";
   BattleRun run;
   run.code = std::system(command.c_str());
   std::ifstream in(dir / "dump.json");
@@ -54,7 +55,8 @@ fs::path QuietSixtySecondLevel(const TempDir& temp, const std::string& file, con
   level["maxEnemy"] = 0;
   level["missile"] = 10;
   level["StartObjective"] = {"Beat the clock."};
-  scene["levelPrefeb"][0] = nlohmann::json::array({{{"template", "CoastalGun"}, {"position", {0, 0, 2000}}, {"rotation", {0, 0, 0}}}});
+  scene["levelPrefeb"][0] = nlohmann::json::array(
+      {{{"template", "CoastalGun"}, {"position", {0, 0, 2000}}, {"rotation", {0, 0, 0}}}});
   std::ofstream(content / file) << scene.dump();
   return content;
 }
@@ -96,7 +98,8 @@ TEST(BattleExecutable, the_first_taps_wait_for_the_briefing_to_show) {
     ASSERT_EQ(autopilot.code, 0);
     EXPECT_TRUE(HasPanel(autopilot.dump, "Canvas/briefingPanel")) << seconds;
     EXPECT_EQ(Label(autopilot.dump, "Canvas/briefingPanel/objectiveText"),
-              seconds < 0.5 ? "Enemy guns guard the bay." : "Hold W to sail, steer with A and D, fire with Space, F fires a missile.");
+              seconds < 0.5 ? "Enemy guns guard the bay."
+                            : "Hold W to sail, steer with A and D, fire with Space, F fires a missile.");
   }
   BattleRun read = RunBattle("CareerMode", "[]", 3, 0, "--autopilot");
   EXPECT_FALSE(HasPanel(read.dump, "Canvas/briefingPanel"));
@@ -213,13 +216,13 @@ TEST(BattleExecutable, level_flag_selects_the_level_of_the_scenes_mode) {
     const std::string file = c.mode == 0 ? "career_mode.json" : "time_attack.json";
     std::ifstream in(fs::path(SEAWICK_TEST_CONTENT_DIR) / "levels" / file);
     const nlohmann::json levels = nlohmann::json::parse(in)["levels"];
-    BattleRun run = RunBattle(c.scene, R"([{"at": 1.0, "quit": true}])", 5, 0,
-                              "--level " + std::to_string(c.level));
+    BattleRun run = RunBattle(c.scene, R"([{"at": 1.0, "quit": true}])", 5, 0, "--level " + std::to_string(c.level));
     ASSERT_EQ(run.code, 0) << c.scene;
     EXPECT_EQ(run.dump["global"]["selectedLevel"], c.level) << c.scene;
     EXPECT_EQ(run.dump["prefs"]["Mode"], c.mode) << c.scene;
     EXPECT_EQ(run.dump["prefs"]["CurrentLevel"], c.level) << c.scene;
-    EXPECT_EQ(Label(run.dump, "Canvas/briefingPanel/objectiveText"), levels[size_t(c.level)]["StartObjective"][0].get<std::string>())
+    EXPECT_EQ(Label(run.dump, "Canvas/briefingPanel/objectiveText"),
+              levels[size_t(c.level)]["StartObjective"][0].get<std::string>())
         << c.scene;
   }
 
@@ -248,10 +251,11 @@ TEST(BattleExecutable, career_progress_saved_past_the_level_list_starts_the_last
     std::ofstream(dir / "script.json") << R"([{"at": 0.2, "click": "btnAcceptPolicy"}, {"at": 0.3, "click": "btnPlay"},
                                               {"at": 0.4, "click": "btnContinue"}, {"at": 0.5, "click": "btnSelectMode0"},
                                               {"at": 0.6, "click": "btnStartBattle"}])";
-    const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --data-dir \"" + (dir / "data").string() +
-                                "\" --content \"" + SEAWICK_TEST_CONTENT_DIR + "\" --scene Menu --sim-seconds 3 --script \"" +
-                                (dir / "script.json").string() + "\" --dump-state \"" + (dir / "dump.json").string() +
-                                "\" 2>\"" + (dir / "log.txt").string() + "\"";
+    const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --data-dir \"" +
+                                (dir / "data").string() + "\" --content \"" + SEAWICK_TEST_CONTENT_DIR +
+                                "\" --scene Menu --sim-seconds 3 --script \"" + (dir / "script.json").string() +
+                                "\" --dump-state \"" + (dir / "dump.json").string() + "\" 2>\"" +
+                                (dir / "log.txt").string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(dir / "dump.json");
     const nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);

@@ -7,15 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio.hpp"
-#include "engine/nav/nav.hpp"
 #include "engine/input/input.hpp"
+#include "engine/nav/nav.hpp"
+#include "engine/packages/boat/boat.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/scenes/battle_scenes.hpp"
 #include "game/battle/game_play.hpp"
 #include "game/battle/objective_text_manager.hpp"
 #include "game/control/input_handler.hpp"
-#include "engine/packages/boat/boat.hpp"
+#include "game/scenes/battle_scenes.hpp"
 #include "game/state/pref_keys.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 
@@ -72,7 +72,8 @@ TEST_F(BattlePresentation, a_level_s_islands_keep_the_mesh_off_the_land_and_stop
   std::ifstream file(std::filesystem::path(SEAWICK_TEST_CONTENT_DIR) / "levels/career_mode.json");
   const nlohmann::json level = nlohmann::json::parse(file)["levels"][1];
   ASSERT_FALSE(level["islands"].empty());
-  const engine::Vec3 centre{level["islands"][0]["center"][0].get<float>(), 0.0f, level["islands"][0]["center"][1].get<float>()};
+  const engine::Vec3 centre{level["islands"][0]["center"][0].get<float>(), 0.0f,
+                            level["islands"][0]["center"][1].get<float>()};
   const float radius = level["islands"][0]["radius"];
 
   auto& input = world->emplace_service<engine::Input>();
@@ -122,9 +123,14 @@ TEST_F(BattlePresentation, threat_arrows_keep_clear_of_the_touch_buttons_and_the
   for (engine::Object* unit : world->find_with_tag("Enemy"))
     if (unit->get_component<engine::render::ThreatMarker>()) enemy = unit;
   ASSERT_NE(enemy, nullptr);
-  const char* controls[] = {"TouchControls/Stick",  "TouchControls/Fire1",        "TouchControls/Fire2",
-                            "TouchControls/HelpCraft", "TouchControls/HealthKit", "Canvas/controlCanvas/missileCount",
-                            "Canvas/controlCanvas/helpCount", "Canvas/controlCanvas/healthKitCount",
+  const char* controls[] = {"TouchControls/Stick",
+                            "TouchControls/Fire1",
+                            "TouchControls/Fire2",
+                            "TouchControls/HelpCraft",
+                            "TouchControls/HealthKit",
+                            "Canvas/controlCanvas/missileCount",
+                            "Canvas/controlCanvas/helpCount",
+                            "Canvas/controlCanvas/healthKitCount",
                             "Canvas/controlCanvas/btnPause"};
   constexpr float kDrawnHalf = 26.0f;  // the arrow with its dark rim, reference pixels
   constexpr float kEdgeInset = 34.0f;  // how far inside the safe area the arrows run
@@ -146,7 +152,8 @@ TEST_F(BattlePresentation, threat_arrows_keep_clear_of_the_touch_buttons_and_the
           const engine::ui::ScreenRect r = engine::ui::compute_rect(*world->find_path(control));
           const float dx = std::max({r.x - at.x, 0.0f, at.x - r.x - r.width});
           const float dy = std::max({r.y - at.y, 0.0f, at.y - r.y - r.height});
-          EXPECT_GT(std::hypot(dx, dy), kDrawnHalf) << control << " under the arrow at " << degrees << " degrees, " << w;
+          EXPECT_GT(std::hypot(dx, dy), kDrawnHalf)
+              << control << " under the arrow at " << degrees << " degrees, " << w;
         }
         // Still on the edge, turned as it would be with no controls there, on the target's side.
         const engine::ui::ScreenRect safe = engine::ui::safe_area(*world);

@@ -45,7 +45,8 @@ struct Level {
 
 std::vector<Level> CampaignLevels() {
   std::vector<Level> levels;
-  for (auto [scene, file] : {std::pair{"CareerMode", "career_mode.json"}, std::pair{"TimeAttack", "time_attack.json"}}) {
+  for (auto [scene, file] :
+       {std::pair{"CareerMode", "career_mode.json"}, std::pair{"TimeAttack", "time_attack.json"}}) {
     std::ifstream in(fs::path(SEAWICK_TEST_CONTENT_DIR) / "levels" / file);
     const nlohmann::json records = nlohmann::json::parse(in)["levels"];
     for (size_t i = 0; i < records.size(); ++i) {
@@ -60,7 +61,7 @@ std::vector<Level> CampaignLevels() {
 struct Outcome {
   bool decided = false;
   bool won = false;
-  double after = 0.0;  // seconds fought since the briefing ended
+  double after = 0.0;          // seconds fought since the briefing ended
   bool escort_afloat = false;  // a ship to protect is still tagged at the end
 };
 
@@ -72,8 +73,9 @@ Outcome Play(const Level& level, const std::string& arguments, double seconds, i
   const fs::path dump = temp.path() / "dump.json";
   const std::string command = std::string("\"") + SEAWICK_EXE + "\" --headless --data-dir \"" + temp.path().string() +
                               "\" --content \"" + SEAWICK_TEST_CONTENT_DIR + "\" --scene " + level.scene + " --level " +
-                              std::to_string(level.index) + " --sim-seconds " + std::to_string(seconds) + " --dump-state \"" + dump.string() + "\" " + arguments +
-                              " 2>\"" + log.string() + "\" >/dev/null";
+                              std::to_string(level.index) + " --sim-seconds " + std::to_string(seconds) +
+                              " --dump-state \"" + dump.string() + "\" " + arguments + " 2>\"" + log.string() +
+                              "\" >/dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(log);
   std::stringstream text;
@@ -100,8 +102,8 @@ TEST_P(Campaign, the_autopilot_wins_with_time_to_spare_and_an_idle_player_is_not
     // A win later than the time to spare does not count, so the run need not go on past it.
     // The autopilot carries one bought repair kit beside the battle's own, the equipment the
     // levels were tuned with (a fresh store owns none).
-    Outcome run =
-        Play(level, "--autopilot --seed " + std::to_string(seed), briefing + kWinShareOfTime * level.budget() + 2.0, 1);
+    Outcome run = Play(level, "--autopilot --seed " + std::to_string(seed),
+                       briefing + kWinShareOfTime * level.budget() + 2.0, 1);
     if (run.decided && run.won) wins.push_back(run.after);
   }
   // One unlucky seed of three is allowed; the ten-seed sweep holds the real bar.
@@ -118,14 +120,17 @@ TEST_P(Campaign, the_autopilot_wins_with_time_to_spare_and_an_idle_player_is_not
   const TempDir temp;
   std::string script = "[";
   for (int i = 0; i < level.briefing_lines; ++i)
-    script += std::string(i ? "," : "") + "{\"at\": " + std::to_string(0.5 * (i + 1)) + ", \"click\": \"btnNextObjective\"}";
+    script += std::string(i ? "," : "") + "{\"at\": " + std::to_string(0.5 * (i + 1)) +
+              ", \"click\": \"btnNextObjective\"}";
   script += "]";
   std::ofstream(temp.path() / "idle.json") << script;
-  const double idle_seconds = 0.5 * (level.briefing_lines + 1) + (level.index == 0 ? kIdleSurvival + 1.0
-                                                                   : (level.timed ? level.time : kIdleDefeatUntimed) + 10.0);
+  const double idle_seconds = 0.5 * (level.briefing_lines + 1) +
+                              (level.index == 0 ? kIdleSurvival + 1.0
+                                                : (level.timed ? level.time : kIdleDefeatUntimed) + 10.0);
   Outcome idle = Play(level, "--script \"" + (temp.path() / "idle.json").string() + "\"", idle_seconds);
   if (level.index == 0) {
-    EXPECT_FALSE(idle.decided && !idle.won && idle.after < kIdleSurvival) << "an idle newcomer sank after " << idle.after << " s";
+    EXPECT_FALSE(idle.decided && !idle.won && idle.after < kIdleSurvival)
+        << "an idle newcomer sank after " << idle.after << " s";
   } else {
     EXPECT_TRUE(idle.decided && !idle.won) << "an idle player was not defeated";
   }

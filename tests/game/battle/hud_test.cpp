@@ -22,7 +22,8 @@ class HudFixture : public BattleFixture {
     MakeLevel(std::move(level));
     engine::Object& hud = world->create("hud");
     play = &hud.add_component<GamePlay>();
-    for (auto* slot : {&play->gameoOver_P, &play->gameSuccess_P, &play->watchVideoToContinue, &play->pause_P, &play->completeTitle}) {
+    for (auto* slot : {&play->gameoOver_P, &play->gameSuccess_P, &play->watchVideoToContinue, &play->pause_P,
+                       &play->completeTitle}) {
       engine::Object& panel = world->create("panel", &hud);
       panel.set_active(false);
       *slot = panel;
@@ -83,7 +84,13 @@ TEST_F(HudFixture, victory_pays_the_results_and_unlocks_the_next_level_once) {
 
 TEST_F(Hud, level_progress_stops_at_the_last_level_and_replays_unlock_nothing) {
   world->create("GameData").add_component<GameData>();
-  struct Case { int mode; int32_t level; int32_t unlocked; int32_t expected; const char* key; };
+  struct Case {
+    int mode;
+    int32_t level;
+    int32_t unlocked;
+    int32_t expected;
+    const char* key;
+  };
   for (const Case& c : {Case{0, 3, 3, 4, "LevelsUnlockedCareer"}, Case{0, 1, 4, 4, "LevelsUnlockedCareer"},
                         Case{0, 13, 13, 13, "LevelsUnlockedCareer"}, Case{1, 14, 14, 14, "LevelsUnlockedTime"},
                         Case{1, 2, 2, 3, "LevelsUnlockedTime"}, Case{2, 0, 0, 0, "LevelsUnlockedCareer"}}) {

@@ -37,7 +37,8 @@ Progress PayAndKill(const std::filesystem::path& data_dir, std::chrono::microsec
   std::string text;
   char buffer[4096];
   ssize_t n;
-  while (text.find('\n') == std::string::npos && (n = read(child.out, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+  while (text.find('\n') == std::string::npos && (n = read(child.out, buffer, sizeof buffer)) > 0)
+    text.append(buffer, size_t(n));
   std::this_thread::sleep_for(delay);
   kill(child.pid, SIGKILL);
   while ((n = read(child.out, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));

@@ -117,7 +117,8 @@ TEST_F(BattleCameraScene, an_island_astern_lifts_the_view_clear_of_the_land_and_
   AddIslands(world, islands, 0.0f);
   ASSERT_GT(IslandGround(islands, {0.0f, -18.0f}), 6.0f) << "the usual place is inside the hill";
   Seconds(2);
-  EXPECT_TRUE(LineClear(islands, {0.0f, 2.0f, 0.0f}, rig.position(), 1.0f, 2.9f)) << "the view or its line to the boat is in the rock";
+  EXPECT_TRUE(LineClear(islands, {0.0f, 2.0f, 0.0f}, rig.position(), 1.0f, 2.9f))
+      << "the view or its line to the boat is in the rock";
   EXPECT_GT(Back(), 15.0f) << "risen over the slope, not pulled in close to the boat";
   EXPECT_GT(rig.forward().z, 0.5f) << "looking at the boat";
 
@@ -137,9 +138,11 @@ TEST_F(BattleCameraScene, a_gun_ashore_behind_the_shoulder_of_a_hill_is_seen_ove
   const float ashore = IslandGround(islands, {gun.x, gun.z});
   Enemy({gun.x, ashore, gun.z});
   const engine::Vec3 usual{0.0f, 6.0f * 1.8f, -18.0f * 1.8f};
-  ASSERT_FALSE(LineClear(islands, usual, {gun.x, ashore + 2.0f, gun.z}, 0.9f, 0.0f)) << "the hill hides the gun from the usual place";
+  ASSERT_FALSE(LineClear(islands, usual, {gun.x, ashore + 2.0f, gun.z}, 0.9f, 0.0f))
+      << "the hill hides the gun from the usual place";
   Seconds(6);
-  EXPECT_TRUE(LineClear(islands, rig.position(), {gun.x, ashore + 2.0f, gun.z}, 0.9f, 0.0f)) << "the view sees over the hill";
+  EXPECT_TRUE(LineClear(islands, rig.position(), {gun.x, ashore + 2.0f, gun.z}, 0.9f, 0.0f))
+      << "the view sees over the hill";
   EXPECT_TRUE(LineClear(islands, rig.position(), {0.0f, 2.0f, 0.0f}, 1.0f, 2.9f));
   EXPECT_GT(rig.forward().z, 0.3f) << "the boat stays ahead";
 }

@@ -94,23 +94,26 @@ TEST(BoatLineUp, prices_rise_ratings_tell_the_truth_and_each_dearer_boat_is_bett
     for (size_t b = 0; b < boats.size(); ++b) {
       for (const auto& [rating, measured] : rated)
         if (boats[a].rating[rating].get<float>() > boats[b].rating[rating].get<float>() + 0.25f) {
-          EXPECT_GT(boats[a].*measured, boats[b].*measured) << rating << ": " << boats[a].name << " over " << boats[b].name;
+          EXPECT_GT(boats[a].*measured, boats[b].*measured)
+              << rating << ": " << boats[a].name << " over " << boats[b].name;
         }
       // Armour is shown as authored; more of it turns more of a hit aside.
       if (boats[a].armour_rating > boats[b].armour_rating + 0.25f) {
-        EXPECT_GT(boats[a].turned_aside, boats[b].turned_aside) << "armour: " << boats[a].name << " over " << boats[b].name;
+        EXPECT_GT(boats[a].turned_aside, boats[b].turned_aside)
+            << "armour: " << boats[a].name << " over " << boats[b].name;
       }
     }
   EXPECT_GT(boats[0].turned_aside, 0.0f) << "the first boat's armour does nothing";
 
-  const std::vector<float Trial::*> qualities{&Trial::hp, &Trial::turned_aside, &Trial::top_speed, &Trial::turn_rate,
-                                              &Trial::gun_dps, &Trial::salvo};
+  const std::vector<float Trial::*> qualities{&Trial::hp,        &Trial::turned_aside, &Trial::top_speed,
+                                              &Trial::turn_rate, &Trial::gun_dps,      &Trial::salvo};
   for (size_t dear = 1; dear < boats.size(); ++dear) {
     EXPECT_GT(boats[dear].price, boats[dear - 1].price) << boats[dear].name;
     for (size_t cheap = 0; cheap < dear; ++cheap) {
       bool better = false;
       for (auto quality : qualities) better = better || boats[dear].*quality > boats[cheap].*quality * 1.05f;
-      EXPECT_TRUE(better) << boats[dear].name << " costs more than " << boats[cheap].name << " but is better at nothing";
+      EXPECT_TRUE(better) << boats[dear].name << " costs more than " << boats[cheap].name
+                          << " but is better at nothing";
     }
   }
   // The dearest boat carries the most hit points and armour and the heaviest guns and salvo.

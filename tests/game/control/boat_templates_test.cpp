@@ -5,10 +5,10 @@
 
 #include "engine/input/input.hpp"
 #include "engine/physics/physics.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "game/control/boat_templates.hpp"
 #include "game/control/input_handler.hpp"
 #include "game/control/water_interface.hpp"
-#include "game/appearance/unit_looks.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -116,7 +116,8 @@ TEST(BoatTemplates, broken_records_are_reported_by_file_and_path_and_the_rest_st
       "boats/player_boats.json: $.boats[1].hull.size: expected three numbers [x, y, z]",
       "boats/player_boats.json: $.boats[1].hull.size: expected three positive numbers",
       "boats/player_boats.json: $.boats[1].hull.mass: expected a number",
-      "boats/player_boats.json: $.boats[1].engines[0].mapping: unknown name \"sideways\" (one of throttle, left, right)",
+      "boats/player_boats.json: $.boats[1].engines[0].mapping: unknown name \"sideways\" (one of throttle, left, "
+      "right)",
   };
   EXPECT_EQ(faults, expected);
 

@@ -28,13 +28,12 @@ TEST_F(InputRecord, mobile_throttle_follows_a_forward_stick_below_full_holds_whe
     float throttle, stick, expected;
   };
   const Case cases[] = {
-      {0.8f, 0.3f, 0.3f},    // a smaller push lowers it
-      {1.0f, 0.3f, 1.0f},    // at full a push changes nothing
-      {0.4f, 0.0f, 0.4f},    // released: cruise
-      {1.0f, -1.0f, 0.99f},  // pull-back, whatever its depth
-      {0.5f, -0.2f, 0.49f},
-      {0.005f, -1.0f, 0.0f}, // never below 0
-      {0.0f, 1.7f, 1.0f},    // clamped to full
+      {0.8f, 0.3f, 0.3f},                           // a smaller push lowers it
+      {1.0f, 0.3f, 1.0f},                           // at full a push changes nothing
+      {0.4f, 0.0f, 0.4f},                           // released: cruise
+      {1.0f, -1.0f, 0.99f},                         // pull-back, whatever its depth
+      {0.5f, -0.2f, 0.49f}, {0.005f, -1.0f, 0.0f},  // never below 0
+      {0.0f, 1.7f, 1.0f},                           // clamped to full
   };
   for (const Case& c : cases) {
     record.throttle = c.throttle;

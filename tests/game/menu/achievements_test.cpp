@@ -11,7 +11,9 @@ constexpr const char* kBadge = "Canvas/mainPanel/btnOpenAchievements/notificatio
 
 class AchievementsTest : public MenuSceneTest {
  protected:
-  std::string row(int n, const std::string& part) { return kRows + ("achievement" + std::to_string(n)) + "/row/" + part; }
+  std::string row(int n, const std::string& part) {
+    return kRows + ("achievement" + std::to_string(n)) + "/row/" + part;
+  }
   std::string claim(int n) { return row(n, "btnClaimAchievement" + std::to_string(n)); }
   void OpenPanel() {
     click("Canvas/dailyPrizePanel/frame/btnCloseDailyPrize");
@@ -49,8 +51,15 @@ TEST_F(AchievementsTest, counted_conditions_make_their_rows_claimable_only_while
       {"99 units are not yet 100", {{"UnitsDestroyed", 99}}, {}},
       {"100 units", {{"UnitsDestroyed", 100}}, {3}},
       {"nine boats bought (boat 0 is owned), boat 4 among them",
-       {{"Vehicle1", 1}, {"Vehicle2", 1}, {"Vehicle3", 1}, {"Vehicle4", 1}, {"Vehicle5", 1}, {"Vehicle6", 1},
-        {"Vehicle7", 1}, {"Vehicle8", 1}, {"Vehicle9", 1}},
+       {{"Vehicle1", 1},
+        {"Vehicle2", 1},
+        {"Vehicle3", 1},
+        {"Vehicle4", 1},
+        {"Vehicle5", 1},
+        {"Vehicle6", 1},
+        {"Vehicle7", 1},
+        {"Vehicle8", 1},
+        {"Vehicle9", 1}},
        {2, 5}},
       {"boat 4 owned, however it came", {{"Vehicle4", 1}}, {2}},
       {"a claimed row is not offered again", {{"BattlesWon", 3}, {"Achievement0Claimed", 1}}, {}},

@@ -14,21 +14,21 @@ constexpr const char* kClaim = R"({"at": 0.5, "click": "btnClaimPrize"})";
 
 struct Visit {
   const char* now;
-  bool claimable;        // the calendar opened by itself and the claim went through
-  int day_after;         // "DailyPrizeLastDay" after the visit
+  bool claimable;  // the calendar opened by itself and the claim went through
+  int day_after;   // "DailyPrizeLastDay" after the visit
   int coins_after;
 };
 
 TEST(DailyPrizeExecutable, a_week_of_visits_pays_days_1_to_7_then_starts_again) {
   const Visit visits[] = {
       {"2027-01-05T10:00:00Z", true, 1, 1000},
-      {"2027-01-06T09:59:00Z", false, 1, 1000},   // 23 h 59 min: still waiting
-      {"2027-01-06T10:00:00Z", true, 2, 1000},    // boat 6
+      {"2027-01-06T09:59:00Z", false, 1, 1000},  // 23 h 59 min: still waiting
+      {"2027-01-06T10:00:00Z", true, 2, 1000},   // boat 6
       {"2027-01-07T10:30:00Z", true, 3, 6000},
-      {"2027-01-08T11:00:00Z", true, 4, 6000},    // cash mode
-      {"2027-01-10T11:00:00Z", true, 5, 26000},   // exactly 48 h later: the streak holds
-      {"2027-01-11T11:00:00Z", true, 6, 26000},   // all boats
-      {"2027-01-12T11:00:00Z", true, 7, 76000},   // coins and every level
+      {"2027-01-08T11:00:00Z", true, 4, 6000},   // cash mode
+      {"2027-01-10T11:00:00Z", true, 5, 26000},  // exactly 48 h later: the streak holds
+      {"2027-01-11T11:00:00Z", true, 6, 26000},  // all boats
+      {"2027-01-12T11:00:00Z", true, 7, 76000},  // coins and every level
       {"2027-01-12T20:00:00Z", false, 7, 76000},
       {"2027-01-13T11:00:00Z", true, 1, 77000},   // after day 7, day 1
       {"2027-01-15T11:00:01Z", true, 1, 78000},   // 48 h and a second: day 1 again, not day 2
@@ -43,7 +43,8 @@ TEST(DailyPrizeExecutable, a_week_of_visits_pays_days_1_to_7_then_starts_again) 
     EXPECT_EQ(after.pref("Coins"), v.coins_after) << v.now;
     EXPECT_EQ(after.label("Canvas/mainPanel/coinsText"), std::to_string(v.coins_after)) << v.now;
     if (v.claimable) {
-      EXPECT_EQ(after.label(std::string(kPanel) + "/frame/days/day" + std::to_string(v.day_after) + "/state"), "Claimed");
+      EXPECT_EQ(after.label(std::string(kPanel) + "/frame/days/day" + std::to_string(v.day_after) + "/state"),
+                "Claimed");
       // Claimed in the run's first second, read in its second: 23 h 59 min 58.x s left.
       EXPECT_EQ(after.label(std::string(kPanel) + "/frame/timerText"), "Next prize in 23:59:58") << v.now;
     }
@@ -77,9 +78,11 @@ TEST(DailyPrizeExecutable, the_sixth_prize_shows_in_the_boat_selection_whether_i
   };
   const Case cases[] = {
       {"claimed while the boat selection is open",
-       R"({"at": 0.3, "click": "btnPlay"}, {"at": 0.5, "click": "btnClaimPrize"}, {"at": 0.7, "click": "btnNext"})", true},
+       R"({"at": 0.3, "click": "btnPlay"}, {"at": 0.5, "click": "btnClaimPrize"}, {"at": 0.7, "click": "btnNext"})",
+       true},
       {"claimed first, boat selection opened after",
-       R"({"at": 0.5, "click": "btnClaimPrize"}, {"at": 0.6, "click": "btnPlay"}, {"at": 0.7, "click": "btnNext"})", true},
+       R"({"at": 0.5, "click": "btnClaimPrize"}, {"at": 0.6, "click": "btnPlay"}, {"at": 0.7, "click": "btnNext"})",
+       true},
       {"not claimed", R"({"at": 0.6, "click": "btnPlay"}, {"at": 0.7, "click": "btnNext"})", false},
   };
   for (const Case& c : cases) {
@@ -119,9 +122,8 @@ TEST(DailyPrizeExecutable, a_coin_prize_on_a_total_near_the_limit_stops_at_the_l
 
 TEST(DailyPrizeExecutable, a_time_that_is_not_iso_8601_is_refused_with_a_message) {
   TempDir dir;
-  RunResult run = RunSeawick("--headless --scene Menu --frames 2 --data-dir " + dir.path().string() +
-                                 " --now 2027-01-05T10:00:00",
-                             dir);
+  RunResult run = RunSeawick(
+      "--headless --scene Menu --frames 2 --data-dir " + dir.path().string() + " --now 2027-01-05T10:00:00", dir);
   EXPECT_NE(run.exit_code, 0);
   EXPECT_NE(run.errors.find("not an ISO-8601 time with a zone"), std::string::npos) << run.errors;
 }

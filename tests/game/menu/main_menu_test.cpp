@@ -80,9 +80,9 @@ TEST_F(MainMenuTest, the_more_games_button_keeps_to_its_corner_and_its_list_clos
   const auto overlap = [](const engine::ui::ScreenRect& a, const engine::ui::ScreenRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   };
-  for (const char* other : {"btnPlay", "btnOpenStore", "btnOpenSettings", "btnOpenAchievements", "btnRateUs", "btnMoreGame",
-                            "btnQuit", "selfCrossPromoPanelSlot", "gameLink2PanelSlot", "gameLink3PanelSlot",
-                            "iconLinkPanelSlot", "nativeAdsPanelSlot"})
+  for (const char* other : {"btnPlay", "btnOpenStore", "btnOpenSettings", "btnOpenAchievements", "btnRateUs",
+                            "btnMoreGame", "btnQuit", "selfCrossPromoPanelSlot", "gameLink2PanelSlot",
+                            "gameLink3PanelSlot", "iconLinkPanelSlot", "nativeAdsPanelSlot"})
     EXPECT_FALSE(overlap(button, engine::ui::compute_rect(*Find(std::string("mainPanel/") + other)))) << other;
   ASSERT_TRUE(Click("mainPanel/moreAppsBtnSlot/moreAppsBtn"));
   const char* list = "mainPanel/moreAppsPanelSlot/moreAppsPanel/moreAppsList";
@@ -205,12 +205,16 @@ TEST_F(MainMenuTest, the_seventh_prize_opens_every_level_in_the_open_level_selec
   prefs().set_int("Mode", 1);
   GlobalConstant::isNextLevelCome = true;
   LoadMenu();
-  EXPECT_FALSE(Find("levelSelectionPannel/levelScroll/Content/btnSelectLevel1")->get_component<engine::ui::Button>()->interactable);
+  EXPECT_FALSE(Find("levelSelectionPannel/levelScroll/Content/btnSelectLevel1")
+                   ->get_component<engine::ui::Button>()
+                   ->interactable);
   MainMenu::Instance->OnClaimPrizeDailyRewards(7);
   EXPECT_EQ(prefs().get_int("LevelsUnlocked"), 24);
   EXPECT_EQ(prefs().get_int("LevelsUnlockedCareer"), 13);
   EXPECT_EQ(prefs().get_int("LevelsUnlockedTime"), 14);
-  EXPECT_TRUE(Find("levelSelectionPannel/levelScroll/Content/btnSelectLevel1")->get_component<engine::ui::Button>()->interactable);
+  EXPECT_TRUE(Find("levelSelectionPannel/levelScroll/Content/btnSelectLevel1")
+                  ->get_component<engine::ui::Button>()
+                  ->interactable);
   EXPECT_FALSE(Find("levelSelectionPannel/levelScroll/Content/btnSelectLevel1/lock")->active_self());
 }
 
@@ -218,7 +222,8 @@ TEST(MenuOperations, button_names_carry_the_operation_and_its_whole_number) {
   std::vector<std::string> calls;
   MenuOperations table = {{"Play", [&] { calls.push_back("Play"); }, {}},
                           {"SelectMode", {}, [&](int32_t i) { calls.push_back("SelectMode " + std::to_string(i)); }}};
-  for (const char* name : {"btnPlay", "btnSelectMode12", "btnSelectMode", "btnSelectModeX", "btnPlay2", "Play", "btnPlayer"})
+  for (const char* name :
+       {"btnPlay", "btnSelectMode12", "btnSelectMode", "btnSelectModeX", "btnPlay2", "Play", "btnPlayer"})
     if (auto action = FindButtonAction(name, {&table})) (*action)();
   EXPECT_EQ(calls, (std::vector<std::string>{"Play", "SelectMode 12"}));
 }

@@ -45,13 +45,13 @@ TEST(MenuFlow, each_results_button_lands_where_it_leads) {
     const char* scene;
     const char* panel;  // shown afterwards
   };
-  for (const Case& c : {Case{"btnNextLevel", "Menu", "Canvas/levelSelectionPannel"},
-                        Case{"btnBackToMenu", "Menu", "Canvas/mainPanel"},
-                        Case{"btnRestart", "CareerMode", "Canvas/controlCanvas"}}) {
+  for (const Case& c :
+       {Case{"btnNextLevel", "Menu", "Canvas/levelSelectionPannel"}, Case{"btnBackToMenu", "Menu", "Canvas/mainPanel"},
+        Case{"btnRestart", "CareerMode", "Canvas/controlCanvas"}}) {
     SCOPED_TRACE(c.button);
     TempDir dir;
-    MenuLaunch run =
-        LaunchFromStart(dir, std::string(R"(, {"at": 45, "click": "Canvas/gameSuccessPanel/)") + c.button + "\"}", 48);
+    MenuLaunch run = LaunchFromStart(
+        dir, std::string(R"(, {"at": 45, "click": "Canvas/gameSuccessPanel/)") + c.button + "\"}", 48);
     ASSERT_EQ(run.dump["scene"], c.scene) << run.errors;
     EXPECT_TRUE(run.panel(c.panel));
     EXPECT_EQ(run.dump["global"]["isNextLevelCome"], false) << "asked for once and used";
@@ -74,7 +74,8 @@ TEST(MenuFlow, the_level_selection_opens_once_after_the_next_level_button_then_t
       {"at": 49, "click": "Canvas/levelSelectionPannel/btnBack"},
       {"at": 49.2, "click": "btnSelectMode2"},
       {"at": 53, "click": "btnPause"},
-      {"at": 53.2, "click": "Canvas/pausePanel/btnBackToMenu"})", 57);
+      {"at": 53.2, "click": "Canvas/pausePanel/btnBackToMenu"})",
+                                   57);
   ASSERT_EQ(run.dump["scene"], "Menu") << run.errors;
   EXPECT_TRUE(run.panel("Canvas/mainPanel"));
   EXPECT_FALSE(run.panel("Canvas/levelSelectionPannel"));

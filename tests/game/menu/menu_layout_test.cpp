@@ -28,12 +28,13 @@ bool Overlap(const ui::ScreenRect& a, const ui::ScreenRect& b) {
 
 bool Inside(const ui::ScreenRect& inner, const ui::ScreenRect& outer) {
   return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
-         inner.x + inner.width <= outer.x + outer.width + kSlack && inner.y + inner.height <= outer.y + outer.height + kSlack;
+         inner.x + inner.width <= outer.x + outer.width + kSlack &&
+         inner.y + inner.height <= outer.y + outer.height + kSlack;
 }
 
 std::string Describe(const engine::Object& o, const ui::ScreenRect& r) {
-  return o.path() + " [" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) +
-         "x" + std::to_string(int(r.height)) + "]";
+  return o.path() + " [" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
+         std::to_string(int(r.width)) + "x" + std::to_string(int(r.height)) + "]";
 }
 std::string Describe(const engine::Object& o) { return Describe(o, ui::compute_rect(o)); }
 
@@ -120,7 +121,8 @@ class MenuLayout : public MenuFixture, public ::testing::WithParamInterface<Scre
     if (faults && widest > box.width + kSlack)
       faults->push_back("runs out of its box: " + Describe(text.object(), box) + " \"" + text.text + "\"");
     if (faults && lines.size() > 1 && height > box.height + size * 0.5f)
-      faults->push_back("breaks into more lines than its box holds: " + Describe(text.object(), box) + " \"" + text.text + "\"");
+      faults->push_back("breaks into more lines than its box holds: " + Describe(text.object(), box) + " \"" +
+                        text.text + "\"");
     const float x = text.align == ui::TextAlign::Left    ? box.x
                     : text.align == ui::TextAlign::Right ? box.x + box.width - widest
                                                          : box.x + (box.width - widest) * 0.5f;

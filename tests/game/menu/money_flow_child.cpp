@@ -71,8 +71,7 @@ const std::map<std::string, Flow> kFlows = {
       },
       [](engine::World& w) { Click(w, "Canvas/mainPanel/btnPlay"); }}},
     // Two games on one folder: each buys and tries every claim.
-    {"buy_and_claim",
-     {[](engine::World& w) {
+    {"buy_and_claim", {[](engine::World& w) {
        Store::Instance->GetMissile();
        w.find_component<engine::daily_prize::DailyPrize>()->claim();
        AchievementsManager::Instance->ClaimAchievement(0);

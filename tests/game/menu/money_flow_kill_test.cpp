@@ -44,15 +44,28 @@ const Flow kFlows[] = {
     {"missiles", "missiles", [](engine::Prefs& p) { p.set_int("Coins", 1000); }, {"Coins", "missileAmmo"}},
     {"air_strike", "air_strike", [](engine::Prefs& p) { p.set_int("Coins", 1000); }, {"Coins", "HelpChance"}},
     {"repair_kit", "repair_kit", [](engine::Prefs& p) { p.set_int("Coins", 1000); }, {"Coins", "healthKit"}},
-    {"coin_pack_5th_video", "coin_pack", [](engine::Prefs& p) { p.set_int("Video2Count", 4); }, {"Coins", "Video2Count"}},
-    {"daily_prize_day_3", "daily_prize", [](engine::Prefs& p) { prize::write_record(p, {2, kClaimedYesterday}); },
+    {"coin_pack_5th_video",
+     "coin_pack",
+     [](engine::Prefs& p) { p.set_int("Video2Count", 4); },
+     {"Coins", "Video2Count"}},
+    {"daily_prize_day_3", "daily_prize",
+     [](engine::Prefs& p) {
+       prize::write_record(p, {2, kClaimedYesterday});
+     },
      PrizeKeys({"Coins"})},
-    {"daily_prize_day_6_boats", "daily_prize", [](engine::Prefs& p) { prize::write_record(p, {5, kClaimedYesterday}); },
+    {"daily_prize_day_6_boats", "daily_prize",
+     [](engine::Prefs& p) {
+       prize::write_record(p, {5, kClaimedYesterday});
+     },
      PrizeKeys(Boats())},
     {"daily_prize_day_7_unlocks", "daily_prize",
-     [](engine::Prefs& p) { prize::write_record(p, {6, kClaimedYesterday}); },
+     [](engine::Prefs& p) {
+       prize::write_record(p, {6, kClaimedYesterday});
+     },
      PrizeKeys({"Coins", "LevelsUnlocked", "LevelsUnlockedCareer", "LevelsUnlockedTime"})},
-    {"achievement", "achievement", [](engine::Prefs& p) { p.set_int("Achievement0Available", 1); },
+    {"achievement",
+     "achievement",
+     [](engine::Prefs& p) { p.set_int("Achievement0Available", 1); },
      {"Coins", "Achievement0Available", "Achievement0Claimed"}},
     {"boat", "boat", [](engine::Prefs& p) { p.set_int("Coins", 5000); }, {"Coins", "Vehicle1"}},
 };
@@ -124,8 +137,8 @@ TEST_P(MoneyFlow, a_kill_at_each_durable_write_leaves_all_of_the_flow_or_none) {
     const ChildEnd end = RunChild({dir.path().string(), GetParam().child_flow, "1", "kill-at-sync", std::to_string(k)});
     ASSERT_EQ(StoreIntegrity(dir.path() / engine::Prefs::kFileName), "ok");
     const Snapshot left = Read(dir.path(), GetParam().keys);
-    EXPECT_TRUE(left == before || left == after) << "part of the flow: " << Describe(left) << "\nbefore: "
-                                                 << Describe(before) << "\nafter: " << Describe(after);
+    EXPECT_TRUE(left == before || left == after)
+        << "part of the flow: " << Describe(left) << "\nbefore: " << Describe(before) << "\nafter: " << Describe(after);
     if (!end.killed) {
       EXPECT_EQ(end.exit_code, 0) << end.out;
       EXPECT_EQ(left, after);
@@ -142,7 +155,8 @@ TEST_P(MoneyFlow, a_disk_full_from_each_write_leaves_all_or_none_and_tells_the_p
     SCOPED_TRACE("full from write " + std::to_string(k));
     TempDir dir;
     Prepare(dir.path());
-    const ChildEnd end = RunChild({dir.path().string(), GetParam().child_flow, "1", "full-from-write", std::to_string(k)});
+    const ChildEnd end = RunChild(
+        {dir.path().string(), GetParam().child_flow, "1", "full-from-write", std::to_string(k)});
     ASSERT_EQ(end.exit_code, 0) << end.out;
     ASSERT_EQ(StoreIntegrity(dir.path() / engine::Prefs::kFileName), "ok");
     const Snapshot left = Read(dir.path(), GetParam().keys);
@@ -172,7 +186,8 @@ TEST(MoneyFlowTwoGames, two_games_buying_and_claiming_on_one_folder_pay_and_char
     }
     std::vector<ChildProcess> games;
     for (int g = 0; g < 2; ++g)
-      games.push_back(SpawnWithOutput({MONEY_FLOW_CHILD, dir.path().string(), "buy_and_claim", std::to_string(kPurchasesEach)}));
+      games.push_back(
+          SpawnWithOutput({MONEY_FLOW_CHILD, dir.path().string(), "buy_and_claim", std::to_string(kPurchasesEach)}));
     for (ChildProcess& game : games) {
       ASSERT_GT(game.pid, 0);
       char buffer[256];

@@ -1,7 +1,7 @@
 // The settings panel: quality applied to the renderer, the sound switch and the schemes.
+#include "game/menu/settings.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/platform/storage_keeping.hpp"
-#include "game/menu/settings.hpp"
 #include "tests/game/menu/menu_fixture.hpp"
 
 namespace {

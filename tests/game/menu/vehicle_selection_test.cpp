@@ -1,8 +1,8 @@
 // The boat selection panel: ownership, browsing, buying and the hand-over to the battle.
+#include "game/menu/vehicle_selection.hpp"
 #include "game/appearance/unit_looks.hpp"
 #include "game/menu/selection_cam_movemoment.hpp"
 #include "game/menu/stage_framing.hpp"
-#include "game/menu/vehicle_selection.hpp"
 #include "tests/game/menu/menu_fixture.hpp"
 
 namespace {
@@ -29,7 +29,8 @@ TEST_F(VehicleSelectionTest, a_fresh_store_owns_boat_0_only_and_the_others_show_
   VehicleSelection& boats = Open();
   ASSERT_EQ(boats.vehicles.size(), 10u) << "the ten boats the battles spawn";
   for (auto& model : boats.vehicles)
-    EXPECT_TRUE(IsLook(*world, model->get_component<engine::render::MeshRenderer>()->mesh)) << "a model, not the stand-in box";
+    EXPECT_TRUE(IsLook(*world, model->get_component<engine::render::MeshRenderer>()->mesh))
+        << "a model, not the stand-in box";
   EXPECT_EQ(boats.currentVehicle, 0);
   // Each thumbnail says whether its boat is owned or what it costs.
   EXPECT_EQ(Text("vehicleSelectionPanel/thumbs/btnSelectVehicle0/mark"), "Owned");

@@ -67,7 +67,8 @@ TEST_F(BattlePlay, the_lever_left_anywhere_is_the_throttle_the_boat_gets) {
     pointers.down(8, at(0.5f));
     pointers.move(8, at(0.8f));
     Frames(0.2);
-    EXPECT_NEAR(helm->throttle, engine::TouchControls::kLeverMin + 0.8f * (1.0f - engine::TouchControls::kLeverMin), 0.01f);
+    EXPECT_NEAR(helm->throttle, engine::TouchControls::kLeverMin + 0.8f * (1.0f - engine::TouchControls::kLeverMin),
+                0.01f);
     pointers.move(8, at(0.05f));
     pointers.up(8, at(0.05f));
     Frames(0.1);
@@ -105,7 +106,8 @@ TEST_F(BattlePlay, live_traffic_never_passes_the_levels_limit_when_its_fixed_sma
   // ahead of the player's boat.
   for (engine::Object* o : world->find_with_tag("Enemy"))
     for (const engine::Vec3& at : level->EnemeyPos)
-      if (o->name() == level->Enemey && glm::distance(glm::vec2(o->position().x, o->position().z), glm::vec2(at.x, at.z)) < 5.0f)
+      if (o->name() == level->Enemey &&
+          glm::distance(glm::vec2(o->position().x, o->position().z), glm::vec2(at.x, at.z)) < 5.0f)
         fixed.emplace_back(o);
   ASSERT_EQ(fixed.size(), level->EnemeyPos.size());
   auto traffic = [&] {

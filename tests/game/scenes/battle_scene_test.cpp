@@ -6,12 +6,12 @@
 #include "engine/nav/nav.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/scenes/battle_scenes.hpp"
-#include "game/combat/boat_ai/ai_controller.hpp"
-#include "game/combat/boat_ai/ai_look.hpp"
 #include "game/battle/level_handler.hpp"
 #include "game/battle/level_objective_manager.hpp"
+#include "game/combat/boat_ai/ai_controller.hpp"
+#include "game/combat/boat_ai/ai_look.hpp"
 #include "game/combat/unit_health/damage_manager.hpp"
+#include "game/scenes/battle_scenes.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 
 namespace {
@@ -62,13 +62,15 @@ TEST_F(BattleScene, career_level_runs_from_briefing_to_paid_victory) {
     for (auto [w, h] : {std::pair{1280, 720}, {1560, 720}, {960, 720}}) {
       engine::ui::set_canvas_for_window(*world, w, h);
       const engine::Vec2 canvas = engine::ui::canvas_size(*world);
-      const engine::Mat4 view = engine::render::camera_view_projection(cameras[0]->object(), *cameras[0], canvas.x / canvas.y);
+      const engine::Mat4 view = engine::render::camera_view_projection(cameras[0]->object(), *cameras[0],
+                                                                       canvas.x / canvas.y);
       for (float up : {0.0f, 2.0f, 4.0f}) {  // the hull up to the cabin roof
         const engine::Vec4 clip = view * engine::Vec4(boat->position() + engine::Vec3(0.0f, up, 0.0f), 1.0f);
         ASSERT_GT(clip.w, 0.0f);
         const engine::Vec2 at{(clip.x / clip.w + 1.0f) * 0.5f * canvas.x, (1.0f - clip.y / clip.w) * 0.5f * canvas.y};
         for (const char* part : {"Canvas/briefingPanel/objectiveText", "Canvas/briefingPanel/btnNextObjective"})
-          EXPECT_FALSE(engine::ui::compute_rect(*world->find_path(part)).contains(at)) << part << " over the boat, " << w;
+          EXPECT_FALSE(engine::ui::compute_rect(*world->find_path(part)).contains(at))
+              << part << " over the boat, " << w;
       }
     }
     engine::ui::set_canvas_for_window(*world, 1280, 720);
@@ -131,8 +133,9 @@ TEST_F(BattleScene, an_icon_name_too_long_or_looping_shows_the_content_fault) {
     EXPECT_EQ(world->find_path("LevelHandler"), nullptr);
     auto* text = world->find_path("Canvas/contentErrorPanel/contentErrorText")->get_component<engine::ui::Text>();
     EXPECT_NE(text->text.find("targetImage: the icon ui/icons/" + icon.substr(0, 31)), std::string::npos) << text->text;
-    EXPECT_NE(text->text.find("cannot be read: " + std::string(icon == "loop" ? "a symlink loop" : "the name is too long")),
-              std::string::npos)
+    EXPECT_NE(
+        text->text.find("cannot be read: " + std::string(icon == "loop" ? "a symlink loop" : "the name is too long")),
+        std::string::npos)
         << text->text;
   }
 }
@@ -185,7 +188,8 @@ TEST_F(BattleScene, enemies_sink_the_protected_ship_of_an_idle_player_and_its_ba
   bool bars_followed = false;
   for (int frame = 0; frame < 120 * 60 && !GlobalConstant::isGameOver; ++frame) {
     world->step(1.0 / 60);
-    if (hull->HP > 0 && hull->HP < full && floating_bar->value < floating_bar->max_value && row_bar->value() < float(full))
+    if (hull->HP > 0 && hull->HP < full && floating_bar->value < floating_bar->max_value &&
+        row_bar->value() < float(full))
       bars_followed = true;
   }
   EXPECT_TRUE(GlobalConstant::isGameOver);
@@ -198,7 +202,8 @@ TEST_F(BattleScene, a_pause_freezes_the_level_timer_and_the_objective_rows_refre
   GlobalConstant::selectedLevel = 4;  // a 30 s timer and raiders to sink, counted on the row
   StartBattle("CareerMode", 0);
   const auto* timer = world->find_path("Canvas/controlCanvas/TimerText/timer")->get_component<engine::ui::Text>();
-  const auto* kills = world->find_path("Canvas/controlCanvas/objectiveRows/ObjectiveRow/row/totalKill")->get_component<engine::ui::Text>();
+  const auto* kills = world->find_path("Canvas/controlCanvas/objectiveRows/ObjectiveRow/row/totalKill")
+                          ->get_component<engine::ui::Text>();
   Frames(10);
   EXPECT_EQ(timer->text, "00:20");
   for (int pause = 0; pause < 2; ++pause) {
@@ -245,8 +250,8 @@ TEST_F(BattleScene, the_last_authored_level_unlocks_nothing_and_a_stored_level_o
       EXPECT_EQ(last, 1);
     }
     EXPECT_EQ(GlobalConstant::selectedLevel, last);
-    EXPECT_TRUE(log.contains("LevelHandler: level 1000 is not authored in this scene (levels 0 to " + std::to_string(last) +
-                             "); playing level " + std::to_string(last)));
+    EXPECT_TRUE(log.contains("LevelHandler: level 1000 is not authored in this scene (levels 0 to " +
+                             std::to_string(last) + "); playing level " + std::to_string(last)));
     ASSERT_TRUE(LevelHandler::Instance->currentPlayer);
 
     // Winning it pays but opens no level beyond the list.
@@ -268,7 +273,11 @@ TEST_F(BattleScene, the_last_authored_level_unlocks_nothing_and_a_stored_level_o
 }
 
 TEST_F(BattleScene, the_defeat_panel_names_a_cash_battles_pay_and_its_ok_leaves_for_the_menu) {
-  struct Case { const char* scene; int mode; bool cash; };
+  struct Case {
+    const char* scene;
+    int mode;
+    bool cash;
+  };
   for (const Case& c : {Case{"CareerMode", 0, false}, Case{"CashMode", 3, true}}) {
     SCOPED_TRACE(c.scene);
     ResetProcessState();

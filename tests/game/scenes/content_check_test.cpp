@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -72,7 +72,10 @@ TEST_F(ContentCheck, dangling_references_and_unplayable_numbers_are_faults) {
     std::string line;
   };
   const Case cases[] = {
-      {"weapons/weapons.json", [](Json& j) { j["units"].push_back({{"unit", "CoastGun"}, {"hitRadius", 3}, {"turrets", Json::array()}}); },
+      {"weapons/weapons.json",
+       [](Json& j) {
+         j["units"].push_back({{"unit", "CoastGun"}, {"hitRadius", 3}, {"turrets", Json::array()}});
+       },
        "weapons/weapons.json: $.units[12].unit: no unit named \"CoastGun\" in units/units.json"},
       {"weapons/weapons.json", [](Json& j) { j["units"].erase(0); },
        "units/units.json: $.units[0].name: \"CoastalGun\" has no equipment entry in weapons/weapons.json"},
@@ -98,7 +101,8 @@ TEST_F(ContentCheck, dangling_references_and_unplayable_numbers_are_faults) {
        "levels/career_mode.json: $.levelPrefeb[3]: a reach-point level needs a \"ReachPoint\" placement "
        "(units/pickups.json)"},
       {"levels/career_mode.json", [](Json& j) { j["levels"][0]["targetKillData"][0]["targetKill"] = 0; },
-       "levels/career_mode.json: $.levels[0].targetKillData[0].targetKill: expected a whole number from 1 to 10000, not 0"},
+       "levels/career_mode.json: $.levels[0].targetKillData[0].targetKill: expected a whole number from 1 to 10000, "
+       "not 0"},
       {"levels/career_mode.json", [](Json& j) { j["levels"][0]["missile"] = -3; },
        "levels/career_mode.json: $.levels[0].missile: expected a whole number from 0 to 999, not -3"},
       {"levels/career_mode.json", [](Json& j) { j["levels"][0]["help"] = 4294967296; },
@@ -119,20 +123,35 @@ TEST_F(ContentCheck, dangling_references_and_unplayable_numbers_are_faults) {
        "units/pickups.json: $.reachPoint.radius: expected a number from 0.5 to 500, not -30"},
       // Career level 1 has an island at (0, 500), radius 115, with its tanks ashore; a mine or the
       // player's start there cannot be.
-      {"levels/career_mode.json", [](Json& j) { j["levelPrefeb"][1][5]["position"] = Json::array({0, 0, 560}); },
+      {"levels/career_mode.json",
+       [](Json& j) {
+         j["levelPrefeb"][1][5]["position"] = Json::array({0, 0, 560});
+       },
        "levels/career_mode.json: $.levelPrefeb[1][5]: lies on island 0 or within 20 m of its beach; it must be on open "
        "water"},
-      {"levels/career_mode.json", [](Json& j) { j["levels"][1]["playerPosition"]["position"] = Json::array({0, 0, 370}); },
-       "levels/career_mode.json: $.levels[1].playerPosition: lies on island 0 or within 20 m of its beach; it must be on "
+      {"levels/career_mode.json",
+       [](Json& j) {
+         j["levels"][1]["playerPosition"]["position"] = Json::array({0, 0, 370});
+       },
+       "levels/career_mode.json: $.levels[1].playerPosition: lies on island 0 or within 20 m of its beach; it must be "
+       "on "
        "open water"},
-      {"levels/career_mode.json", [](Json& j) { j["levels"][1]["islands"][1]["center"] = Json::array({1550, 900}); },
-       "levels/career_mode.json: $.levels[1].islands[1]: the island reaches beyond the sea of navigation/seas.json (and "
+      {"levels/career_mode.json",
+       [](Json& j) {
+         j["levels"][1]["islands"][1]["center"] = Json::array({1550, 900});
+       },
+       "levels/career_mode.json: $.levels[1].islands[1]: the island reaches beyond the sea of navigation/seas.json "
+       "(and "
        "20 m of water around it)"},
       // Only boats patrol, and only over water: career level 10's cruisers have beats.
-      {"levels/career_mode.json", [](Json& j) { j["levelPrefeb"][0][0]["patrol"] = Json::parse("[[0, 200], [0, 300]]"); },
+      {"levels/career_mode.json",
+       [](Json& j) { j["levelPrefeb"][0][0]["patrol"] = Json::parse("[[0, 200], [0, 300]]"); },
        "levels/career_mode.json: $.levelPrefeb[0][0].patrol: only a boat (a unit with a boat role in "
        "weapons/weapons.json) can patrol"},
-      {"levels/career_mode.json", [](Json& j) { j["levelPrefeb"][10][1]["patrol"][1] = Json::array({-450, 900}); },
+      {"levels/career_mode.json",
+       [](Json& j) {
+         j["levelPrefeb"][10][1]["patrol"][1] = Json::array({-450, 900});
+       },
        "levels/career_mode.json: $.levelPrefeb[10][1].patrol[1]: lies on island 0 or within 20 m of its beach; it must "
        "be on open water"},
       {"levels/career_mode.json", [](Json& j) { j["levelPrefeb"][10][1]["patrol"] = Json::parse("[[0, 200]]"); },
@@ -143,7 +162,10 @@ TEST_F(ContentCheck, dangling_references_and_unplayable_numbers_are_faults) {
        "navigation/seas.json: $.seas[2].cellSize: expected a number from 0.1 to 50, not 0"},
       {"navigation/seas.json", [](Json& j) { j["seas"][2]["cellSize"] = 0.2; },
        "navigation/seas.json: $.seas[2]: the sea is 15000 x 15000 cells at this cell size; at most 8000 a side"},
-      {"navigation/seas.json", [](Json& j) { j["seas"][3]["max"] = Json::array({1e33, 1e33}); },
+      {"navigation/seas.json",
+       [](Json& j) {
+         j["seas"][3]["max"] = Json::array({1e33, 1e33});
+       },
        "navigation/seas.json: $.seas[3].max[0]: expected a number from -100000 to 100000, not 1e+33"},
       {"ui/ad_placements.json", [](Json& j) { j["Battle"][0]["panel"] = "pausePannel"; },
        "ui/ad_placements.json: $.Battle[0].panel: no panel \"pausePannel\" under the canvas"},
@@ -162,12 +184,20 @@ TEST_F(ContentCheck, dangling_references_and_unplayable_numbers_are_faults) {
 }
 
 TEST_F(ContentCheck, each_broken_field_gives_one_line_naming_file_and_path) {
-  struct Case { const char* edit; std::string line; };
+  struct Case {
+    const char* edit;
+    std::string line;
+  };
   const std::vector<Case> cases = {
       {"missing", "levels/career_mode.json: $.levels[0].missile: missing field"},
       {"mistyped", "levels/career_mode.json: $.levels[0].levelTime: expected a number"},
-      {"enum", "levels/career_mode.json: $.levels[0].levelType: unknown level type \"Kill\" (one of KillBase, TimeBase, Both, None, FreeMode, CashMode)"},
-      {"kind", "levels/career_mode.json: $.levels[1].targetKillData[0].targetType: unknown kill object type \"Tanks\" (one of CostalGun, Crusir, Oil, Tank, BattleShip, Unit, Submarine, Bismark, TransportShip, None, ProtectedShip, ReachPoint, SmallShip, CashMode)"},
+      {"enum",
+       "levels/career_mode.json: $.levels[0].levelType: unknown level type \"Kill\" (one of KillBase, TimeBase, Both, "
+       "None, FreeMode, CashMode)"},
+      {"kind",
+       "levels/career_mode.json: $.levels[1].targetKillData[0].targetType: unknown kill object type \"Tanks\" (one of "
+       "CostalGun, Crusir, Oil, Tank, BattleShip, Unit, Submarine, Bismark, TransportShip, None, ProtectedShip, "
+       "ReachPoint, SmallShip, CashMode)"},
       {"template", "levels/career_mode.json: $.levelPrefeb[0][0].template: no template named \"Nope\""},
       {"briefing", "levels/career_mode.json: $.levels[0].StartObjective: a level needs at least one briefing line"},
       {"objective", "levels/career_mode.json: $.levels[0].targetKillData: a level needs at least one objective"},
@@ -198,7 +228,9 @@ TEST_F(ContentCheck, unreadable_json_and_broken_units_are_reported) {
   int faults = 0;
   const std::string out = Check(faults);
   EXPECT_NE(out.find("levels/free_mode.json: $: not valid JSON"), std::string::npos) << out;
-  EXPECT_NE(out.find("units/units.json: $.units[0].hp: expected a whole number from 1 to 1000000, not 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("units/units.json: $.units[0].hp: expected a whole number from 1 to 1000000, not 0"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(ContentCheck, combat_and_sea_files_are_checked_and_a_shared_fault_is_told_once) {
@@ -241,14 +273,18 @@ TEST_F(ContentCheck, a_too_long_looping_or_escaping_file_name_is_a_fault_naming_
   const struct {
     std::string icon, sound, line;
   } cases[] = {
-      {long_name, "", "levels/career_mode.json: $.levels[0].targetKillData[0].targetImage: the icon ui/icons/" +
-                          long_name.substr(0, 31) + "... (313 characters) cannot be read: the name is too long"},
-      {"loop", "", "levels/career_mode.json: $.levels[0].targetKillData[0].targetImage: the icon ui/icons/loop.png "
-                   "cannot be read: a symlink loop"},
-      {"outside", "", "levels/career_mode.json: $.levels[0].targetKillData[0].targetImage: the icon "
-                      "ui/icons/outside.png cannot be read: it leads out of the content folder"},
-      {"", long_name, "units/units.json: $.effects[0].sound: the sound audio/" + long_name.substr(0, 34) +
-                          "... (310 characters) cannot be read: the name is too long"},
+      {long_name, "",
+       "levels/career_mode.json: $.levels[0].targetKillData[0].targetImage: the icon ui/icons/" +
+           long_name.substr(0, 31) + "... (313 characters) cannot be read: the name is too long"},
+      {"loop", "",
+       "levels/career_mode.json: $.levels[0].targetKillData[0].targetImage: the icon ui/icons/loop.png "
+       "cannot be read: a symlink loop"},
+      {"outside", "",
+       "levels/career_mode.json: $.levels[0].targetKillData[0].targetImage: the icon "
+       "ui/icons/outside.png cannot be read: it leads out of the content folder"},
+      {"", long_name,
+       "units/units.json: $.effects[0].sound: the sound audio/" + long_name.substr(0, 34) +
+           "... (310 characters) cannot be read: the name is too long"},
       {"", "loop", "units/units.json: $.effects[0].sound: the sound audio/loop.wav cannot be read: a symlink loop"},
   };
   const nlohmann::json levels = Read("levels/career_mode.json"), units = Read("units/units.json");
@@ -281,20 +317,31 @@ TEST_F(ContentCheck, lists_longer_than_their_bounds_are_one_fault_each) {
     std::string line;
   } cases[] = {
       {"levels/career_mode.json",
-       [](nlohmann::json& j) { j["levels"][0]["islands"] = nlohmann::json::array();
-                               for (int i = 0; i < 1001; ++i) j["levels"][0]["islands"].push_back({{"center", {0, 2000}}, {"radius", 10}}); },
+       [](nlohmann::json& j) {
+         j["levels"][0]["islands"] = nlohmann::json::array();
+         for (int i = 0; i < 1001; ++i) j["levels"][0]["islands"].push_back({{"center", {0, 2000}}, {"radius", 10}});
+       },
        "levels/career_mode.json: $.levels[0].islands: expected at most 1000 entries, not 1001"},
       {"levels/career_mode.json",
-       [](nlohmann::json& j) { for (int i = 0; i < 1001; ++i) { j["levels"].push_back(j["levels"][0]); j["levelPrefeb"].push_back(j["levelPrefeb"][0]); } },
+       [](nlohmann::json& j) {
+         for (int i = 0; i < 1001; ++i) {
+           j["levels"].push_back(j["levels"][0]);
+           j["levelPrefeb"].push_back(j["levelPrefeb"][0]);
+         }
+       },
        "levels/career_mode.json: $.levels: expected at most 1000 entries, not 1015"},
       {"levels/career_mode.json",
        [](nlohmann::json& j) { j["levels"][0]["StartObjective"] = std::vector<std::string>(65, "Sail."); },
        "levels/career_mode.json: $.levels[0].StartObjective: expected at most 64 briefing lines, not 65"},
       {"levels/career_mode.json",
-       [](nlohmann::json& j) { j["levelPrefeb"][0][0]["patrol"] = std::vector<std::vector<int>>(257, {0, 100}); },
+       [](nlohmann::json& j) {
+         j["levelPrefeb"][0][0]["patrol"] = std::vector<std::vector<int>>(257, {0, 100});
+       },
        "levels/career_mode.json: $.levelPrefeb[0][0].patrol: expected from two to 256 points [x, z]"},
       {"units/units.json",
-       [](nlohmann::json& j) { for (int i = 0; i < 1000; ++i) j["units"].push_back(j["units"][0]); },
+       [](nlohmann::json& j) {
+         for (int i = 0; i < 1000; ++i) j["units"].push_back(j["units"][0]);
+       },
        "units/units.json: $.units: expected at most 1000 entries, not 1012"},
   };
   for (const auto& c : cases) {
@@ -316,12 +363,11 @@ TEST_F(ContentCheck, huge_deep_and_out_of_range_files_are_one_fault_each) {
   fs::resize_file(dir / "levels/free_mode.json", 50u << 20);  // 50 MB, sparse
   int faults = 0;
   const std::string report = Check(faults);
-  const std::string lines[] = {"units/pickups.json: $: not valid JSON: [json.exception.out_of_range.406]",
-                               "navigation/seas.json: $: nested deeper than 64 levels",
-                               "levels/free_mode.json: $: " + (dir / "levels/free_mode.json").string() +
-                                   " is larger than 8388608 bytes"};
-  for (const auto& line : lines)
-    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+  const std::string lines[] = {
+      "units/pickups.json: $: not valid JSON: [json.exception.out_of_range.406]",
+      "navigation/seas.json: $: nested deeper than 64 levels",
+      "levels/free_mode.json: $: " + (dir / "levels/free_mode.json").string() + " is larger than 8388608 bytes"};
+  for (const auto& line : lines) EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
 }
 
 TEST_F(ContentCheck, menu_prices_achievements_and_panel_layouts_are_checked) {
@@ -360,8 +406,10 @@ TEST_F(ContentCheck, a_hud_element_renamed_or_of_the_wrong_kind_is_a_fault) {
   });
   int faults = 0;
   const std::string out = Check(faults);
-  EXPECT_NE(out.find("ui/battle_hud.json: $: no element named \"controlCanvas/missileCount\"\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("ui/battle_hud.json: $: no element named \"briefingPanel/btnNextObjective\"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("ui/battle_hud.json: $: no element named \"controlCanvas/missileCount\"\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("ui/battle_hud.json: $: no element named \"briefingPanel/btnNextObjective\"\n"), std::string::npos)
+      << out;
   EXPECT_NE(out.find("ui/battle_hud.json: $: \"gameOverPanel/cashEarned\" is not a text\n"), std::string::npos) << out;
   EXPECT_EQ(faults, 3) << out;
 }
@@ -394,7 +442,8 @@ TEST_F(ContentCheck, menu_layouts_and_the_boats_prices_are_checked) {
   int faults = 0;
   const std::string report = Check(faults);
   EXPECT_NE(report.find("ui/menu/mode_panel.json: $[0].type: unknown name \"knob\""), std::string::npos) << report;
-  EXPECT_NE(report.find("ui/menu/main_panel.json: $[1].sprite: no picture named \"logo\""), std::string::npos) << report;
+  EXPECT_NE(report.find("ui/menu/main_panel.json: $[1].sprite: no picture named \"logo\""), std::string::npos)
+      << report;
   EXPECT_NE(report.find("boats/player_boats.json: $.boats[3].price: "), std::string::npos) << report;
   EXPECT_NE(report.find("boats/player_boats.json: $.boats[4].rating.turn: "), std::string::npos) << report;
   EXPECT_EQ(faults, 4) << report;
@@ -430,11 +479,16 @@ TEST_F(ContentCheck, settings_read_at_run_time_are_checked_field_by_field) {
     const char* text;
     const char* line;
   } cases[] = {
-      {"settings/platform.json", R"({"ping_port": 70000})", "settings/platform.json: $.ping_port: expected a whole number from 1 to 65535"},
-      {"settings/sound_manager.json", R"({"bipClip": "../units/units"})", "settings/sound_manager.json: $.bipClip: no clip \"../units/units\" in audio/"},
-      {"settings/sound_manager.json", R"({"beepClip": "missing"})", "settings/sound_manager.json: $.beepClip: no clip \"missing\" in audio/ (no such file)"},
-      {"settings/cross_promotion.json", R"({"GameLink2Handler": {"configFileUrl": 7}})", "settings/cross_promotion.json: $.GameLink2Handler.configFileUrl: expected a string"},
-      {"settings/cross_promotion.json", R"({"ItemLoader": {"AndroidApps": [{"AppId": "a", "AppIcon": "units/units.json"}]}})",
+      {"settings/platform.json", R"({"ping_port": 70000})",
+       "settings/platform.json: $.ping_port: expected a whole number from 1 to 65535"},
+      {"settings/sound_manager.json", R"({"bipClip": "../units/units"})",
+       "settings/sound_manager.json: $.bipClip: no clip \"../units/units\" in audio/"},
+      {"settings/sound_manager.json", R"({"beepClip": "missing"})",
+       "settings/sound_manager.json: $.beepClip: no clip \"missing\" in audio/ (no such file)"},
+      {"settings/cross_promotion.json", R"({"GameLink2Handler": {"configFileUrl": 7}})",
+       "settings/cross_promotion.json: $.GameLink2Handler.configFileUrl: expected a string"},
+      {"settings/cross_promotion.json",
+       R"({"ItemLoader": {"AndroidApps": [{"AppId": "a", "AppIcon": "units/units.json"}]}})",
        "settings/cross_promotion.json: $.ItemLoader.AndroidApps[0].AppIcon: not a readable image"},
       {"settings/menu.json", R"({"developerPage": null})", "settings/menu.json: $.developerPage: expected a string"},
       {"settings/start_scene.json", R"({"time": 1e9})", "settings/start_scene.json: $.time: expected a whole number"},
@@ -447,10 +501,16 @@ TEST_F(ContentCheck, settings_read_at_run_time_are_checked_field_by_field) {
        "settings/input.json: $.touchButtons[0].button: expected a button name"},
       {"settings/input.json", R"({"keyboard": {}, "gamepad": {}, "touchButtons": [{}, {}, {}, {}, {}]})",
        "settings/input.json: $.touchButtons: expected at most 4 entries"},
-      {"settings/input.json", R"({"keyboard": {}, "touchButtons": []})", "settings/input.json: $.gamepad: missing field"},
+      {"settings/input.json", R"({"keyboard": {}, "touchButtons": []})",
+       "settings/input.json: $.gamepad: missing field"},
   };
   for (const auto& c : cases) {
-    const std::string shipped = [&] { std::ifstream in(dir / c.file); std::stringstream s; s << in.rdbuf(); return s.str(); }();
+    const std::string shipped = [&] {
+      std::ifstream in(dir / c.file);
+      std::stringstream s;
+      s << in.rdbuf();
+      return s.str();
+    }();
     std::ofstream(dir / c.file) << c.text;
     int faults = 0;
     const std::string report = Check(faults);

@@ -24,14 +24,15 @@ bool Overlap(const ui::ScreenRect& a, const ui::ScreenRect& b) {
 }
 
 bool Inside(const ui::ScreenRect& inner, const ui::ScreenRect& outer) {
-  return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+  return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+         inner.x + inner.width <= outer.x + outer.width + 0.5f &&
          inner.y + inner.height <= outer.y + outer.height + 0.5f;
 }
 
 std::string Describe(const engine::Object& o) {
   const ui::ScreenRect r = ui::compute_rect(o);
-  return o.name() + " [" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) +
-         "x" + std::to_string(int(r.height)) + "]";
+  return o.name() + " [" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
+         std::to_string(int(r.width)) + "x" + std::to_string(int(r.height)) + "]";
 }
 
 class HudLayout : public BattleFixture, public ::testing::WithParamInterface<Screen> {
@@ -61,7 +62,8 @@ class HudLayout : public BattleFixture, public ::testing::WithParamInterface<Scr
             << Describe(*buttons[i]) << " and " << Describe(*buttons[j]);
     for (auto* map : world->find_components<engine::render::MinimapController>()) {
       EXPECT_TRUE(Inside(map->rect(), ui::safe_area(*world)));
-      for (const auto* b : buttons) EXPECT_FALSE(Overlap(map->rect(), ui::compute_rect(*b))) << "minimap and " << Describe(*b);
+      for (const auto* b : buttons)
+        EXPECT_FALSE(Overlap(map->rect(), ui::compute_rect(*b))) << "minimap and " << Describe(*b);
     }
     // Labels and bars of the HUD stay on the canvas.
     for (auto* text : world->find_components<ui::Text>()) {
@@ -78,7 +80,8 @@ class HudLayout : public BattleFixture, public ::testing::WithParamInterface<Scr
       ++rows;
       const engine::Object& row = *text->object().parent();
       std::vector<const engine::Object*> parts;
-      for (const char* name : {"targetImage", "objectiveText", "totalKill", "line", "targetKill", "healthSlider", "cashPanel"})
+      for (const char* name :
+           {"targetImage", "objectiveText", "totalKill", "line", "targetKill", "healthSlider", "cashPanel"})
         for (const engine::Object* child : row.children())
           if (child->name() == name && child->active_in_hierarchy()) parts.push_back(child);
       for (size_t i = 0; i < parts.size(); ++i)
@@ -115,7 +118,8 @@ TEST_P(HudLayout, the_level_timer_stays_clear_of_the_banner_advert) {
   settings.adMob.fill_rate = 1.0f;
   settings.adMob.fail_rate = 0.0f;
   settings.adMob.load_seconds = 0.1f;
-  std::vector<engine::ads::Creative> creatives{{"coins", "Free coins", "Watch videos", "Open the store", "btnOpenStore", "", nullptr}};
+  std::vector<engine::ads::Creative> creatives{
+      {"coins", "Free coins", "Watch videos", "Open the store", "btnOpenStore", "", nullptr}};
   prefs().set_int("PrivacyPolicy", 1);  // banners wait for the policy to be accepted
   InstallAdNetworks(*world, settings, std::move(creatives), nullptr, {GetParam().width, GetParam().height});
   Start("TimeAttack", 1);
@@ -125,11 +129,13 @@ TEST_P(HudLayout, the_level_timer_stays_clear_of_the_banner_advert) {
   ASSERT_TRUE(banner && banner->active_in_hierarchy());
   const engine::Object* timer = world->find_path("Canvas/controlCanvas/TimerText");
   ASSERT_TRUE(timer && timer->active_in_hierarchy());
-  EXPECT_FALSE(Overlap(ui::compute_rect(*banner), ui::compute_rect(*timer))) << Describe(*banner) << " covers " << Describe(*timer);
+  EXPECT_FALSE(Overlap(ui::compute_rect(*banner), ui::compute_rect(*timer)))
+      << Describe(*banner) << " covers " << Describe(*timer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
-                         ::testing::Values(Screen{1280, 720}, Screen{2340, 1080}, Screen{2048, 1536}, Screen{1920, 1080}),
+                         ::testing::Values(Screen{1280, 720}, Screen{2340, 1080}, Screen{2048, 1536},
+                                           Screen{1920, 1080}),
                          [](const auto& test) {
                            return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
                          });

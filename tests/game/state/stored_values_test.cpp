@@ -28,8 +28,7 @@ void StoreRaw(const std::filesystem::path& dir, const std::string& key, int64_t 
   { engine::Prefs::open(dir); }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((dir / engine::Prefs::kFileName).c_str(), &db), SQLITE_OK);
-  const std::string sql =
-      "INSERT OR REPLACE INTO prefs VALUES('" + key + "', 0, " + std::to_string(value) + ")";
+  const std::string sql = "INSERT OR REPLACE INTO prefs VALUES('" + key + "', 0, " + std::to_string(value) + ")";
   ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
 }
@@ -51,7 +50,8 @@ TEST(StoredValues, a_value_outside_its_keys_range_reads_as_the_nearest_with_one_
       {"healthKit", int64_t(1) << 40, kMax, [](const engine::Prefs&) { return GameData::Instance->GetHealthKit(); }},
       {"LevelsUnlockedCareer", 99, 13, progress},
       {"LevelsUnlockedCareer", -3, 0, progress},
-      {"LevelsUnlockedTime", int64_t(1) << 40, 14, [](const engine::Prefs&) { return GameData::Instance->GetTimeModeLevel(); }},
+      {"LevelsUnlockedTime", int64_t(1) << 40, 14,
+       [](const engine::Prefs&) { return GameData::Instance->GetTimeModeLevel(); }},
       {"Sound", 5, 1, [](const engine::Prefs& p) { return StoredFlag(p, "Sound") ? 1 : 0; }},
       {"Sound", -4, 0, [](const engine::Prefs& p) { return StoredFlag(p, "Sound") ? 1 : 0; }},
       {"QualityLevel", 7, 3, [](const engine::Prefs& p) { return StoredChoice(p, "QualityLevel", 3, 1, 3); }},

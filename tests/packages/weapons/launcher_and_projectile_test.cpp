@@ -56,8 +56,10 @@ TEST_F(LauncherTest, spread_scatters_shots_and_a_salvo_launches_several_at_once)
     frames(120);
     EXPECT_EQ(projectiles().launched() - before, uint64_t(10 * c.salvo)) << c.spread << " " << c.salvo;
     const size_t landed = hits(target).hits.size();
-    if (c.all_hit) EXPECT_EQ(landed, 10u * size_t(c.salvo)) << c.spread;
-    else EXPECT_LT(landed, 10u * size_t(c.salvo)) << c.spread << " " << c.salvo;
+    if (c.all_hit)
+      EXPECT_EQ(landed, 10u * size_t(c.salvo)) << c.spread;
+    else
+      EXPECT_LT(landed, 10u * size_t(c.salvo)) << c.spread << " " << c.salvo;
     target.destroy();
     l.object().destroy();
     frames(1);

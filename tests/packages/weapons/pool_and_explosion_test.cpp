@@ -101,9 +101,8 @@ struct GameHit : Component {
 TEST_F(PoolTest, an_installed_delivery_relays_every_hit_in_place_of_the_receiver) {
   Object& a = unit("Enemy", {0, 0, 0});
   a.add_component<GameHit>();
-  world.emplace_service<DamageDelivery>(DamageDelivery{[](Object& u, const DamagePack& p) {
-    u.get_component<GameHit>()->taken += p.damage;
-  }});
+  world.emplace_service<DamageDelivery>(
+      DamageDelivery{[](Object& u, const DamagePack& p) { u.get_component<GameHit>()->taken += p.damage; }});
   std::vector<std::string> tags{"Enemy"};
   EXPECT_EQ(explode(world, {}, 2.0f, 15, tags, nullptr), 1);
   EXPECT_EQ(a.get_component<GameHit>()->taken, 15);
@@ -115,7 +114,8 @@ TEST(WeaponDesignTest, a_template_reads_into_fire_interval_and_projectile) {
   engine::data::JsonReader reader("w.json", faults);
   auto design = weapon_design_from_json(nlohmann::json::parse(R"({"name": "rocket", "kind": "missile",
       "fire_interval": 2, "speed": 80, "lifetime": 6, "damage": 120, "hit_radius": 2, "explosion_radius": 8,
-      "turn_rate": 90, "seek_range": 600, "explosion_effect": "Blast"})"), reader, "weapons[0]");
+      "turn_rate": 90, "seek_range": 600, "explosion_effect": "Blast"})"),
+                                        reader, "weapons[0]");
   ASSERT_TRUE(design) << faults.front();
   EXPECT_EQ(design->name, "rocket");
   EXPECT_EQ(design->fire_interval, 2.0f);
@@ -137,7 +137,8 @@ TEST(WeaponDesignTest, a_broken_template_names_every_faulty_field) {
       {R"({"name": "g", "speed": "fast", "kind": "laser"})",
        {"w.json: $.weapons[0].kind: unknown name \"laser\" (one of shell, missile)",
         "w.json: $.weapons[0].speed: expected a number"}},
-      {R"({"name": "g", "damage": -5})", {"w.json: $.weapons[0].damage: expected a whole number from 0 to 100000, not -5"}},
+      {R"({"name": "g", "damage": -5})",
+       {"w.json: $.weapons[0].damage: expected a whole number from 0 to 100000, not -5"}},
       {R"({"name": "g", "damage": 3000000000})",
        {"w.json: $.weapons[0].damage: expected a whole number from 0 to 100000, not 3000000000"}},
       {R"({"name": "g", "damage": 18446744073709551615})",

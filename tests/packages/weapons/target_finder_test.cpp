@@ -87,8 +87,9 @@ TEST_F(FinderTest, moving_objects_are_found_where_they_stand_each_frame_like_a_f
 // cells a query looks in.
 TEST_F(FinderTest, objects_on_cell_edges_are_found_where_they_moved) {
   const float cell = finder().cell_size();
-  const float edges[] = {0.0f, -0.0f, cell, -cell, 3.0f * cell, -3.0f * cell, cell - 1e-3f, -cell + 1e-3f,
-                         -1e-4f, 1e-4f, 7.5f * cell, -7.5f * cell, 5e8f, -5e8f, 3e9f, -3e9f};
+  const float edges[] = {0.0f,         -0.0f,         cell,   -cell, 3.0f * cell, -3.0f * cell,
+                         cell - 1e-3f, -cell + 1e-3f, -1e-4f, 1e-4f, 7.5f * cell, -7.5f * cell,
+                         5e8f,         -5e8f,         3e9f,   -3e9f};
   std::vector<Object*> boats;
   for (size_t i = 0; i < std::size(edges); ++i) boats.push_back(&unit("Enemy", {0, 0, 0}));
   world.step(1.0 / 60.0);

@@ -31,9 +31,10 @@ TEST(AdBreaksInTheGame, the_boat_selection_shows_an_interstitial_when_online_and
                                data, online ? "env -u SEAWICK_NETWORK" : "env SEAWICK_NETWORK=offline");
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     const nlohmann::json dump = ReadJson(data / "state.json");
-    const bool interstitial =
-        std::find(dump["panels"].begin(), dump["panels"].end(), "AdsCanvas/AdInterstitial") != dump["panels"].end();
-    const bool logged = run.errors.find("Adscaller_Seawick Selection: showing the AdMob interstitial") != std::string::npos;
+    const bool interstitial = std::find(dump["panels"].begin(), dump["panels"].end(), "AdsCanvas/AdInterstitial") !=
+                              dump["panels"].end();
+    const bool logged = run.errors.find("Adscaller_Seawick Selection: showing the AdMob interstitial") !=
+                        std::string::npos;
     EXPECT_EQ(interstitial, online) << run.errors;
     EXPECT_EQ(logged, online) << run.errors;
     EXPECT_TRUE(std::find(dump["panels"].begin(), dump["panels"].end(), "Canvas/vehicleSelectionPanel") !=

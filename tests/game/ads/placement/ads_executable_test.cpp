@@ -57,8 +57,8 @@ TEST(AdvertsInTheGame, the_quit_questions_native_advert_opens_what_it_advertises
   TempDir dir;
   Launch shown = LaunchMenu(dir, R"({"at": 2.0, "click": "btnQuit"})", 4.0);
   ASSERT_TRUE(shown.panel("Canvas/quitPanel/nativePanel"));
-  Launch clicked =
-      LaunchMenu(dir, R"({"at": 2.0, "click": "btnQuit"}, {"at": 4.0, "click": "nativeAdCallToAction"})", 5.0);
+  Launch clicked = LaunchMenu(dir, R"({"at": 2.0, "click": "btnQuit"}, {"at": 4.0, "click": "nativeAdCallToAction"})",
+                              5.0);
   EXPECT_FALSE(clicked.panel("Canvas/quitPanel"));
   // Each creative opens the boats, the store or the daily prize.
   EXPECT_TRUE(clicked.panel("Canvas/vehicleSelectionPanel") || clicked.panel("Canvas/storePanel") ||

@@ -64,7 +64,8 @@ class AdsTest : public ::testing::Test {
     settings.video = video;
     settings.videoAdsId = "4127735";
     settings.testDeviceId = kTestDevice;
-    std::vector<engine::ads::Creative> creatives{{"coins", "Free coins", "Watch videos", "Open the store", "btnOpenStore", "", nullptr}};
+    std::vector<engine::ads::Creative> creatives{
+        {"coins", "Free coins", "Watch videos", "Open the store", "btnOpenStore", "", nullptr}};
     InstallAdNetworks(*world, settings, std::move(creatives), nullptr, {1280, 720});
     StartAdvertising(*world);
     Run(0.6);
@@ -77,7 +78,9 @@ class AdsTest : public ::testing::Test {
     return found.size() == 1 ? found.front()->get_component<engine::ui::Button>() : nullptr;
   }
   bool Showing(const char* path) const { return world->find_path(path) != nullptr; }
-  std::vector<std::string> Toasts() { return world->service<engine::ui::Toasts>()->visible(world->time().unscaled_time); }
+  std::vector<std::string> Toasts() {
+    return world->service<engine::ui::Toasts>()->visible(world->time().unscaled_time);
+  }
   engine::Prefs& prefs() { return *world->service<engine::Prefs>(); }
   engine::ads::VideoNetwork& video() { return *engine::ads::VideoNetwork::of(*world); }
 };

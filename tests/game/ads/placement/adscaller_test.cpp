@@ -114,13 +114,12 @@ TEST_P(AdscallerPriorities, the_priority_list_orders_the_networks_and_an_unknown
   EXPECT_EQ(end.count, c.count);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AdscallerPriorities,
-    ::testing::Values(PriorityCase{"video_first", {2, 1, 2, 3}, {"video?", "video!"}, 0},
-                      PriorityCase{"unknown_first", {7, 1, 2, 3}, {}, 0},
-                      PriorityCase{"unknown_second", {0, -1, 2, 3}, {"admob?"}, 1},
-                      PriorityCase{"four_is_not_a_network", {4, 1, 2, 3}, {}, 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AdscallerPriorities,
+                         ::testing::Values(PriorityCase{"video_first", {2, 1, 2, 3}, {"video?", "video!"}, 0},
+                                           PriorityCase{"unknown_first", {7, 1, 2, 3}, {}, 0},
+                                           PriorityCase{"unknown_second", {0, -1, 2, 3}, {"admob?"}, 1},
+                                           PriorityCase{"four_is_not_a_network", {4, 1, 2, 3}, {}, 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct PingCase {
   const char* name;

@@ -27,10 +27,12 @@ TEST_F(AdsTest, start_up_takes_the_priorities_from_remote_settings_only_when_the
     world->set_service<engine::RemoteSettings>(std::move(remote));
     AdPriorities::AdPriority0 = AdPriorities::AdPriority1 = 9;
     Start(Network(1), Network(1));
-    const std::vector<int32_t> expected = online ? std::vector<int32_t>{2, 7, 2, 3, 4} : std::vector<int32_t>{0, 1, 2, 3, 4};
-    EXPECT_EQ((std::vector<int32_t>{AdsIds_Seawick::AdPriority0, AdsIds_Seawick::AdPriority1, AdsIds_Seawick::AdPriority2,
-                                    AdsIds_Seawick::AdPriority3, AdsIds_Seawick::AdPriority4}),
-              expected);
+    const std::vector<int32_t> expected = online ? std::vector<int32_t>{2, 7, 2, 3, 4}
+                                                 : std::vector<int32_t>{0, 1, 2, 3, 4};
+    EXPECT_EQ(
+        (std::vector<int32_t>{AdsIds_Seawick::AdPriority0, AdsIds_Seawick::AdPriority1, AdsIds_Seawick::AdPriority2,
+                              AdsIds_Seawick::AdPriority3, AdsIds_Seawick::AdPriority4}),
+        expected);
     // The video network is initialised whether or not the network answers.
     EXPECT_TRUE(video().IsInitialized());
     EXPECT_FALSE(video().test_mode());
@@ -103,8 +105,10 @@ TEST(AdaptiveBanner, is_as_wide_as_the_safe_area_or_the_screen_when_the_safe_are
     float scale;
     int width;
   };
-  const Case cases[] = {{0.0f, 2400, 2.0f, 1200}, {2200.0f, 2400, 2.0f, 1100}, {1279.9f, 1280, 1.0f, 1279}, {0.0f, 1280, 1.5f, 853}};
-  for (const Case& c : cases) EXPECT_EQ(AdMob_Seawick::AdaptiveWidth(c.safe_area_pixels, c.screen_pixels, c.scale), c.width);
+  const Case cases[] = {
+      {0.0f, 2400, 2.0f, 1200}, {2200.0f, 2400, 2.0f, 1100}, {1279.9f, 1280, 1.0f, 1279}, {0.0f, 1280, 1.5f, 853}};
+  for (const Case& c : cases)
+    EXPECT_EQ(AdMob_Seawick::AdaptiveWidth(c.safe_area_pixels, c.screen_pixels, c.scale), c.width);
 }
 
 TEST_F(AdsTest, an_adaptive_banner_logs_the_width_it_asks_for) {
@@ -130,7 +134,8 @@ TEST(AdsSettingsFile, the_shipped_file_reads_clean_and_a_broken_one_names_each_f
   const Case cases[] = {
       {"{not json", "settings/ads.json: $: "},
       {R"({"networks": {"adMob": {"fillRate": 1.5}}})", "settings/ads.json: $.networks.adMob.fillRate"},
-      {R"({"ids": {"adMobBanner": "ca-app-pub-123/456"}})", "settings/ads.json: $.ids.adMobBanner: expected an ad unit id"},
+      {R"({"ids": {"adMobBanner": "ca-app-pub-123/456"}})",
+       "settings/ads.json: $.ids.adMobBanner: expected an ad unit id"},
       {R"({"ids": {"testDeviceId": "12345"}})", "settings/ads.json: $.ids.testDeviceId: expected a 15-digit"},
       {R"({"bannerPosition": "Left"})", "settings/ads.json: $.bannerPosition"},
   };
@@ -173,7 +178,8 @@ class NativePanelTest : public AdsTest {
     panel = &engine::ui::make_panel(canvas, "quitPanel", {});
     panel->set_active(false);
     std::vector<std::string> faults;
-    auto text = engine::data::read_text_file(std::filesystem::path(SEAWICK_CONTENT_DIR) / "ui/menu/quit_panel.json", 1 << 20);
+    auto text = engine::data::read_text_file(std::filesystem::path(SEAWICK_CONTENT_DIR) / "ui/menu/quit_panel.json",
+                                             1 << 20);
     ASSERT_TRUE(text);
     ASSERT_TRUE(engine::ui::load_layout(*panel, *text, "quit_panel.json", faults));
     controller = &BindNativeAdPanel(*panel);

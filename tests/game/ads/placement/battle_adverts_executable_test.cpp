@@ -58,10 +58,10 @@ class BattleAdverts : public ::testing::Test {
     TempDir data;
     if (consented) engine::Prefs::open(data.path())->set_int("PrivacyPolicy", 1);
     WriteFile(data / "script.json", "[" + events + "]");
-    RunResult run = RunSeawick("--headless --seed 1 --content " + content.string() + " --data-dir " + data.path().string() +
-                                   " --scene " + scene + " --level " + std::to_string(level) + " --script " +
-                                   (data / "script.json").string() + " --sim-seconds " + std::to_string(seconds) +
-                                   " --dump-state " + (data / "state.json").string(),
+    RunResult run = RunSeawick("--headless --seed 1 --content " + content.string() + " --data-dir " +
+                                   data.path().string() + " --scene " + scene + " --level " + std::to_string(level) +
+                                   " --script " + (data / "script.json").string() + " --sim-seconds " +
+                                   std::to_string(seconds) + " --dump-state " + (data / "state.json").string(),
                                data, "env -u SEAWICK_NETWORK");
     EXPECT_EQ(run.exit_code, 0) << run.errors;
     return {ReadJson(data / "state.json"), run.errors};

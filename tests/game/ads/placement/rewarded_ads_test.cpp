@@ -54,7 +54,8 @@ TEST_F(RewardedVideoTest, the_video_network_takes_over_and_each_ending_says_so) 
     const char* line;
   };
   const Case cases[] = {
-      {"watched to the end", 0, false, RewardedVideoEnd::Watched, 200, "Reward hase added", "The ad was successfully shown."},
+      {"watched to the end", 0, false, RewardedVideoEnd::Watched, 200, "Reward hase added",
+       "The ad was successfully shown."},
       {"skipped", 0, true, RewardedVideoEnd::Skipped, 0, "try again to get reward",
        "The ad was skipped before reaching the end."},
       {"failed", 1, false, RewardedVideoEnd::Failed, 0, "The ad failed to load", "The ad failed to be shown."},

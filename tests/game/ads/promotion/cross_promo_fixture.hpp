@@ -18,10 +18,10 @@
 #include "game/ads/promotion/more_apps_handler.hpp"
 #include "game/ads/promotion/native_ads_handlers.hpp"
 #include "game/ads/promotion/self_cross_promotion_handler.hpp"
-#include "tests/support/process_state.hpp"
-#include "tests/support/temp_dir.hpp"
 #include "tests/platform/test_http_server.hpp"
 #include "tests/platform/test_images.hpp"
+#include "tests/support/process_state.hpp"
+#include "tests/support/temp_dir.hpp"
 
 inline constexpr const char* kOwnAppId = "com.corvane.seawick";
 inline constexpr const char* kStore = "https://store.example";
@@ -101,7 +101,9 @@ class CrossPromoTest : public ::testing::Test {
   }
 
   std::filesystem::path DataFile(const std::string& name) const { return data.path() / name; }
-  std::string Read(const std::string& name) const { return engine::read_all_text(DataFile(name), size_t(1) << 20).value_or("<absent>"); }
+  std::string Read(const std::string& name) const {
+    return engine::read_all_text(DataFile(name), size_t(1) << 20).value_or("<absent>");
+  }
   bool Exists(const std::string& name) const { return engine::file_exists(DataFile(name)); }
 
   void ServeIcon(const std::string& path, int seed, bool jpeg = false) {
@@ -111,7 +113,8 @@ class CrossPromoTest : public ::testing::Test {
   std::vector<App> ServeApps(int count, const std::string& tag = "app") {
     std::vector<App> apps;
     for (int i = 0; i < count; ++i) {
-      App app{"Title " + std::to_string(i), "com.corvane." + tag + std::to_string(i), "/icons/" + tag + std::to_string(i) + ".png"};
+      App app{"Title " + std::to_string(i), "com.corvane." + tag + std::to_string(i),
+              "/icons/" + tag + std::to_string(i) + ".png"};
       ServeIcon(app.icon_path, i);
       apps.push_back(app);
     }

@@ -27,9 +27,9 @@ TEST_F(CrossPromoTest, the_menu_panels_run_all_six_handlers_from_the_content_set
   RunUntilIdle();
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 
-  for (const char* close : {"Canvas/selfCrossPromoPanel/closeBtn", "Canvas/gameLink2Panel/closeButton",
-                            "Canvas/gameLink3Panel/closeButton", "Canvas/iconLinkPanel/closeButton",
-                            "Canvas/nativeAdsPanel/closeButton"}) {
+  for (const char* close :
+       {"Canvas/selfCrossPromoPanel/closeBtn", "Canvas/gameLink2Panel/closeButton", "Canvas/gameLink3Panel/closeButton",
+        "Canvas/iconLinkPanel/closeButton", "Canvas/nativeAdsPanel/closeButton"}) {
     engine::Object* object = world->find_path(close);
     ASSERT_TRUE(object) << close;
     EXPECT_TRUE(object->active_in_hierarchy()) << close;

@@ -281,14 +281,14 @@ TEST_P(PromoRefusal, is_logged_as_a_www_error_and_caches_nothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Downloads, PromoRefusal,
-    ::testing::Values(
-        RefusedCase{"not_http", [](TestHttpServer&) { return std::string("file:///etc/passwd"); }, "only http and https"},
-        RefusedCase{"oversized",
-                    [](TestHttpServer& s) {
-                      s.set("/big.json", std::string(2000, ' ') + "{}");
-                      return s.url("/big.json");
-                    },
-                    "download larger than 1000 bytes"}),
+    ::testing::Values(RefusedCase{"not_http", [](TestHttpServer&) { return std::string("file:///etc/passwd"); },
+                                  "only http and https"},
+                      RefusedCase{"oversized",
+                                  [](TestHttpServer& s) {
+                                    s.set("/big.json", std::string(2000, ' ') + "{}");
+                                    return s.url("/big.json");
+                                  },
+                                  "download larger than 1000 bytes"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

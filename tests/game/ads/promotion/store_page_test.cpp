@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/ads/promotion/promo_descriptor.hpp"
 #include "engine/core/log.hpp"
+#include "game/ads/promotion/promo_descriptor.hpp"
 
 namespace {
 

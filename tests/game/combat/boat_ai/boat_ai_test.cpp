@@ -129,7 +129,8 @@ TEST_F(BoatAI, a_patrol_sails_its_beat_round_the_island_until_the_player_comes_n
     world.step(1.0 / 60);
     const Vec3 at = ai.object().position();
     nearest_island = std::min(nearest_island, std::max(std::abs(at.x), std::abs(at.z)));
-    for (size_t k = 0; k < patrol.points.size(); ++k) visited[k] = visited[k] || glm::distance(at, patrol.points[k]) < 30.0f;
+    for (size_t k = 0; k < patrol.points.size(); ++k)
+      visited[k] = visited[k] || glm::distance(at, patrol.points[k]) < 30.0f;
   }
   EXPECT_EQ(visited, std::vector<bool>(patrol.points.size(), true)) << "not every point of the beat was reached";
   EXPECT_GT(nearest_island, 40.0f) << "the patrol crossed the island";

@@ -1,11 +1,11 @@
 #include <fstream>
 
 #include "engine/physics/physics.hpp"
-#include "game/combat/unit_health/damage_manager.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "game/combat/pickups/dollar_move.hpp"
 #include "game/combat/pickups/pickup_templates.hpp"
+#include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/weapons/sea_mins_controller.hpp"
-#include "game/appearance/unit_looks.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 namespace {
@@ -86,7 +86,8 @@ TEST_F(PickupTemplates, coins_fly_into_the_boat_and_a_broken_pickup_file_names_i
   EXPECT_FALSE(coins) << "it burst on arrival";
 
   std::filesystem::create_directories(dir.path() / "units");
-  std::ofstream(dir.path() / "units/pickups.json") << R"({"reachPoint": {"name": "Goal", "radius": 10, "mesh": "blimp"}})";
+  std::ofstream(dir.path() / "units/pickups.json")
+      << R"({"reachPoint": {"name": "Goal", "radius": 10, "mesh": "blimp"}})";
   std::vector<std::string> broken;
   engine::World other;
   RegisterPickupTemplates(other, dir.path(), broken);

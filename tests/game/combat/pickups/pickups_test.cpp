@@ -82,7 +82,8 @@ TEST_F(Pickups, coins_spin_about_their_own_vertical_at_a_hundred_degrees_a_secon
   world.step(1.0 / 60);
   Seconds(0.9f);
   EXPECT_NEAR(glm::degrees(glm::angle(a.local_rotation())), 90.0f, 2.0f);
-  EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(engine::euler_degrees(90, 0, 0)) * b.local_rotation())), 90.0f, 2.0f);
+  EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(engine::euler_degrees(90, 0, 0)) * b.local_rotation())), 90.0f,
+              2.0f);
 }
 
 }  // namespace

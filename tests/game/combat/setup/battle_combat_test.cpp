@@ -1,7 +1,7 @@
+#include "game/combat/setup/battle_combat.hpp"
 #include "engine/nav/nav.hpp"
 #include "game/combat/boat_ai/ai_controller.hpp"
 #include "game/combat/boat_ai/ai_look.hpp"
-#include "game/combat/setup/battle_combat.hpp"
 #include "game/combat/boat_ai/create_ai_traffic.hpp"
 #include "game/combat/weapons/help_controller.hpp"
 #include "game/combat/weapons/weapon_controller.hpp"

@@ -40,7 +40,8 @@ TEST(WeaponsAndEquipment, broken_records_are_reported_by_field_and_left_out) {
   std::vector<std::string> faults;
   WeaponsAndEquipment content = LoadWeaponsAndEquipment(dir.path(), faults);
   auto has = [&](std::string_view text) {
-    return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(text) != std::string::npos; });
+    return std::any_of(faults.begin(), faults.end(),
+                       [&](const std::string& f) { return f.find(text) != std::string::npos; });
   };
   EXPECT_TRUE(has("weapons/weapons.json: $.weapons[0].damage: expected a whole number"));
   EXPECT_TRUE(has("player.missiles: no weapon named \"rocket\""));

@@ -17,7 +17,11 @@ struct SmallBoatAI : engine::Component, BoatRole {
 
 TEST_F(UnitHealth, death_runs_once_and_hits_below_zero_are_ignored) {
   MakeLevel(Level(Type::KillBase, {{Kind::Tank, 5, "t"}}));
-  struct Case { int32_t hp; std::vector<int32_t> hits; int32_t final_hp; };
+  struct Case {
+    int32_t hp;
+    std::vector<int32_t> hits;
+    int32_t final_hp;
+  };
   for (const Case& c : {Case{5, {8, 4}, -3}, Case{20, {20, 20}, -20}, Case{10, {6, 6, 6}, -2}}) {
     engine::Object& unit = Unit(Kind::Tank, c.hp);
     auto& counter = unit.add_component<DeathCounter>();
@@ -97,7 +101,8 @@ TEST_F(UnitHealth, a_unit_without_a_reporter_dies_without_counting) {
 TEST_F(UnitHealth, death_effects_come_from_the_shared_pool_and_pooled_units_go_back_to_it) {
   MakeLevel(Level(Type::KillBase, {{Kind::Tank, 5, "t"}}));
   auto& pool = world->emplace_service<engine::weapons::ObjectPool>(*world);
-  world->register_template("Blast", [](engine::Object& o) { o.add_component<engine::weapons::PooledObject>().lifetime = 0.5f; });
+  world->register_template("Blast",
+                           [](engine::Object& o) { o.add_component<engine::weapons::PooledObject>().lifetime = 0.5f; });
   world->register_template("PooledTank", [](engine::Object& o) {
     o.set_tag("Enemy");
     o.add_component<DamageManager>().Effect = "Blast";

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/render/render.hpp"
+#include "game/appearance/unit_looks.hpp"
 #include "game/combat/unit_health/damage_smoke.hpp"
 #include "game/combat/unit_health/enemy_health_controller.hpp"
 #include "game/combat/unit_health/map_marker.hpp"
 #include "game/combat/unit_health/unit_templates.hpp"
-#include "game/appearance/unit_looks.hpp"
 #include "tests/game/battle/battle_fixture.hpp"
 
 namespace render = engine::render;
@@ -28,7 +28,11 @@ class UnitPresentation : public BattleFixture {
 
 TEST_F(UnitPresentation, units_draw_their_own_hull_in_their_side_colour) {
   MakeLevel(Level(Type::KillBase, {{Kind::Tank, 1, "t"}}));
-  struct Case { const char* unit; const char* mesh; render::Color tint; };
+  struct Case {
+    const char* unit;
+    const char* mesh;
+    render::Color tint;
+  };
   for (const Case& c : {Case{"Cruiser", "cruiser", kEnemyTint}, Case{"Tank", "tank", kEnemyTint},
                         Case{"ProtectedShip", "protected_ship", kAllyTint}}) {
     auto* hull = Spawn(c.unit).get_component<render::MeshRenderer>();
@@ -65,9 +69,13 @@ TEST_F(UnitPresentation, a_unit_hit_to_death_is_a_black_burning_wreck_without_ba
 }
 
 TEST_F(UnitPresentation, smoke_and_then_fire_thicken_with_the_damage_taken) {
-  struct Case { int32_t hp, full; float smoke, fire; };
-  for (const Case& c : {Case{300, 300, 0, 0}, Case{225, 300, 0, 0}, Case{150, 300, 1.0f / 3, 0}, Case{75, 300, 2.0f / 3, 0.5f},
-                        Case{0, 300, 1, 1}, Case{-40, 300, 1, 1}, Case{400, 300, 0, 0}, Case{10, 0, 0, 0}}) {
+  struct Case {
+    int32_t hp, full;
+    float smoke, fire;
+  };
+  for (const Case& c :
+       {Case{300, 300, 0, 0}, Case{225, 300, 0, 0}, Case{150, 300, 1.0f / 3, 0}, Case{75, 300, 2.0f / 3, 0.5f},
+        Case{0, 300, 1, 1}, Case{-40, 300, 1, 1}, Case{400, 300, 0, 0}, Case{10, 0, 0, 0}}) {
     const DamageSmokeLevel level = DamageSmokeFor(c.hp, c.full);
     EXPECT_NEAR(level.smoke, c.smoke, 1e-5f) << c.hp << "/" << c.full;
     EXPECT_NEAR(level.fire, c.fire, 1e-5f) << c.hp << "/" << c.full;

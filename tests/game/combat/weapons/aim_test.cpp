@@ -85,10 +85,11 @@ TEST(SlerpClamped, holds_the_fraction_inside_zero_and_one) {
 // The turret's aim must be the upright look rotation on every bearing: ahead, abeam,
 // astern (where one half-angle form cancels), steep, and at very short and long range.
 TEST(LookRotation, is_the_upright_look_rotation_in_every_direction) {
-  for (engine::Vec3 d : {engine::Vec3{0, 0, 1}, engine::Vec3{3, 0, 4}, engine::Vec3{1, 0, 0}, engine::Vec3{-1, 0, 0},
-                         engine::Vec3{2, -1, -7}, engine::Vec3{-2, 1, -7}, engine::Vec3{0, 0, -5},
-                         engine::Vec3{1e-3f, 0, -1}, engine::Vec3{-1e-3f, 0, -1}, engine::Vec3{1, 30, 1},
-                         engine::Vec3{-4, -9, 0.5f}, engine::Vec3{2e-4f, 1e-4f, -3e-4f}, engine::Vec3{-900, 40, 1200}}) {
+  for (engine::Vec3 d :
+       {engine::Vec3{0, 0, 1}, engine::Vec3{3, 0, 4}, engine::Vec3{1, 0, 0}, engine::Vec3{-1, 0, 0},
+        engine::Vec3{2, -1, -7}, engine::Vec3{-2, 1, -7}, engine::Vec3{0, 0, -5}, engine::Vec3{1e-3f, 0, -1},
+        engine::Vec3{-1e-3f, 0, -1}, engine::Vec3{1, 30, 1}, engine::Vec3{-4, -9, 0.5f},
+        engine::Vec3{2e-4f, 1e-4f, -3e-4f}, engine::Vec3{-900, 40, 1200}}) {
     const engine::Quat expected = glm::quatLookAtLH(glm::normalize(d), engine::Vec3{0, 1, 0});
     const engine::Quat got = LookRotation(d);
     EXPECT_LT(Difference(expected, got), 2e-6f) << d.x << " " << d.y << " " << d.z;
@@ -136,7 +137,8 @@ TEST(TurnTurretRows, turns_each_turret_exactly_as_it_turns_alone) {
         ASSERT_EQ(batch.turn(lanes), size);
         for (size_t i = 0; i < size; ++i) {
           const TurretTurnResult alone = TurnTurret(asked[first + i]), together = batch.result(i);
-          const auto where = ::testing::Message() << "lanes " << int(lanes) << ", turn " << first + i << " of " << count;
+          const auto where = ::testing::Message()
+                             << "lanes " << int(lanes) << ", turn " << first + i << " of " << count;
           EXPECT_EQ(std::memcmp(&alone.local, &together.local, sizeof alone.local), 0) << where;
           EXPECT_EQ(alone.aimed, together.aimed) << where;
         }

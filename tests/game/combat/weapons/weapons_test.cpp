@@ -1,7 +1,7 @@
 #include "engine/render/render.hpp"
+#include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/weapons/air_craft_controller.hpp"
 #include "game/combat/weapons/cannon_radar_pos.hpp"
-#include "game/combat/unit_health/damage_manager.hpp"
 #include "game/combat/weapons/help_controller.hpp"
 #include "game/combat/weapons/missile_direction_controller.hpp"
 #include "game/combat/weapons/sea_mins_controller.hpp"
