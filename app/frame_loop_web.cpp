@@ -53,7 +53,10 @@ void FollowFrameRateCap(Loop& loop) {
 }
 Loop* g_loop = nullptr;
 
+// JavaScript, kept as written: the formatter would split its === and !==.
+// clang-format off
 EM_JS(void, note_drawn_frame, (double frame), { Module.lastDrawnFrame = frame; });
+// clang-format on
 
 // Draws the frame (the browser shows it when this task ends; the page's tests read its
 // number as Module.lastDrawnFrame), then ends the run if the game has.
@@ -62,9 +65,12 @@ void Show(Loop& loop) {
   note_drawn_frame(double(loop.world->time().frame_count));
   if (!loop.drawn) {
     loop.drawn = true;
+    // JavaScript, kept as written: the formatter would split its === and !==.
+    // clang-format off
     EM_ASM({
       if (Module.onFirstFrame) Module.onFirstFrame();
     });
+    // clang-format on
   }
   if (loop.more) {
     FollowFrameRateCap(loop);
@@ -72,9 +78,12 @@ void Show(Loop& loop) {
   }
   emscripten_cancel_main_loop();
   g_loop = nullptr;
+  // JavaScript, kept as written: the formatter would split its === and !==.
+  // clang-format off
   EM_ASM({
     if (Module.onGameEnded) Module.onGameEnded();
   });
+  // clang-format on
 }
 
 void StoreCopied(void* arg, int ok) {

@@ -8,11 +8,14 @@
 namespace engine {
 namespace {
 
+// JavaScript, kept as written: the formatter would split its === and !==.
+// clang-format off
 EM_JS(int, open_in_browser, (const char* address), {
-  if (typeof window == = 'undefined') return 0;
+  if (typeof window === 'undefined') return 0;
   window.open(UTF8ToString(address), "_blank", "noopener");
   return 1;
 });
+// clang-format on
 
 }  // namespace
 

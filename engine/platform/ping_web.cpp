@@ -17,23 +17,35 @@
 namespace engine {
 namespace {
 
+// JavaScript, kept as written: the formatter would split its === and !==.
+// clang-format off
 EM_JS(void, abort_ping_request, (unsigned id), {
   var xhr = Fetch.xhrs[id - 1];
   if (xhr) xhr.abort();
 });
+// clang-format on
 
-EM_JS(int, ping_requests_possible, (), { return typeof XMLHttpRequest != = 'undefined' ? 1 : 0; });
+// JavaScript, kept as written: the formatter would split its === and !==.
+// clang-format off
+EM_JS(int, ping_requests_possible, (), { return typeof XMLHttpRequest !== 'undefined' ? 1 : 0; });
+// clang-format on
 
-EM_JS(int, page_is_secure, (), { return typeof location != = 'undefined' && location.protocol == = 'https:' ? 1 : 0; });
+// JavaScript, kept as written: the formatter would split its === and !==.
+// clang-format off
+EM_JS(int, page_is_secure, (), { return typeof location !== 'undefined' && location.protocol === 'https:' ? 1 : 0; });
+// clang-format on
 
 // The server the page names, as Module.pingServer = {host, port}: the host into `host`, the
 // port returned; 0 when the page names none.
+// JavaScript, kept as written: the formatter would split its === and !==.
+// clang-format off
 EM_JS(int, page_ping_server, (char* host, int size), {
-  var server = typeof Module != = 'undefined' && Module.pingServer;
+  var server = typeof Module !== 'undefined' && Module.pingServer;
   if (!server || !server.host || !(server.port > 0 && server.port < 65536)) return 0;
   stringToUTF8(server.host, host, size);
   return server.port | 0;
 });
+// clang-format on
 
 class FetchPing final : public Ping {
  public:

@@ -8,7 +8,10 @@
 namespace engine {
 namespace {
 
-EM_JS(int, browser_online, (), { return (typeof navigator == = 'undefined' || navigator.onLine) ? 1 : 0; });
+// JavaScript, kept as written: the formatter would split its === and !==.
+// clang-format off
+EM_JS(int, browser_online, (), { return (typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0; });
+// clang-format on
 
 }  // namespace
 

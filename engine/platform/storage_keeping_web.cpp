@@ -7,8 +7,11 @@
 namespace engine {
 namespace {
 
+// JavaScript, kept as written: the formatter would split its === and !==.
+// clang-format off
 EM_JS(int, storage_refused, (),
-      { return typeof Module != = 'undefined' && Module.storagePersisted == = false ? 1 : 0; });
+      { return typeof Module !== 'undefined' && Module.storagePersisted === false ? 1 : 0; });
+// clang-format on
 
 }  // namespace
 

@@ -47,13 +47,19 @@ namespace {
 using detail::WebTransfer;
 
 // Stops the request's XMLHttpRequest: closing a fetch alone frees it but lets the request run on.
+// JavaScript, kept as written: the formatter would split its === and !==.
+// clang-format off
 EM_JS(void, abort_request, (unsigned id), {
   var xhr = Fetch.xhrs[id - 1];
   if (xhr) xhr.abort();
 });
+// clang-format on
 
 // Node has no XMLHttpRequest: downloads fail there as if offline.
-EM_JS(int, requests_possible, (), { return typeof XMLHttpRequest != = 'undefined' ? 1 : 0; });
+// JavaScript, kept as written: the formatter would split its === and !==.
+// clang-format off
+EM_JS(int, requests_possible, (), { return typeof XMLHttpRequest !== 'undefined' ? 1 : 0; });
+// clang-format on
 
 std::string too_large_text(const WebTransfer& t) {
   return "download larger than " + std::to_string(t.limits.max_bytes) + " bytes: " + t.url;

@@ -35,7 +35,8 @@ enum class TurretLanes : uint8_t { kNone, kFour, kEight };
 std::span<const TurretLanes> AvailableTurretLanes();
 
 // The rows turns are laid out in for the lanes: one float of every turn each.
-// clang-format off: one line for each vector of the turn
+// One line for each vector of the turn.
+// clang-format off
 enum TurretInputRow : uint8_t {
   kTargetX,
   kTargetY,
