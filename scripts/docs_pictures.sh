@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/ again: the menus (scripts/menu_screenshots.sh), the achievements
-# panel and badge (scripts/meta_panel_shots.sh) and the battles (scripts/battle_screenshots.sh),
-# each into a scratch folder first. A picture replaces its file in docs/ only when its pixels
+# panel with claims waiting and its badge (scripts/meta_panel_shots.sh), the battles
+# (scripts/battle_screenshots.sh and scripts/battle_readme_shots.sh) and the adverts
+# (scripts/ads_screenshots.sh), each into a scratch folder first. A picture replaces its file in docs/ only when its pixels
 # changed (scripts/same_picture.py: decoded pixels, a small tolerance, not bytes), so a run that
 # changes nothing leaves docs/ as it was and git sees only pictures that really moved.
 #   scripts/docs_pictures.sh [build/release/app/seawick]
@@ -21,11 +22,11 @@ shots="$(mktemp -d)"
 trap 'rm -rf "$shots"' EXIT
 
 export DOCS_DIR="$shots"
-# Both menu scripts take menu_achievements.png (the panel as a newcomer sees it, and with two
-# claims waiting); the menus' own, taken last, is the one docs/ keeps.
 scripts/meta_panel_shots.sh "$(dirname "$(dirname "$exe")")" >/dev/null
 scripts/menu_screenshots.sh "$exe" >/dev/null
 scripts/battle_screenshots.sh "$exe" 4 >/dev/null
+scripts/battle_readme_shots.sh "$exe" >/dev/null
+scripts/ads_screenshots.sh "$exe" >/dev/null
 
 changed=0 same=0
 for picture in "$shots"/*.png; do

@@ -26,7 +26,8 @@ shot() {
 }
 
 mkdir -p "$work/fleet"
-# Six days of prizes give every boat: the fleet achievement waits to be claimed.
+# Six days of prizes give every boat: the fleet achievement waits to be claimed (the menus'
+# own menu_achievements.png shows the panel as a newcomer sees it).
 for day in 1 2 3 4 5 6; do claim "$work/fleet" $day; done
 shot menu_achievements_badge "$work/fleet" 2027-01-06T12:00:00Z "$accept"
-shot menu_achievements "$work/fleet" 2027-01-06T12:00:00Z "$accept, {\"at\": 0.8, \"click\": \"btnOpenAchievements\"}"
+shot menu_achievements_claimable "$work/fleet" 2027-01-06T12:00:00Z "$accept, {\"at\": 0.8, \"click\": \"btnOpenAchievements\"}"
