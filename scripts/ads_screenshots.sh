@@ -24,6 +24,10 @@ shot() {
   local name="$1" scene="$2" seconds="$3" events="$4" data
   shift 4
   data="$(mktemp -d)"
+  if [ "$scene" != Menu ]; then  # no banner before the privacy policy is accepted: a headless visit accepts it
+    echo '[{"at": 0.1, "click": "btnAcceptPolicy"}]' > "$data/accept.json"
+    "$exe" --headless --scene Menu --data-dir "$data" --script "$data/accept.json" --sim-seconds 0.5 > /dev/null 2>&1
+  fi
   echo "[$events]" > "$data/script.json"
   env -u SEAWICK_NETWORK SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1200x24" "$exe" --data-dir "$data" \
     --scene "$scene" --size 1280x720 --sim-seconds "$seconds" --script "$data/script.json" "$@" \
@@ -33,8 +37,9 @@ shot() {
   echo "$out/$name.png"
 }
 
-shot ads_banner CareerMode 6 "" --autopilot
-# The interstitial's close button counts down its first 2 s: the shot is taken within them.
-shot ads_interstitial Menu 2 "$past_start, {\"at\": 0.3, \"click\": \"btnPlay\"}"
+shot ads_banner CareerMode 8 "" --autopilot
+# The interstitial is ready 1.5 s after the menu opens (the first network's load); the shot is
+# taken while its close button counts down its first 2 s.
+shot ads_interstitial Menu 3.5 "$past_start, {\"at\": 2.0, \"click\": \"btnPlay\"}"
 shot ads_video Menu 6 "$past_start, {\"at\": 0.3, \"click\": \"Canvas/mainPanel/btnOpenStore\"}, {\"at\": 3.0, \"click\": \"btnRewardCoinPack1\"}"
 shot ads_native Menu 4 "$past_start, {\"at\": 0.3, \"click\": \"btnQuit\"}"
