@@ -74,7 +74,7 @@ Object* Object::find_child(std::string_view path) const {
 
 std::string Object::path() const {
   std::string result = name_;
-  for (const Object* o = parent_; o; o = o->parent_) result = o->name_ + "/" + result;
+  for (const Object* o = parent_; o; o = o->parent_) result.insert(0, "/").insert(0, o->name_);
   return result;
 }
 

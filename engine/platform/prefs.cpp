@@ -466,8 +466,9 @@ struct Prefs::Impl {
 std::unique_ptr<Prefs> Prefs::open(const fs::path& data_dir) {
   auto impl = std::make_unique<Impl>();
   impl->file = data_dir / kFileName;
-  auto in_memory = [&](const std::vector<Entry>& kept, const std::string& why) {
-    return impl->start_in_memory(kept, why) ? std::unique_ptr<Prefs>(new Prefs(std::move(impl))) : nullptr;
+  auto in_memory = [&](const std::vector<Entry>& kept, const std::string& why) -> std::unique_ptr<Prefs> {
+    if (!impl->start_in_memory(kept, why)) return nullptr;
+    return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
   };
   std::error_code ec;
   fs::create_directories(data_dir, ec);

@@ -86,7 +86,8 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
     for (int y = kAtlasSize - kPatch; y < kAtlasSize; ++y)
       for (int x = kAtlasSize - kPatch; x < kAtlasSize; ++x)
         font->atlas_[(size_t(y) * kAtlasSize + size_t(x)) * 4 + 3] = 255;
-    font->white_uv_ = Vec2{float(kAtlasSize - kPatch / 2) / kAtlasSize, float(kAtlasSize - kPatch / 2) / kAtlasSize};
+    const float patch_middle = float(kAtlasSize) - float(kPatch) / 2.0f;
+    font->white_uv_ = Vec2{patch_middle / kAtlasSize, patch_middle / kAtlasSize};
   }
   for (auto& p : packed) font->chars_.push_back({p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xadvance, p.xoff2, p.yoff2});
   int ascent = 0, descent = 0, gap = 0;

@@ -83,7 +83,8 @@ void GlRenderer::draw(World& world) {
   ensure_target(scene_w, scene_h);
 
   SkySettings sky_defaults;
-  const SkySettings& sky = world.service<SkySettings>() ? *world.service<SkySettings>() : sky_defaults;
+  const SkySettings* set_sky = world.service<SkySettings>();
+  const SkySettings& sky = set_sky ? *set_sky : sky_defaults;
   FrameView view = make_view(world, scene_w, scene_h);
   particles_.update(world, world.time().delta_time, profile_.particle_density);
 
