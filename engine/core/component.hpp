@@ -104,6 +104,7 @@ class Component : public Trackable {
 };
 
 template <class T>
+// NOLINTNEXTLINE(performance-unnecessary-value-param): name is moved into the schedule, not copied
 void Component::invoke(std::string name, float delay, void (T::*method)(), float repeat_every) {
   static_assert(std::is_base_of_v<Component, T>, "invoke takes a member of a component");
   schedule_invoke(std::move(name), delay, repeat_every,

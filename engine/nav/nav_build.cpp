@@ -145,9 +145,11 @@ int most_islands_in_a_tile(const NavInput& in, const TileGrid& grid) {
 TileGrid tile_grid(const NavInput& in) {
   TileGrid grid;
   grid.origin = in.sea_min;
-  // As Recast sizes a grid (rcCalcGridSize).
+  // As Recast sizes a grid (rcCalcGridSize), rounding as it does: the baked meshes depend on it.
+  // NOLINTBEGIN(bugprone-incorrect-roundings)
   const int width = std::max(1, int((in.sea_max.x - in.sea_min.x) / in.cell_size + 0.5f));
   const int depth = std::max(1, int((in.sea_max.y - in.sea_min.y) / in.cell_size + 0.5f));
+  // NOLINTEND(bugprone-incorrect-roundings)
   grid.far_corner = grid.origin + Vec2{float(width), float(depth)} * in.cell_size;
   grid.border_cells = int(std::ceil(in.agent_radius / in.cell_size)) + 3;
   auto size_tiles = [&](int cells) {

@@ -17,7 +17,8 @@ class VehicleSelection : public engine::Component {
   std::vector<engine::Handle<engine::Object>> vehicles;  // one stage model per boat
   std::vector<engine::Handle<engine::Object>> glowBtn;   // one thumbnail glow per boat
   std::vector<int32_t> prices;
-  std::vector<float> _Hp, _speed, _armour, _turn;
+  // The ratings keep the panel's established field names, _Hp included.
+  std::vector<float> _Hp, _speed, _armour, _turn;  // NOLINT(bugprone-reserved-identifier)
   engine::Handle<engine::ui::Text> HP, speed, armour, turn, priceText, coinsText, titleText;
   std::vector<std::string> titles;
   engine::Handle<engine::Object> selectButton, buyButton, nextButton, prevButton;
