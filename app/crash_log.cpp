@@ -26,7 +26,8 @@ alignas(16) char g_alt_stack[64 * 1024];
 void Append(char* line, size_t& used, size_t capacity, const char* text) {
   size_t n = std::strlen(text);
   if (used + n >= capacity) n = capacity - used - 1;
-  std::memcpy(line + used, text, n);
+  // The line is written by its length, so it needs no terminator.
+  std::memcpy(line + used, text, n);  // NOLINT(bugprone-not-null-terminated-result)
   used += n;
 }
 

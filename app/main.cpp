@@ -7,7 +7,9 @@
 #include "engine/platform/prefs.hpp"
 #include "engine/platform/wall_clock.hpp"
 
-int main(int argc, char* argv[]) {
+// An exception that escapes ends the run through std::terminate, which the crash log records
+// with the replay being written, so none is caught here.
+int main(int argc, char* argv[]) {  // NOLINT(bugprone-exception-escape)
   CLI::App cli{"Seawick: naval combat on open water."};
   cli.set_version_flag("--version", std::string("seawick ") + SEAWICK_VERSION);
   AppOptions options;

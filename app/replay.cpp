@@ -235,7 +235,7 @@ std::string ReplayMismatch(const ReplayHeader& header, const std::string& versio
          ": a replay only plays on the version and content it was recorded with";
 }
 
-ReplayRecorder::ReplayRecorder(engine::World& world, ReplayHeader header)
+ReplayRecorder::ReplayRecorder(engine::World& world, const ReplayHeader& header)
     : world_(world), header_text_(EventText(0.0, {{"replay", HeaderJson(header)}})) {
   auto outside_frames = [this](auto record) {
     return [this, record](auto& arg) {

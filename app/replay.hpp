@@ -60,7 +60,7 @@ std::string ReplayMismatch(const ReplayHeader& header, const std::string& versio
 // written as the run goes, so a crash leaves everything up to its last frame.
 class ReplayRecorder : public engine::System {
  public:
-  ReplayRecorder(engine::World& world, ReplayHeader header);
+  ReplayRecorder(engine::World& world, const ReplayHeader& header);
   ~ReplayRecorder() override;
 
   // Starts writing `file`: the header and every event so far, then the rest as it comes;

@@ -64,7 +64,7 @@ bool ReachedLimit(const AppOptions& options, const engine::World& world, double 
 
 // The length of the coming frame: a replay's own, else the fixed headless frame.
 double FrameSeconds(const std::optional<ScriptPlayer>& script, double fallback) {
-  return script && script->frame_seconds() ? *script->frame_seconds() : fallback;
+  return script ? script->frame_seconds().value_or(fallback) : fallback;
 }
 
 int RunHeadless(engine::World& world, const AppOptions& options, std::optional<ScriptPlayer>& script,
@@ -78,7 +78,7 @@ int RunHeadless(engine::World& world, const AppOptions& options, std::optional<S
     if (options.replay.empty() && ReachedLimit(options, world, elapsed)) break;
     if (series && !series->before_frame(world, elapsed)) break;
     if (script && !script->apply_until(world, elapsed)) break;
-    if (!options.replay.empty() && script->finished()) break;
+    if (!options.replay.empty() && script && script->finished()) break;
     if (control.quit_requested()) break;
     const double seconds = FrameSeconds(script, kHeadlessFrame);
     if (recorder) recorder->frame(elapsed, seconds);
@@ -203,7 +203,7 @@ int RunGame(const AppOptions& given) {
     std::string error;
     replay = ReadReplayHeader(options.replay, error);
     if (replay) error = ReplayMismatch(*replay, SEAWICK_VERSION, ContentHash(options.content_dir));
-    if (!error.empty()) {
+    if (!replay || !error.empty()) {
       std::fprintf(stderr, "seawick: %s: %s\n", options.replay.c_str(), error.c_str());
       return 2;
     }

@@ -176,8 +176,11 @@ int RunWindowed(engine::World& world, const WindowOptions& options,
       return !(control && control->quit_requested());
     };
     if (!RunFrames(world, *state.window, frame)) {
-      (void)run.release();  // the page's frames own it now, for as long as the page lives
+      // The page's frames own it now, for as long as the page lives.
+      // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
+      (void)run.release();
       return kFramesRunOn;
+      // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
     }
     window = std::move(run->window);
     run.reset();
