@@ -40,8 +40,9 @@ std::vector<Island> island_lattice(int count, const engine::nav::NavInput& sea) 
   for (int k = 0; k < count; ++k) {
     Island& island = islands[size_t(k)];
     island.radius = 12.0f;
+    const int column = k % side, row = k / side;
     island.center = sea.sea_min + kSeaMargin +
-                    span * engine::Vec2{float(k % side) + 0.5f, float(k / side) + 0.5f} / float(side);
+                    span * engine::Vec2{float(column) + 0.5f, float(row) + 0.5f} / float(side);
   }
   return islands;
 }

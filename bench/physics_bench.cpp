@@ -48,7 +48,10 @@ std::unique_ptr<engine::World> make_sea(int boats) {
   world->emplace_service<engine::Physics>(*world);
   world->emplace_service<engine::WaterLookup>();
   world->create("Water").add_component<Sea>();
-  for (int i = 0; i < boats; ++i) add_boat(*world, {float(i % 20) * 40.0f, 0.2f, float(i / 20) * 40.0f});
+  for (int i = 0; i < boats; ++i) {
+    const int column = i % 20, row = i / 20;
+    add_boat(*world, {float(column) * 40.0f, 0.2f, float(row) * 40.0f});
+  }
   // Settle and get under way before measuring.
   for (int i = 0; i < 150; ++i) world->step(0.02);
   return world;

@@ -100,9 +100,10 @@ void build_busy_panel(engine::World& world) {
     ui::make_button(card, "btnBuy", {{0.5f, 0.9f}, {0, 0}, {140, 34}}, "BUY");
   }
   for (int i = 0; i < 24; ++i) {
+    const int column = i % 8, row = i / 8;
     auto& b = ui::make_button(
         panel, "pack" + std::to_string(i),
-        {{0, 0}, {60.0f + float(i % 8) * 150.0f, 430.0f + float(i / 8) * 70.0f}, {140, 60}, {0, 0}},
+        {{0, 0}, {60.0f + float(column) * 150.0f, 430.0f + float(row) * 70.0f}, {140, 60}, {0, 0}},
         "Pack " + std::to_string(i));
     b.interactable = i % 5 != 0;
   }
