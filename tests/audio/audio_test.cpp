@@ -135,9 +135,10 @@ TEST(Audio, playing_through_the_disk_driver_writes_sound) {
   std::filesystem::remove(file);
   ASSERT_GT(bytes.size(), 4000u);
   const auto* samples = reinterpret_cast<const int16_t*>(bytes.data());
+  const size_t count = bytes.size() / 2;
   double sum = 0;
-  for (size_t i = 0; i < bytes.size() / 2; ++i) sum += double(samples[i]) * samples[i];
-  EXPECT_GT(std::sqrt(sum / double(bytes.size() / 2)), 300.0);
+  for (size_t i = 0; i < count; ++i) sum += double(samples[i]) * samples[i];
+  EXPECT_GT(std::sqrt(sum / double(count)), 300.0);
 }
 
 TEST(Audio, an_unusable_driver_falls_back_to_silence_with_one_log_line) {

@@ -199,6 +199,7 @@ TEST(Lifecycle, HandlesOfDestroyedObjectsStayEmptyWhenTheirPlaceIsReused) {
     o.destroy();
   }
   std::vector<engine::Handle<Object>> fresh;
+  fresh.reserve(64);
   for (int i = 0; i < 64; ++i) fresh.emplace_back(world.create("fresh"));
   for (const auto& handle : gone) EXPECT_FALSE(handle);
   for (const auto& handle : fresh) {

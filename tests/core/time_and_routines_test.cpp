@@ -137,7 +137,7 @@ TEST(Routines, StopWhenTheirObjectIsDeactivatedOrDestroyed) {
     };
     Routine Count() {
       ++*alive_guards;
-      Guard guard{alive_guards};
+      Guard guard{alive_guards};  // NOLINT(clang-analyzer-deadcode.DeadStores): it counts by living
       for (;;) {
         co_await engine::next_frame();
         ++ticks;
@@ -180,6 +180,7 @@ TEST(Routines, DisablingTheComponentAloneKeepsItsRoutinesRunning) {
 TEST(Random, StreamsOfAPurposeDifferFromEachOtherAndRepeatWithTheRunsSeedWithoutTouchingItsSource) {
   auto draws = [](engine::Random r) {
     std::vector<uint32_t> out;
+    out.reserve(4);
     for (int i = 0; i < 4; ++i) out.push_back(r.next_u32());
     return out;
   };

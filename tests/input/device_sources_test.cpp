@@ -31,7 +31,8 @@ SDL_Event pad_button(SDL_GameControllerButton button, bool down) {
 
 using Keyboard = InputWorld;
 
-struct AxisCase {
+// Its fields in the order the table reads, not the most compact one.
+struct AxisCase {  // NOLINT(clang-analyzer-optin.performance.Padding)
   SDL_Scancode key;
   const char* axis;
   float value;

@@ -142,7 +142,7 @@ TEST_F(NavMeshTest, a_damaged_cache_is_rebuilt_never_used) {
   }
   auto file = Navigation::cache_file(cache_dir, input);
   auto size = std::filesystem::file_size(file);
-  for (auto damage : {std::string("flip"), std::string("cut"), std::string("garbage")}) {
+  for (const auto& damage : {std::string("flip"), std::string("cut"), std::string("garbage")}) {
     if (damage == "flip") {
       std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
       f.seekp(std::streamoff(size / 2));

@@ -116,6 +116,8 @@ TEST(NearestPoint, is_the_point_detour_finds_searching_the_whole_box) {
       ASSERT_EQ(expected.has_value(), got.has_value()) << where;
       if (!got) continue;
       ++found;
+      // Bit for bit: the cached answer must be the very same, not merely equal.
+      // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
       EXPECT_EQ(std::memcmp(&*expected, &*got, sizeof(Vec3)), 0) << where;
     }
   }

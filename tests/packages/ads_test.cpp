@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <thread>
 
@@ -25,7 +26,7 @@ struct Networks {
     display->Initialize("app");
   }
   void run(double seconds) {
-    for (int i = 0, n = int(seconds / kFrame + 0.5); i < n; ++i) world.step(kFrame);
+    for (int i = 0, n = int(std::lround(seconds / kFrame)); i < n; ++i) world.step(kFrame);
   }
   engine::ui::Button* button(std::string_view name) {
     auto found = world.find_active_named(name);

@@ -119,6 +119,7 @@ TEST(RigidBody, same_inputs_give_the_same_motion) {
     PhysicsWorld p;
     p.box("ground", {0, -0.5f, 0}, {20, 1, 20});
     std::vector<engine::Object*> crates;
+    crates.reserve(6);
     for (int i = 0; i < 6; ++i) crates.push_back(&p.box("c", {0.3f * i, 1.0f + 1.1f * i, 0.1f * i}, Vec3(1.0f), 1.0f));
     p.steps(200);
     std::vector<float> out;

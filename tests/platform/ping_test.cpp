@@ -47,6 +47,7 @@ TEST(TcpPing, reads_no_time_while_running_and_a_dropped_ping_ends_at_once) {
   LoopbackPort busy(false);
   listen(busy.fd, 0);
   std::vector<std::unique_ptr<engine::TcpPing>> fillers;
+  fillers.reserve(4);
   for (int i = 0; i < 4; ++i) fillers.push_back(std::make_unique<engine::TcpPing>("127.0.0.1", busy.port, 30.0));
   std::this_thread::sleep_for(50ms);
   auto still_running = std::find_if(fillers.begin(), fillers.end(), [](auto& p) { return !p->is_done(); });

@@ -22,6 +22,7 @@ struct ChildProcess {
 // argv[0] is the program's path.
 inline ChildProcess SpawnWithOutput(std::vector<std::string> args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   int pipe_fds[2];

@@ -1,9 +1,13 @@
 #pragma once
 // A TCP port on 127.0.0.1 for tests of network code: listening (the kernel accepts connects)
 // or only bound (connects are refused).
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 struct LoopbackPort {
   int fd = -1;
@@ -13,9 +17,10 @@ struct LoopbackPort {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      ADD_FAILURE() << "no port on 127.0.0.1: " << std::strerror(errno);
     port = ntohs(address.sin_port);
     if (listening) listen(fd, 8);
   }

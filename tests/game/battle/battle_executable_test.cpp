@@ -15,7 +15,8 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct BattleRun {
+// Its implicit moves are json's and the string's, which do not throw.
+struct BattleRun {  // NOLINT(bugprone-exception-escape)
   nlohmann::json dump;
   int code = -1;
   std::string log;
@@ -46,7 +47,7 @@ BattleRun RunBattle(const std::string& scene, const std::string& script, double 
 // A copy of the content whose first level of `file` is a quiet 60 s race of `type`: nothing
 // sinks the idle boat before its clock runs out.
 fs::path QuietSixtySecondLevel(const TempDir& temp, const std::string& file, const std::string& type) {
-  const fs::path content = temp.path() / "content";
+  fs::path content = temp.path() / "content";
   fs::copy(SEAWICK_TEST_CONTENT_DIR, content, fs::copy_options::recursive);
   nlohmann::json scene = nlohmann::json::parse(std::ifstream(content / file));
   nlohmann::json& level = scene["levels"][0];

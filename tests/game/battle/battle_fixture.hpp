@@ -4,6 +4,7 @@
 // receivers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -84,7 +85,7 @@ class BattleFixture : public ::testing::Test {
   static void Hit(engine::Object& o, int32_t damage) { o.send(&DamageReceiver::ApplyDamage, DamagePack{damage, {}}); }
 
   void Frames(double seconds) {
-    for (int i = 0; i < int(seconds * 60 + 0.5); ++i) world->step(1.0 / 60);
+    for (int i = 0; i < int(std::lround(seconds * 60)); ++i) world->step(1.0 / 60);
   }
 
   // Builds a mode's battle scene as the level selection would (the stored "Mode" first,

@@ -3,6 +3,8 @@
 // inactive HUD whose offer panels the weapons open.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/input.hpp"
 #include "engine/packages/weapons/weapons.hpp"
 #include "engine/platform/prefs.hpp"
@@ -41,7 +43,7 @@ class CombatWorld : public ::testing::Test {
   void TearDown() override { ResetProcessState(); }
 
   void Seconds(float s) {
-    for (int i = 0; i < int(s * 60.0f + 0.5f); ++i) world.step(1.0 / 60);
+    for (int i = 0; i < int(std::lround(s * 60.0f)); ++i) world.step(1.0 / 60);
   }
   // A press seen in the next frame, released before the one after.
   void Press(std::string_view button) {

@@ -1,6 +1,7 @@
 #pragma once
 // A flat sea and a test hull: 3 x 1 x 8 m box, eight buoyancy points on its bottom, one engine
 // and one rudder at the stern, bow and stern thrusters, driven from a plain input record.
+#include <cmath>
 #include <map>
 
 #include "engine/core/core.hpp"
@@ -30,7 +31,7 @@ struct Sea {
   FlatSea& water = world.create("Water").add_component<FlatSea>();
 
   void seconds(float s) {
-    for (int i = 0; i < int(s * 50.0f + 0.5f); ++i) world.step(0.02);
+    for (int i = 0; i < int(std::lround(s * 50.0f)); ++i) world.step(0.02);
   }
 
   engine::Object& boat(engine::Vec3 at = {0, 0, 0}, float mass = 2000.0f, float yaw_degrees = 0.0f) {

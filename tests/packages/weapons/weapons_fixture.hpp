@@ -23,10 +23,10 @@ class WeaponsWorld : public ::testing::Test {
  protected:
   WeaponsWorld() { install_weapons(world, {"Dead"}); }
 
-  Object& unit(std::string tag, Vec3 at, std::string name = "Unit") {
+  Object& unit(const std::string& tag, Vec3 at, std::string name = "Unit") {
     Object& o = world.create(std::move(name));
     o.set_position(at);
-    o.set_tag(std::move(tag));
+    o.set_tag(tag);
     o.add_component<HitRecorder>();
     return o;
   }

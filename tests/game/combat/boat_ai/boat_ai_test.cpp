@@ -255,9 +255,9 @@ class Turret : public CombatWorld {
     look.TargetTag = {"Player"};
     return look;
   }
-  engine::Object& Target(Vec3 at, std::string tag = "Player") {
+  engine::Object& Target(Vec3 at, const std::string& tag = "Player") {
     engine::Object& o = world.create("Target");
-    o.set_tag(std::move(tag));
+    o.set_tag(tag);
     o.set_position(at);
     return o;
   }

@@ -9,9 +9,9 @@ using engine::Vec3;
 
 class Pickups : public CombatWorld {
  protected:
-  engine::Object& Tagged(std::string name, std::string tag, Vec3 at) {
+  engine::Object& Tagged(std::string name, const std::string& tag, Vec3 at) {
     engine::Object& o = world.create(std::move(name));
-    o.set_tag(std::move(tag));
+    o.set_tag(tag);
     o.set_position(at);
     return o;
   }

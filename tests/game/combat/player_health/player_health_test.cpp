@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/input.hpp"
 #include "engine/platform/prefs.hpp"
 #include "game/battle/game_play.hpp"
@@ -48,7 +50,7 @@ class PlayerHealth : public ::testing::Test {
   void TearDown() override { ResetProcessState(); }
 
   void Seconds(float s) {
-    for (int i = 0; i < int(s * 60.0f + 0.5f); ++i) world.step(1.0 / 60);
+    for (int i = 0; i < int(std::lround(s * 60.0f)); ++i) world.step(1.0 / 60);
   }
   DamageManager& damage() { return *boat->get_component<DamageManager>(); }
   HealthController& health() { return *boat->get_component<HealthController>(); }

@@ -139,6 +139,8 @@ TEST(TurnTurretRows, turns_each_turret_exactly_as_it_turns_alone) {
           const TurretTurnResult alone = TurnTurret(asked[first + i]), together = batch.result(i);
           const auto where = ::testing::Message()
                              << "lanes " << int(lanes) << ", turn " << first + i << " of " << count;
+          // Bit for bit: a lane must turn exactly as the turret does alone.
+          // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
           EXPECT_EQ(std::memcmp(&alone.local, &together.local, sizeof alone.local), 0) << where;
           EXPECT_EQ(alone.aimed, together.aimed) << where;
         }
