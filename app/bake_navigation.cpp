@@ -16,6 +16,29 @@
 #include "game/content/battle_scene_content.hpp"
 #include "game/state/modes.hpp"
 
+namespace {
+
+// Bakes the mesh of each level the mode plays whose islands no earlier level had; the
+// number of meshes that could not be baked.
+int BakeLevels(const Mode& mode, const engine::nav::NavInput& sea, const BattleSceneContent& levels,
+               const std::filesystem::path& out, std::set<uint64_t>& baked) {
+  int failures = 0;
+  const size_t played = mode.has_levels ? levels.levels.size() : 1;
+  for (size_t i = 0; i < played && i < levels.levels.size(); ++i) {
+    const engine::nav::NavInput input = SeaWithIslands(sea, levels.levels[i].islands);
+    if (!baked.insert(engine::nav::input_hash(input)).second) continue;
+    std::string error;
+    if (!engine::nav::bake(input, out, error)) {
+      std::fprintf(stderr, "%s level %zu: cannot bake the navigation mesh: %s\n", std::string(mode.scene).c_str(), i,
+                   error.c_str());
+      ++failures;
+    }
+  }
+  return failures;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: seawick_bake_navigation CONTENT_DIR OUT_DIR\n");
@@ -35,17 +58,7 @@ int main(int argc, char* argv[]) {
       ++failures;
       continue;
     }
-    const size_t played = mode.has_levels ? levels->levels.size() : 1;
-    for (size_t i = 0; i < played && i < levels->levels.size(); ++i) {
-      const engine::nav::NavInput input = SeaWithIslands(*sea, levels->levels[i].islands);
-      if (!baked.insert(engine::nav::input_hash(input)).second) continue;
-      std::string error;
-      if (!engine::nav::bake(input, out, error)) {
-        std::fprintf(stderr, "%s level %zu: cannot bake the navigation mesh: %s\n", std::string(mode.scene).c_str(), i,
-                     error.c_str());
-        ++failures;
-      }
-    }
+    failures += BakeLevels(mode, *sea, *levels, out, baked);
   }
   return failures ? 1 : 0;
 }
