@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 // A copy of the content whose first career level is a run to a buoy 400 m ahead with one
 // mine on the way that sinks any boat, and whose adverts always fill and never fail.
 fs::path MinedRunToTheBuoy(const TempDir& dir, double video_seconds) {
-  const fs::path content = dir / "content";
+  fs::path content = dir / "content";
   fs::copy(SEAWICK_TEST_CONTENT_DIR, content, fs::copy_options::recursive);
   nlohmann::json career = ReadJson(content / "levels/career_mode.json");
   nlohmann::json& level = career["levels"][0];

@@ -23,10 +23,11 @@ class NetworkOnRuns : public ::testing::Test {
     // The shipped content, pointed at this test's server instead of the shipped loopback port.
     fs::copy(SEAWICK_TEST_CONTENT_DIR, content(), fs::copy_options::recursive);
     const std::string port = std::to_string(Port());
+    const std::string ping_port = "\"ping_port\": " + port, address = "127.0.0.1:" + port;
     for (const char* file : {"settings/platform.json", "settings/cross_promotion.json"}) {
       std::string text = ReadText(content() / file);
-      text = std::regex_replace(text, std::regex("\"ping_port\": 8631"), "\"ping_port\": " + port);
-      text = std::regex_replace(text, std::regex("127\\.0\\.0\\.1:8631"), "127.0.0.1:" + port);
+      text = std::regex_replace(text, std::regex("\"ping_port\": 8631"), ping_port);
+      text = std::regex_replace(text, std::regex("127\\.0\\.0\\.1:8631"), address);
       std::ofstream(content() / file) << text;
     }
     const std::string apps = R"({"Version": 2, "AppsList-iOS": [], "AppsList-Android": [)"

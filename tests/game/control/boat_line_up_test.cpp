@@ -15,7 +15,8 @@
 
 namespace {
 
-struct Trial {
+// Its implicit moves are json's and the string's, which do not throw.
+struct Trial {  // NOLINT(bugprone-exception-escape)
   std::string name;
   int price = 0;
   nlohmann::json rating;

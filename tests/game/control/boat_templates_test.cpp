@@ -116,6 +116,7 @@ TEST(BoatTemplates, broken_records_are_reported_by_file_and_path_and_the_rest_st
       "boats/player_boats.json: $.boats[1].hull.size: expected three numbers [x, y, z]",
       "boats/player_boats.json: $.boats[1].hull.size: expected three positive numbers",
       "boats/player_boats.json: $.boats[1].hull.mass: expected a number",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message, split for length
       "boats/player_boats.json: $.boats[1].engines[0].mapping: unknown name \"sideways\" (one of throttle, left, "
       "right)",
   };

@@ -185,6 +185,7 @@ TEST(MoneyFlowTwoGames, two_games_buying_and_claiming_on_one_folder_pay_and_char
       prefs->set_int("Achievement0Available", 1);
     }
     std::vector<ChildProcess> games;
+    games.reserve(2);
     for (int g = 0; g < 2; ++g)
       games.push_back(
           SpawnWithOutput({MONEY_FLOW_CHILD, dir.path().string(), "buy_and_claim", std::to_string(kPurchasesEach)}));

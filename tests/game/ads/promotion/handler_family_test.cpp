@@ -59,6 +59,7 @@ TEST_F(CrossPromoTest, panels_on_one_descriptor_pick_their_apps_apart_and_the_sa
                                               &BuildPromoPanel<IconLinkHandler>(*canvas, "d", {0, 0})};
     for (auto* panel : panels) panel->configFileUrl = server.url("/d.json");
     RunUntilIdle();
+    out.reserve(panels.size());
     for (auto* panel : panels) out.push_back(panel->randomNumberofApps);
     return out;
   };
