@@ -156,7 +156,7 @@ TEST_P(HostileReplay, is_refused_with_a_message_naming_what_is_wrong) {
 }
 
 // Puts an event right after the header line.
-std::function<void(std::string&)> FirstEvent(std::string event) {
+std::function<void(std::string&)> FirstEvent(const std::string& event) {
   return [event](std::string& text) { text.insert(text.find('\n', text.find('\n') + 1) + 1, event + ",\n"); };
 }
 

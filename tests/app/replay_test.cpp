@@ -151,6 +151,7 @@ TEST(ReplayCrash, a_crash_logs_the_replay_which_then_runs_up_to_the_crash) {
   std::vector<char*> argv;
   std::vector<std::string> args = {exe,      "--headless", "--scene", "CareerMode", "--autopilot", "--sim-seconds",
                                    "100000", "--data-dir", data,      "--record",   record};
+  argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
