@@ -68,6 +68,16 @@ void check_sounds(const fs::path& content_dir, std::vector<std::string>& faults)
   }
 }
 
+// Whether an app's icon is a readable picture of the content folder; else why not in error.
+bool readable_icon(const fs::path& content_dir, const std::string& file, std::string& error) {
+  if (auto why = ContentFileFault(content_dir, file)) {
+    error = *why;
+    return false;
+  }
+  const auto bytes = engine::read_all_bytes(content_dir / file, kMaxIconBytes, error);
+  return bytes && engine::decode_image(*bytes, error);
+}
+
 void check_promotion(const fs::path& content_dir, std::vector<std::string>& faults) {
   ContentReader reader(kPromotionFile, faults);
   const auto root = read_object(reader, content_dir / kPromotionFile);
@@ -92,13 +102,8 @@ void check_promotion(const fs::path& content_dir, std::vector<std::string>& faul
     reader.read(app, where, "AppId", text);
     reader.absent(app, "AppName") || reader.read(app, where, "AppName", text);
     if (reader.absent(app, "AppIcon") || !reader.read(app, where, "AppIcon", text)) continue;
-    // The icon is a picture of the content folder.
     std::string error;
-    if (auto why = ContentFileFault(content_dir, text)) {
-      error = *why;
-    } else if (auto bytes = engine::read_all_bytes(content_dir / text, kMaxIconBytes, error)) {
-      if (engine::decode_image(*bytes, error)) continue;
-    }
+    if (readable_icon(content_dir, text, error)) continue;
     reader.fault(join_path(where, "AppIcon"), "not a readable image: " + error);
   }
 }
